@@ -1,0 +1,168 @@
+// Kernel and DOS services: drives mapped onto host directories, DOS paths
+// resolved without regard to case, the current drive and per-drive current
+// directories, file tests and times, OpenFile, the profile (INI) functions,
+// WinExec and the single-instance test. No Qt here: the runner uses it too.
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+// ---- Drives ---------------------------------------------------------------
+// Drive numbers as _chdrive counts them: 1 is A:, 3 is C:, 26 is Z:.
+// C: is $HOME, Z: is "/", others come from the file "drives.ini" in the
+// profile directory (section [Drives], one key per letter: D=/srv/src).
+
+// Reads the drive map and the profile directory again from the environment
+// (HOME, XDG_CONFIG_HOME) and the drives file, and resets every current
+// directory to its drive's root, C: current. Tests call it after they point
+// HOME and XDG_CONFIG_HOME at a fresh temporary directory.
+void DosReset();
+// Maps a drive letter onto a host directory for this process (tests, tools).
+void DosMapDrive(char letter, const std::string& hostRoot);
+// The host root of a drive letter, or "" when the drive is not mapped.
+std::string DosDriveRoot(char letter);
+// The mapped drive letters, in order ("CZ" at least).
+std::string DosDriveLetters();
+// The directory where profile files live: $XDG_CONFIG_HOME/quillmark, else
+// ~/.config/quillmark. Created on first write.
+std::string ProfileDirectory();
+
+// ---- Current drive and directory -------------------------------------------
+// The process's real current directory follows the current drive's current
+// directory, so that a started child inherits it.
+int DosGetDrive();                         // 1 = A:
+int DosChangeDrive(int drive);             // 0 on success, -1 when unmapped
+int DosChangeDir(const std::string& path); // 0 on success, -1 on failure
+// "C:\PROJ\RCS" (upper-case drive letter, case of the host's names); "" on
+// failure. Never ends in a backslash except at a drive's root ("C:\").
+std::string DosGetCwd();
+// The current directory of one drive (1 = A:), as DosGetCwd shows it.
+std::string DosGetDriveCwd(int drive);
+
+// ---- Paths --------------------------------------------------------------
+// Resolves a DOS path (relative to the current drive and directory, or with
+// a drive, absolute or not) to a host path. Each existing component resolves
+// to the host entry that equals it, else to one that equals it without regard
+// to case; a missing last component is kept as written, so that files can be
+// created. Returns "" for a path on an unmapped drive or with a missing
+// directory on the way. Directory scans are cached and reused.
+std::string DosToHostPath(const std::string& dosPath);
+// The DOS form of a host path: under the drive whose root is its longest
+// prefix. "" when no drive holds it.
+std::string HostToDosPath(const std::string& hostPath);
+// Fully qualifies a DOS path ("sub\f.c" -> "C:\HOME\SUB\f.c") without
+// resolving case; the form OpenFile's OF_PARSE gives.
+std::string DosFullPath(const std::string& dosPath);
+// _splitpath: drive ("C:"), directory ("\proj\"), base name, extension (".c").
+void DosSplitPath(const std::string& path, std::string* drive, std::string* dir,
+                  std::string* fname, std::string* ext);
+// Forgets cached directory scans (after changes made outside this layer).
+void DosFlushDirectoryCache();
+
+// ---- Files and directories ------------------------------------------------
+constexpr unsigned DOS_A_RDONLY = 0x01;
+constexpr unsigned DOS_A_HIDDEN = 0x02;
+constexpr unsigned DOS_A_SUBDIR = 0x10;
+constexpr unsigned DOS_A_ARCH = 0x20;
+
+int DosMkdir(const std::string& path);   // 0 or -1
+int DosRmdir(const std::string& path);   // 0 or -1
+int DosUnlink(const std::string& path);  // 0 or -1
+// Never replaces an existing file: -1 when the target exists.
+int DosRename(const std::string& from, const std::string& to);
+// access(): mode 0 existence, 2 write, 4 read, 6 both. 0 when allowed.
+int DosAccess(const std::string& path, int mode);
+bool DosFileExists(const std::string& path);       // a file, not a directory
+bool DosDirectoryExists(const std::string& path);
+// _dos_getfileattr / _dos_setfileattr: 0 on success. Only DOS_A_RDONLY is
+// settable; it maps onto the owner's write permission.
+int DosGetFileAttr(const std::string& path, unsigned* attributes);
+int DosSetFileAttr(const std::string& path, unsigned attributes);
+
+struct DosFileInfo {
+    std::string name;        // host name as it is
+    unsigned attributes = 0; // DOS_A_*
+    long long size = 0;
+    std::time_t writeTime = 0; // in whole seconds, rounded down to an even second
+};
+// stat(): 0 on success.
+int DosStat(const std::string& path, DosFileInfo* info);
+// Sets the last-write time (whole seconds). 0 on success.
+int DosSetWriteTime(const std::string& path, std::time_t writeTime);
+// The entries of a directory, without "." names; ".." is not included.
+// Returns false when the directory cannot be read.
+bool DosListDirectory(const std::string& dirPath, std::vector<DosFileInfo>* entries);
+// fopen on a DOS path ("rb", "wb", ...). nullptr on failure.
+std::FILE* DosFopen(const std::string& path, const char* mode);
+// Copies a whole file, keeping its last-write time; never replaces an
+// existing target unless overwrite is true. 0 on success.
+int DosCopyFile(const std::string& from, const std::string& to, bool overwrite);
+
+// ---- OpenFile ---------------------------------------------------------------
+constexpr UINT OF_READ = 0x0000;
+constexpr UINT OF_WRITE = 0x0001;
+constexpr UINT OF_READWRITE = 0x0002;
+constexpr UINT OF_PARSE = 0x0100;
+constexpr UINT OF_DELETE = 0x0200;
+constexpr UINT OF_CREATE = 0x1000;
+constexpr UINT OF_EXIST = 0x4000;
+
+struct OFSTRUCT {
+    BYTE cBytes = sizeof(OFSTRUCT);
+    BYTE fFixedDisk = 1;
+    WORD nErrCode = 0;
+    char szPathName[128] = {};
+};
+// OF_PARSE: qualifies the name into szPathName, returns 0, or HFILE_ERROR for
+// a name DOS would refuse (bad characters, empty base name, too long).
+// OF_EXIST: tests for the file and closes it. OF_CREATE: creates or
+// truncates. OF_READ/OF_WRITE/OF_READWRITE: opens. HFILE_ERROR on failure.
+HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style);
+int _lread(HFILE file, void* buffer, unsigned count);
+int _lwrite(HFILE file, const void* buffer, unsigned count);
+long _llseek(HFILE file, long offset, int origin);
+HFILE _lclose(HFILE file);
+
+// ---- Profile (INI) files -----------------------------------------------------
+// A bare file name is looked up in ProfileDirectory(); a path is used as it
+// is (DOS or host form). Sections and keys match without regard to case;
+// single keys are read and written in place, every other byte of the file is
+// kept, a missing file reads as empty, and each write replaces the file
+// atomically. Line ends of the file (CR LF or LF) are kept.
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                            char* buffer, int size, const char* fileName);
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, int maxLength,
+                                    const std::string& fileName);
+UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                          const char* fileName);
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* fileName);
+// The host path a profile file name resolves to.
+std::string ProfileFilePath(const std::string& fileName);
+
+// ---- Programs -----------------------------------------------------------
+// Starts a program from a command line split by the quoting rule of
+// platform/cmdline.h, in the current directory, with the show state. A
+// first word "harbel.pif" names the runner installed beside this program.
+// Returns a value above 32 only when the program really started.
+UINT WinExec(const char* commandLine, UINT showState);
+// The process id of the program the last successful WinExec started.
+int LastExecProcessId();
+// True while that process runs; reaps it once it has ended.
+bool IsProcessRunning(int processId);
+// The directory of the running executable.
+std::string ProgramDirectory();
+
+// ---- Single instance ----------------------------------------------------
+// True when another copy of the program runs for this user. The first caller
+// holds a lock for the life of the process.
+bool AnotherInstanceRunning(const char* programName);
+
+// ---- Environment ----------------------------------------------------------
+// getenv for the system's code: "" when not defined, and *defined tells.
+std::string GetEnvironmentText(const char* name, bool* defined);

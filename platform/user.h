@@ -1,0 +1,149 @@
+// USER services: windows as small integer handles, messages and window
+// procedures with subclassing, the message loop, the dialog manager and its
+// controls, menus, accelerators, timers, message boxes, cursors, the
+// clipboard test and the dialog directory listing. Backed by Qt widgets.
+#pragma once
+
+#include <string>
+
+#include "platform/wintypes.h"
+
+// The window procedure type. (WNDPROC is the main window procedure's name.)
+using WindowProcedure = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct MSG {
+    HWND hwnd = 0;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt;
+};
+
+// WM_CREATE's record: only the instance field is read by the system.
+struct CREATESTRUCT {
+    void* lpCreateParams = nullptr;
+    HINSTANCE hInstance = 0;
+    HMENU hMenu = 0;
+    HWND hwndParent = 0;
+    int cy = 0, cx = 0, y = 0, x = 0;
+    DWORD style = 0;
+    const char* lpszName = nullptr;
+    const char* lpszClass = nullptr;
+};
+
+// The one instance of the program (the resources it loads from).
+HINSTANCE GetAppInstance();
+
+// ---- Messages -------------------------------------------------------------
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+// Waits for the next message of the thread (posted messages, input turned
+// into messages, timers); FALSE for WM_QUIT. Qt events are processed while
+// it waits, so painting and notifications go on.
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+constexpr UINT PM_NOREMOVE = 0;
+constexpr UINT PM_REMOVE = 1;
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+BOOL IsDialogMessage(HWND dialog, MSG* msg);
+HACCEL LoadAccelerators(HINSTANCE instance, const char* tableName);
+int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
+// Wakes GetMessage from another source (a file watch, a child's end) with a
+// WM_NULL for the thread.
+void WakeMessageLoop();
+
+// ---- Window procedures ------------------------------------------------------
+// Installs a new procedure and gives the one it replaces (SetWindowLong with
+// GWL_WNDPROC).
+WindowProcedure SubclassWindow(HWND hwnd, WindowProcedure procedure);
+LRESULT CallWindowProc(WindowProcedure procedure, HWND hwnd, UINT message, WPARAM wParam,
+                       LPARAM lParam);
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Dialogs ----------------------------------------------------------------
+// A modal run of the template (found by name without regard to case), owner
+// disabled meanwhile; gives the value passed to EndDialog, or -1 when the
+// template does not exist.
+int DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
+// A modeless dialog, visible when its template says WS_VISIBLE; 0 when the
+// template does not exist. The procedure may be null.
+HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
+BOOL EndDialog(HWND dialog, int result);
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND control);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SetDlgItemText(HWND dialog, int id, const char* text);
+int GetDlgItemText(HWND dialog, int id, char* buffer, int size);
+std::string GetDlgItemString(HWND dialog, int id, int maxLength = 32767);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
+
+// ---- Windows --------------------------------------------------------------
+BOOL IsWindow(HWND hwnd);
+BOOL DestroyWindow(HWND hwnd);
+HWND GetParent(HWND hwnd);
+BOOL EnableWindow(HWND hwnd, BOOL enable);  // gives whether it was disabled
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL ShowWindow(HWND hwnd, int showCommand);
+BOOL IsWindowVisible(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);   // screen coordinates
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL ScreenToClient(HWND hwnd, POINT* point);
+BOOL ClientToScreen(HWND hwnd, POINT* point);
+BOOL SetWindowText(HWND hwnd, const char* text);
+int GetWindowText(HWND hwnd, char* buffer, int size);
+int GetWindowTextLength(HWND hwnd);
+std::string GetWindowString(HWND hwnd);
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND SetActiveWindow(HWND hwnd);
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);
+// The class icon of a top-level window (SetClassWord with GCW_HICON).
+WORD SetClassWord(HWND hwnd, int index, WORD value);
+
+// ---- Timers -------------------------------------------------------------------
+// Timers come from a finite supply: SetTimer gives 0 when none is left.
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, void* unused = nullptr);
+BOOL KillTimer(HWND hwnd, UINT id);
+// How many timers may run at once (tests lower it to reach "no timer left").
+void SetTimerSupply(int count);
+
+// ---- Menus ----------------------------------------------------------------
+HMENU LoadMenu(HINSTANCE instance, const char* menuName);
+HMENU GetMenu(HWND hwnd);
+BOOL SetMenu(HWND hwnd, HMENU menu);
+HMENU GetSubMenu(HMENU menu, int position);
+// The window's system menu: Restore, Minimize and Close, with room for items
+// the program appends (reached by Alt+Space and the window's own button).
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+BOOL AppendMenu(HMENU menu, UINT flags, UINT id, const char* text);
+// Gives the previous state (MF_ENABLED or MF_GRAYED), -1 when no such item.
+int EnableMenuItem(HMENU menu, UINT id, UINT flags);
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+BOOL DrawMenuBar(HWND hwnd);
+
+// ---- Message boxes, beeps, cursors, clipboard ---------------------------
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+BOOL MessageBeep(UINT type);
+HCURSOR LoadCursor(HINSTANCE instance, int id);
+HCURSOR SetCursor(HCURSOR cursor);
+BOOL IsClipboardFormatAvailable(UINT format);
+
+// ---- Dialog directory listing -----------------------------------------
+// DlgDirList: lists the files matching the path's pattern (DDL_* types) into
+// the list box; directories as "[name]", drives as "[-c-]"; the static
+// receives the listed directory in lower case; the listed directory becomes
+// current. The path keeps only the pattern afterwards. 0 when it cannot list.
+int DlgDirList(HWND dialog, std::string& pathSpec, int listId, int staticId, UINT fileType);
+// The selected entry: "name\" for a directory, "c:" for a drive, the file name
+// for a file. TRUE when the entry is a directory or drive.
+BOOL DlgDirSelect(HWND dialog, std::string& selection, int listId);
