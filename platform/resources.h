@@ -94,6 +94,7 @@ struct EmbeddedFile {
     const char* name;
     const unsigned char* data;
     std::size_t size;
+    bool script;  // a resource script, else a file that a script names
 };
 const EmbeddedFile* EmbeddedResourceFiles(std::size_t* count);
 
@@ -109,3 +110,10 @@ const MenuTemplate* FindMenuTemplate(const std::string& name);
 const AcceleratorTable* FindAcceleratorTable(const std::string& name);
 const ImageResource* FindImageResource(const std::string& name);
 const std::string* FindResourceFile(const std::string& name);
+
+// Turns an ICON or BITMAP resource into pixels: width by height 0xAARRGGBB
+// values, top row first (an icon's mask gives transparent pixels). Reads
+// uncompressed 1-, 4-, 8- and 24-bit bitmaps and icons holding one. Gives
+// false for anything else or for a damaged file.
+bool DecodeImage(const ImageResource& image, int* width, int* height,
+                 std::vector<std::uint32_t>* argb);
