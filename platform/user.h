@@ -36,6 +36,11 @@ struct CREATESTRUCT {
 // The one instance of the program (the resources it loads from).
 HINSTANCE GetAppInstance();
 
+// Creates the program's application object on the display, named after the
+// program. False, with a one-line reason in *error, when no display can be
+// opened; nothing is shown then and the program should end.
+bool InitApplication(int* argc, char** argv, const char* programName, std::string* error);
+
 // ---- Messages -------------------------------------------------------------
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,35 @@
+// The main window: its window procedure, the menu rule by the number of
+// projects, the closing questions and the table of menu commands.
+#pragma once
+
+#include "platform/windows.h"
+
+LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The procedure WNDPROC replaced; it handles whatever WNDPROC passes on.
+extern WindowProcedure PreviousWindowProc;
+// The icon animation's frame, 0 to 2.
+extern int IconFrame;
+
+// Timer 1 animates the icon while the window is minimised.
+constexpr UINT IconTimerId = 1;
+constexpr UINT IconTimerPeriod = 1000;
+
+// The main window's buttons.
+constexpr int CheckInButton = 147;
+constexpr int CheckOutButton = 148;
+constexpr int ExitButton = 149;
+
+// One row per menu command: the dialog template it opens and its procedure.
+// A row without template is handled by WNDPROC itself (Exit, Save, Help).
+struct MenuCommand {
+    UINT command;
+    const char* templateName;
+    DLGPROC procedure;
+};
+// The row of a command, nullptr when the command is not in the table.
+const MenuCommand* FindMenuCommand(UINT command);
+
+// Grays or enables the commands that need projects, in the menu and in the
+// system menu.
+void ApplyMenuRule(HWND window);

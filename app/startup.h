@@ -1,0 +1,43 @@
+// The program's entry: single instance, the settings file name, the main
+// window's creation and placement, the About box at start, the environment
+// warnings and the message loop.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/windows.h"
+
+// The settings file name held in 128 characters: 127 and the terminator.
+constexpr std::size_t SettingsFileNameLimit = 127;
+
+// Lower case, always containing ".ini"; every profile read and write names it.
+extern std::string SettingsFileName;
+// The program's instance, recorded when the main window is created.
+extern HINSTANCE AppInstance;
+// Zero until the main window exists.
+extern HWND MainWindow;
+// The modeless Author box; zero while there is none.
+extern HWND AuthorWindow;
+// The accelerator table "verdex", loaded once at start.
+extern HACCEL MainAccelerators;
+
+// "Quillmark - [project]".
+void SetMainTitle(HWND window, const std::string& projectName);
+// No drive, no directory, no wildcard, and a name the file-name parser accepts.
+bool IsBareFileName(const std::string& text);
+// True when the variable is defined; otherwise warns (owner's box) and gives false.
+bool CheckEnvVar(HWND owner, const char* variableName, const char* advice);
+
+// The settings file name a command line gives: the line itself, or
+// "verdex.ini" when it is empty, in lower case, with ".ini" appended unless
+// it already contains it.
+std::string SettingsNameFromCommandLine(const std::string& commandLine);
+
+// Every start-up step up to the message loop. True when the loop is to run;
+// false when the program ends at once, with its exit code in *exitCode.
+bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode);
+// Runs the loop until the quit message and gives the exit code it carries.
+int RunMessageLoop();
+// The entry point proper: StartUp, then the loop.
+int QuillmarkMain(HINSTANCE instance, const std::string& commandLine, int showCommand);
