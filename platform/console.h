@@ -1,0 +1,32 @@
+// The runner's console window: a terminal view of an RCS tool's output, the
+// keyboard going back to the tool, a prompt for a key at the end. The runner
+// drives it from one thread; descriptors are watched inside the window's
+// event loop. No Qt in this header.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// True when a display is there to open a window on: DISPLAY or
+// WAYLAND_DISPLAY is set and QT_QPA_PLATFORM does not ask for "offscreen".
+bool ConsoleDisplayAvailable();
+// Creates the application and the window with the title, shown as the show
+// state says (SW_SHOWMINIMIZED starts it minimised). false when no window
+// can be opened.
+bool ConsoleOpen(int* argc, char** argv, const std::string& title, int showState);
+// Appends terminal output as it comes (line ends, carriage returns,
+// backspaces and escape sequences are taken as a terminal takes them).
+void ConsoleWrite(const std::string& text);
+// Keys typed go to this descriptor as a terminal sends them; -1 drops them.
+void ConsoleSetKeyboardTarget(int fd);
+// Runs the window until done() holds, calling onReadable(fd) whenever one of
+// the descriptors can be read (data, end of file or hang-up). false when the
+// user closed the window before that.
+bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<void(int fd)>& onReadable,
+                     const std::function<bool()>& done);
+// Shows the prompt and waits for a key or for the window to be closed. With
+// bringIntoView a minimised window is restored first.
+void ConsoleWaitForKey(const std::string& prompt, bool bringIntoView);
+// Closes the window.
+void ConsoleClose();

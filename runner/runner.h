@@ -1,0 +1,67 @@
+// Running RCS commands through the runner "harbel.pif", and the small file
+// operations the operation dialogs share: job files, deletion, the head
+// revision of an RCS file, the first word of an edit field.
+#pragma once
+
+#include <string>
+
+#include "platform/windows.h"
+
+// ---- The semaphore protocol --------------------------------------------------
+// The busy file exists from just before the runner starts until it has
+// finished its command; the pause marker asks the runner to wait for a key.
+constexpr const char* BusySemaphorePath = "C:\\_VERDEX.SEM";
+constexpr const char* PauseMarkerPath = "C:\\_VERDEX.WAT";
+// Runner command lines are built in 128-character buffers.
+constexpr std::size_t MaxRunnerCommandLine = 127;
+// The name the runner program has on the host, for messages.
+constexpr const char* RunnerProgramName = "harbel";
+
+// Runs one runner command line ("harbel.pif OUT IN TOOL ARGS...") in the
+// current directory and waits until it has finished. Every word that can
+// carry a user's text (a path, a revision, a symbolic name) must be put on
+// the line with QuoteArgument (platform/cmdline.h). A runner that cannot be
+// started is reported (hand icon); the caller goes on with its clean-up
+// either way. Neither semaphore file exists when it returns.
+void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
+                   BOOL pauseAfterRcs);
+// Disables the owner and runs the program's messages until the busy file is
+// gone or the runner process has ended (then it removes the busy file).
+void WaitForRunner(HWND owner, const std::string& semaphorePath);
+
+// ---- Files ------------------------------------------------------------------
+// Creates or truncates the file and closes it; failures are not reported.
+void CreateEmptyFile(const std::string& path);
+// Clears the read-only attribute and deletes the file; failures are ignored.
+void DeleteFileForced(const std::string& path);
+// Deletes directory\fileName, asking "<caption> <fileName>?" (Yes, No,
+// Cancel) when confirm is on. IDYES at once for a missing file; IDYES after
+// deleting, IDNO or IDCANCEL as answered.
+int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
+                         const std::string& directory, const std::string& fileName);
+
+// ---- Job files ------------------------------------------------------------------
+// Writes one line "directory\item" CR LF per item of the list box into
+// listFileName (current directory). 1, or 0 after "Cannot create file %s".
+int WriteFileList(HWND owner, HWND listBox, const std::string& directory,
+                  const std::string& listFileName);
+// Writes the window's text unchanged (no terminator, no added line end).
+// 1, or 0 after its message.
+int SaveWindowText(HWND owner, HWND window, const std::string& fileName);
+
+// ---- The RCS file's header -----------------------------------------------------
+// Head revisions are at most 12 characters.
+constexpr std::size_t MaxHeadRevision = 12;
+// The head revision of the RCS file, or "" after "Cannot open %s" (owned by
+// owner). Reads GNU RCS's "head<blanks or tab>rev;" and the classic layout
+// padded to nine characters alike; "" when no ";" is in reach.
+std::string ReadHeadRevision(HWND owner, const std::string& rcsPath);
+// The same rule on the first bytes of an RCS file already read (for callers
+// that read the header themselves, such as the lock list).
+std::string HeadRevisionFromHeader(const std::string& headerBytes);
+
+// ---- Edit fields ------------------------------------------------------------------
+// Reduces the text in place to its first word (blanks and tabs end it;
+// leading ones are skipped) and gives it back.
+std::string& FirstWord(std::string& text);
+char* FirstWord(char* text);
