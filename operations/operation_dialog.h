@@ -1,0 +1,118 @@
+// The frame every operation dialog shares: the listed directory, the pair of
+// selection lists (or the one list), Select All, Reset, Project, Help, the OK
+// rule evaluated before every message, and the per-operation table. Each
+// operation supplies only what differs (its hooks below).
+#pragma once
+
+#include <string>
+
+#include "platform/windows.h"
+
+// Control ids common to the operation templates.
+constexpr int AvailableList = 21;
+constexpr int SelectedList = 133;
+constexpr int PathText = 22;       // receives the listed directory
+constexpr int ListTitles = 132;
+constexpr int SelectAllButton = 137;
+constexpr int ResetButton = 136;
+constexpr int ProjectButton = 110;
+constexpr int SuggestButton = 135;
+constexpr int CommentField = 19;   // Check in's comment (OK rule)
+constexpr int RevisionField = 20;  // the revision of several operations (OK rule)
+
+// A runner command line is built in 128 characters.
+constexpr std::size_t CommandLineLimit = 127;
+
+// The help file every dialog opens at its own key.
+constexpr const char* HelpFileName = "VERDEX.HLP";
+
+// The lists of one open dialog, kept from WM_INITDIALOG on.
+struct SelectionLists {
+    HWND available = 0;  // list 21
+    HWND selected = 0;   // list 133; 0 in a one-list dialog
+};
+
+// Moves the source list's current item to the target (sorted insertion);
+// nothing when the source has no current item.
+void MoveCurrentItem(HWND target, HWND source);
+// Moves every item of the source to the target, repainting both once.
+void MoveAllItems(HWND target, HWND source);
+// Sets the opposite of the check box's present state.
+void ToggleCheckBox(HWND checkBox);
+
+// When OK is enabled.
+enum class OkRule {
+    SelectedNotEmpty,         // list 133 holds a file
+    SelectedAndComment,       // ... and the comments field 19 is not empty
+    FileSelected,             // list 21 has a current item
+    FileAndRevision,          // ... and field 20, reduced to its first word, is not empty
+    FileAndAcceptableName,    // ... and the operation's okCondition says yes
+};
+
+// What a double-click in list 21 does.
+enum class DoubleClickAction {
+    MoveToSelected,           // two-list dialogs
+    Ok,
+    SelectionChangeThenOk,    // fill the revision as a selection change does, then OK
+    Nothing,
+};
+
+// One row of the table the eleven operation dialogs share.
+struct OperationDialog {
+    const char* templateName;
+    const char* caption;
+    int lists;                // 2: Available and Selected; 1: Available only
+    OkRule okRule;
+    DoubleClickAction doubleClick;
+    const char* helpKey;
+};
+
+enum OperationId {
+    CheckInOperation,
+    CheckOutOperation,
+    LockOperation,
+    LockListOperation,
+    DeleteFileOperation,
+    CopyMoveOperation,
+    HistoryOperation,
+    DiffOperation,
+    ContentsOperation,
+    DeleteRevisionOperation,
+    RenameOperation,
+    OperationCount
+};
+
+extern const OperationDialog OperationTable[OperationCount];
+
+// What one operation adds to the frame. Every hook may be null.
+struct OperationHooks {
+    OperationId operation;
+    SelectionLists* lists;            // filled by the frame at WM_INITDIALOG
+    bool listAtInit;                  // false: the operation lists itself (Check in)
+    const int* checkBoxes;            // ids toggled by the frame, ended by 0; may be null
+    int radioFirst, radioLast;        // a radio pair the frame checks; 0 when none
+    // After the frame's steps 1-3 of WM_INITDIALOG: defaults, then Suggest.
+    void (*initialise)(HWND dialog);
+    // A command the frame does not handle; TRUE when the operation did.
+    BOOL (*command)(HWND dialog, int id, WORD notification, HWND control);
+    // OK (1): run the operation; it ends the dialog itself (or keeps it open).
+    void (*ok)(HWND dialog);
+    // Selection change in list 21 (Diff, Contents, Delete revision).
+    void (*selectionChange)(HWND dialog);
+    // The operation's part of the OK rule beyond the lists (Rename).
+    BOOL (*okCondition)(HWND dialog);
+};
+
+// The frame's dialog procedure; each operation's DLGPROC calls it.
+BOOL OperationDialogProc(const OperationHooks& operation, HWND dialog, UINT message,
+                         WPARAM wParam, LPARAM lParam);
+
+// Lists the files (no directories, no drives) of directory\pattern into the
+// list, replacing its content; the path static 22 shows the directory. A
+// directory that cannot be listed leaves the list empty, without a message.
+// The listed directory becomes current.
+void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
+                        const std::string& pattern);
+
+// Whether the table's OK rule allows OK now.
+bool OkAllowed(const OperationHooks& operation, HWND dialog);
