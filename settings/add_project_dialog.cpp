@@ -1,0 +1,197 @@
+#include "settings/add_project_dialog.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/dialog_services.h"
+#include "settings/project_dialog.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+constexpr int NameEdit = 120;
+constexpr int BrowseText = 114;
+constexpr int BrowseList = 115;
+constexpr int CreateButton = 116;
+constexpr int WorkDirButton = 118;
+constexpr int RcsDirButton = 119;
+constexpr int SpecsEdit = 155;
+
+constexpr UINT BrowseTypes = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY;
+
+// The process's current directory when the dialog opened; OK and Cancel
+// return to it. Kept in the host's case so that it names that very directory.
+std::string SavedDirectory;
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void Refuse(HWND dialog, const char* text, int focusId) {
+    ShowMessage(dialog, MB_ICONEXCLAMATION, text);
+    SetFocus(GetDlgItem(dialog, focusId));
+}
+
+bool ListPattern(HWND dialog, const std::string& directory) {
+    std::string spec = directory;
+    if (spec.empty() || spec.back() != '\\') spec += '\\';
+    spec += "*.*";
+    return DlgDirList(dialog, spec, BrowseList, BrowseText, BrowseTypes) != 0;
+}
+
+// Lists a directory's subdirectories and drives, which makes it current. A
+// directory that is gone or cannot be read falls back to its drive's root,
+// and that to "c:\", so the dialog always shows a place to browse from.
+void ListDirectory(HWND dialog, const std::string& directory) {
+    if (ListPattern(dialog, directory)) return;
+    if (directory.size() >= 2 && directory[1] == ':' &&
+        ListPattern(dialog, directory.substr(0, 2) + "\\"))
+        return;
+    ListPattern(dialog, "c:\\");
+}
+
+bool BrowsingRcsDir(HWND dialog) { return IsDlgButtonChecked(dialog, RcsDirButton) != 0; }
+
+// The directory shown goes into the field of the mode being browsed.
+void StoreShownDirectory(HWND dialog) {
+    std::string shown = GetDlgItemString(dialog, BrowseText);
+    if (BrowsingRcsDir(dialog)) EditedProject.RcsDir = shown;
+    else EditedProject.WorkDir = shown;
+}
+
+void OnInitDialog(HWND dialog) {
+    SetWindowText(dialog, EditedProject.Name.empty() ? "Add Project" : "Modify Project");
+    SendDlgItemMessage(dialog, NameEdit, EM_LIMITTEXT, ProjectNameLimit, 0);
+    SendDlgItemMessage(dialog, SpecsEdit, EM_LIMITTEXT, FileSpecsLimit, 0);
+    SetDlgItemText(dialog, NameEdit, EditedProject.Name.c_str());
+    CheckRadioButton(dialog, WorkDirButton, RcsDirButton, WorkDirButton);
+    EnableWindow(GetDlgItem(dialog, CreateButton), FALSE);
+    SavedDirectory = DosGetCwd();
+    ListDirectory(dialog, EditedProject.WorkDir);
+    CheckRadioButton(dialog, SpecExclude, SpecIgnored, EditedProject.Mode);
+    SetDlgItemText(dialog, SpecsEdit, EditedProject.FileSpecs.c_str());
+}
+
+void OnBrowseMode(HWND dialog, int button) {
+    StoreShownDirectory(dialog);
+    CheckRadioButton(dialog, WorkDirButton, RcsDirButton, button);
+    const std::string& directory =
+        button == RcsDirButton ? EditedProject.RcsDir : EditedProject.WorkDir;
+    EnterDirectory(directory);
+    ListDirectory(dialog, directory);
+    EnableWindow(GetDlgItem(dialog, CreateButton), button == RcsDirButton);
+}
+
+void OnEnterEntry(HWND dialog) {
+    std::string entry;
+    DlgDirSelect(dialog, entry, BrowseList);
+    if (entry.empty()) return;
+    if (entry.back() == ':') {
+        DosChangeDrive(std::toupper(static_cast<unsigned char>(entry[0])) - 'A' + 1);
+    } else {
+        entry.pop_back();
+        DosChangeDir(entry);
+    }
+    // A directory that cannot be entered leaves the current one listed again.
+    ListDirectory(dialog, LowerCase(DosGetCwd()));
+}
+
+void OnCreate(HWND dialog) {
+    StoreShownDirectory(dialog);
+    const std::string& rcsDir = EditedProject.RcsDir;
+    std::string::size_type slash = rcsDir.rfind('\\');
+    if (slash != std::string::npos && rcsDir.compare(slash, std::string::npos, "\\rcs") == 0) {
+        ShowMessage(dialog, MB_ICONEXCLAMATION,
+                    "Cannot create RCS directory within an RCS directory.");
+        return;
+    }
+    if (DosMkdir("rcs") != 0) {
+        ShowMessage(dialog, MB_ICONEXCLAMATION, "RCS directory already exists.");
+        return;
+    }
+    ListDirectory(dialog, LowerCase(DosGetCwd()));
+    SendDlgItemMessage(dialog, BrowseList, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>("[rcs]"));
+    OnEnterEntry(dialog);
+}
+
+// A settings line separates its fields with commas and skips a line that
+// begins with a blank, so such texts would not come back as they went in.
+bool HasComma(const std::string& text) { return text.find(',') != std::string::npos; }
+
+void OnOk(HWND dialog) {
+    std::string name = GetDlgItemString(dialog, NameEdit, ProjectNameLimit);
+    TrimBlanks(name);
+    EditedProject.Name = name;
+    if (name.empty()) return Refuse(dialog, "Project required.", NameEdit);
+    if (HasComma(name)) return Refuse(dialog, "Project name cannot contain a comma.", NameEdit);
+    StoreShownDirectory(dialog);
+    if (EditedProject.RcsDir == EditedProject.WorkDir)
+        return Refuse(dialog, "Working and RCS directories must be different.", RcsDirButton);
+    for (int button : {WorkDirButton, RcsDirButton}) {
+        const std::string& directory =
+            button == RcsDirButton ? EditedProject.RcsDir : EditedProject.WorkDir;
+        if (HasComma(directory))
+            return Refuse(dialog, "Directory names cannot contain a comma.", button);
+        if (directory.size() > ProjectDirLimit)
+            return Refuse(dialog, "Directory path is longer than 127 characters.", button);
+    }
+    EditedProject.Mode = IsDlgButtonChecked(dialog, SpecExclude)   ? SpecExclude
+                         : IsDlgButtonChecked(dialog, SpecInclude) ? SpecInclude
+                                                                   : SpecIgnored;
+    EditedProject.FileSpecs = GetDlgItemString(dialog, SpecsEdit, FileSpecsLimit);
+    TrimBlanks(EditedProject.FileSpecs);
+    if (EditedProject.FileSpecs.empty()) EditedProject.Mode = SpecIgnored;
+    EnterDirectory(SavedDirectory);
+    PreferencesDirty = true;
+    EndDialog(dialog, 1);
+}
+
+void OnCancel(HWND dialog) {
+    EnterDirectory(SavedDirectory);
+    EndDialog(dialog, 0);
+}
+
+}  // namespace
+
+BOOL ADDPROJECTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The file-spec list matters only while it is used.
+    if (HWND specs = GetDlgItem(dialog, SpecsEdit))
+        EnableWindow(specs, !IsDlgButtonChecked(dialog, SpecIgnored));
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInitDialog(dialog);
+        EnableWindow(GetDlgItem(dialog, SpecsEdit), !IsDlgButtonChecked(dialog, SpecIgnored));
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case WorkDirButton:
+        case RcsDirButton:
+            OnBrowseMode(dialog, LOWORD(wParam));
+            return TRUE;
+        case BrowseList:
+            if (HIWORD(lParam) == LBN_DBLCLK) OnEnterEntry(dialog);
+            return TRUE;
+        case CreateButton:
+            OnCreate(dialog);
+            return TRUE;
+        case SpecExclude:
+        case SpecInclude:
+        case SpecIgnored:
+            CheckRadioButton(dialog, SpecExclude, SpecIgnored, LOWORD(wParam));
+            return TRUE;
+        case IDOK:
+            OnOk(dialog);
+            return TRUE;
+        case IDCANCEL:
+            OnCancel(dialog);
+            return TRUE;
+        case IDHELP:
+            WinHelp(dialog, "VERDEX.HLP", HELP_KEY, reinterpret_cast<std::uintptr_t>("Projects"));
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
