@@ -1,0 +1,117 @@
+// The animation frames: three bent arrows on a ring, chasing one another
+// clockwise. Sixteen colours allow no smoothing, so each shape is sampled
+// finely and a pixel belongs to it when most of the pixel is inside.
+#include <cmath>
+
+#include "pictures.h"
+
+namespace {
+
+// The classic sixteen-colour palette.
+const std::uint32_t Vga16[16] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+enum : std::uint8_t {
+    Black = 0, DarkRed = 1, DarkYellow = 3, DarkBlue = 4, Grey = 7, DarkGrey = 8,
+    Red = 9, Yellow = 11, Blue = 12, White = 15,
+};
+
+struct ArrowColour {
+    std::uint8_t fill, shade;
+};
+const ArrowColour BlueArrow{Blue, DarkBlue}, RedArrow{Red, DarkRed}, YellowArrow{Yellow, DarkYellow};
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Centre = 16.0;
+constexpr double InnerRadius = 6.2;
+constexpr double OuterRadius = 12.0;
+constexpr double MidRadius = (InnerRadius + OuterRadius) / 2;
+constexpr double HeadHalfWidth = 5.6;  // radial half width of the head's base
+// Angles of one arrow, in degrees clockwise from its centre line.
+constexpr double TailAngle = -52;
+constexpr double NotchDepth = 9;
+constexpr double HeadBase = 22;
+constexpr double TipAngle = 60;
+
+// Which part of the arrow centred at 0 degrees a point lies in:
+// 0 outside, 1 body, 2 head.
+int ArrowPart(double angle, double radius) {
+    const double offset = std::fabs(radius - MidRadius);
+    if (angle >= HeadBase && angle <= TipAngle) {
+        const double halfWidth = HeadHalfWidth * (TipAngle - angle) / (TipAngle - HeadBase);
+        return offset <= halfWidth ? 2 : 0;
+    }
+    const double halfBody = (OuterRadius - InnerRadius) / 2;
+    if (offset > halfBody || angle > HeadBase) return 0;
+    // A swallow tail: the tail's end is notched towards the head.
+    const double tail = TailAngle + NotchDepth * (1 - offset / halfBody);
+    return angle >= tail ? 1 : 0;
+}
+
+// The arrow (0..2) and part under a point, or -1.
+int ArrowAt(double x, double y, int* part) {
+    const double dx = x - Centre, dy = y - Centre;
+    const double radius = std::sqrt(dx * dx + dy * dy);
+    double theta = std::atan2(dx, -dy) * 180 / Pi;  // clockwise from the top
+    // The three places: upper left, upper right, below.
+    const double places[3] = {300, 60, 180};
+    for (int place = 0; place < 3; ++place) {
+        double angle = theta - places[place];
+        while (angle > 180) angle -= 360;
+        while (angle <= -180) angle += 360;
+        *part = ArrowPart(angle, radius);
+        if (*part) return place;
+    }
+    return -1;
+}
+
+}  // namespace
+
+IndexedImage DrawArrowIcon(int frame) {
+    // Frame 0 has blue at the upper left, red at the upper right and yellow
+    // below; each frame moves every colour one place on clockwise.
+    const ArrowColour order[3] = {BlueArrow, RedArrow, YellowArrow};
+    ArrowColour atPlace[3];
+    for (int colour = 0; colour < 3; ++colour) atPlace[(colour + frame) % 3] = order[colour];
+
+    IndexedImage image;
+    image.width = image.height = 32;
+    image.palette.assign(Vga16, Vga16 + 16);
+    image.pixels.assign(32 * 32, Black);
+
+    // Which arrow owns each pixel: 4x4 samples, the majority wins.
+    int owner[32][32];
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            int votes[3] = {0, 0, 0};
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    int part = 0;
+                    const int arrow = ArrowAt(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4, &part);
+                    if (arrow >= 0) ++votes[arrow];
+                }
+            owner[y][x] = -1;
+            for (int arrow = 0; arrow < 3; ++arrow)
+                if (votes[arrow] >= 8) owner[y][x] = arrow;
+        }
+    }
+    auto ownerAt = [&](int x, int y) { return x < 0 || y < 0 || x > 31 || y > 31 ? -1 : owner[y][x]; };
+
+    // Lit from the upper left: an edge facing away from the light is shaded,
+    // one facing it gets a highlight, the rest is the arrow's colour.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int arrow = owner[y][x];
+            if (arrow < 0) continue;
+            const ArrowColour colour = atPlace[arrow];
+            const bool litEdge = ownerAt(x - 1, y) != arrow || ownerAt(x, y - 1) != arrow;
+            const bool shadowEdge = ownerAt(x + 1, y) != arrow || ownerAt(x, y + 1) != arrow;
+            std::uint8_t index = colour.fill;
+            if (shadowEdge) index = colour.shade;
+            else if (litEdge && colour.fill == Yellow) index = White;
+            image.at(x, y) = index;
+        }
+    }
+    return image;
+}
