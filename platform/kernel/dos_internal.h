@@ -1,0 +1,54 @@
+// Shared state and helpers of the kernel layer's own files; not a contract.
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace dos {
+
+// A DOS path taken apart: drive number (1 = A:) and the components from the
+// drive's root, with "." and ".." already applied.
+struct ParsedPath {
+    int drive = 0;
+    std::vector<std::string> parts;
+};
+
+// Splits a DOS path against the current drive and its current directory.
+// False for an empty path or a malformed drive part.
+bool ParseDosPath(const std::string& dosPath, ParsedPath* out);
+// "C:\A\B" from a drive number and components.
+std::string FormatDosPath(int drive, const std::vector<std::string>& parts);
+
+// Makes sure the drive map has been read (lazily, from the real cwd).
+void EnsureInitialised();
+// Host root of a drive number, "" when unmapped.
+std::string DriveRoot(int drive);
+// Current directory components of a drive (host case).
+const std::vector<std::string>& DriveCwdParts(int drive);
+int CurrentDrive();
+
+// Resolves components under a host root. Every component but the last must
+// be an existing directory; the last is kept as written when missing (only
+// with lastMayBeMissing). resolved receives the host names. False on failure.
+bool ResolveParts(const std::string& hostRoot, const std::vector<std::string>& parts,
+                  bool lastMayBeMissing, std::vector<std::string>* resolved, std::string* hostPath);
+// Resolves a DOS path to a host path; "" on failure.
+std::string ResolveDos(const std::string& dosPath, bool lastMayBeMissing);
+// The entry of hostDir that equals name, else one equal without regard to
+// case; "" when there is none.
+std::string FindEntry(const std::string& hostDir, const std::string& name);
+// Forgets the cached scan of one host directory.
+void ForgetDirectory(const std::string& hostDir);
+
+std::string JoinHost(const std::string& dir, const std::string& name);
+std::string HostDirName(const std::string& hostPath);
+std::string HostBaseName(const std::string& hostPath);
+std::string ToLowerAscii(std::string s);
+bool EqualNoCase(const std::string& a, const std::string& b);
+// Creates a directory and its parents (host path). True when it exists after.
+bool MakeHostDirs(const std::string& hostDir);
+// DOS read-only: the owner may not write.
+inline bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
+
+}  // namespace dos

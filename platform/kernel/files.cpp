@@ -1,0 +1,307 @@
+// Files and directories on DOS paths, with DOS's rules: a rename never
+// replaces a file, a read-only file is neither written nor deleted (even
+// when the host would let this user), times come in two-second steps.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/kernel.h"
+#include "platform/kernel/dos_internal.h"
+
+using namespace dos;
+
+namespace {
+
+std::time_t EvenSeconds(std::time_t t) { return t - (((t % 2) + 2) % 2); }
+
+unsigned AttributesOf(const std::string& name, const struct stat& st) {
+    unsigned attributes = 0;
+    if (IsReadOnlyMode(st.st_mode)) attributes |= DOS_A_RDONLY;
+    if (!name.empty() && name[0] == '.') attributes |= DOS_A_HIDDEN;
+    if (S_ISDIR(st.st_mode)) attributes |= DOS_A_SUBDIR;
+    else attributes |= DOS_A_ARCH;
+    return attributes;
+}
+
+void FillInfo(const std::string& name, const struct stat& st, DosFileInfo* info) {
+    info->name = name;
+    info->attributes = AttributesOf(name, st);
+    info->size = S_ISDIR(st.st_mode) ? 0 : static_cast<long long>(st.st_size);
+    info->writeTime = EvenSeconds(st.st_mtime);
+}
+
+// The host path of an existing entry, "" when there is none.
+std::string ExistingHostPath(const std::string& path) {
+    const std::string host = ResolveDos(path, false);
+    struct stat st;
+    if (host.empty() || lstat(host.c_str(), &st) != 0) return "";
+    return host;
+}
+
+bool IsCurrentDirectoryOfSomeDrive(const std::string& host) {
+    struct stat target;
+    if (stat(host.c_str(), &target) != 0) return false;
+    for (int d = 1; d <= 26; ++d) {
+        std::string cwd;
+        if (!ResolveParts(DriveRoot(d), DriveCwdParts(d), false, nullptr, &cwd)) continue;
+        struct stat st;
+        if (stat(cwd.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
+            return true;
+    }
+    return false;
+}
+
+bool WritesTo(const char* mode) {
+    return std::strpbrk(mode, "wa+") != nullptr;
+}
+
+}  // namespace
+
+int DosMkdir(const std::string& path) {
+    const std::string host = DosToHostPath(path);
+    if (host.empty() || mkdir(host.c_str(), 0777) != 0) return -1;
+    ForgetDirectory(HostDirName(host));
+    return 0;
+}
+
+int DosRmdir(const std::string& path) {
+    const std::string host = ExistingHostPath(path);
+    if (host.empty()) return -1;
+    // As on DOS, no drive's current directory (nor a root) can be removed.
+    if (IsCurrentDirectoryOfSomeDrive(host)) {
+        errno = EBUSY;
+        return -1;
+    }
+    if (rmdir(host.c_str()) != 0) return -1;
+    ForgetDirectory(HostDirName(host));
+    ForgetDirectory(host);
+    return 0;
+}
+
+int DosUnlink(const std::string& path) {
+    const std::string host = ExistingHostPath(path);
+    struct stat st;
+    if (host.empty() || lstat(host.c_str(), &st) != 0) return -1;
+    if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && IsReadOnlyMode(st.st_mode))) {
+        errno = EACCES;
+        return -1;
+    }
+    if (unlink(host.c_str()) != 0) return -1;
+    ForgetDirectory(HostDirName(host));
+    return 0;
+}
+
+int DosRename(const std::string& from, const std::string& to) {
+    const std::string source = ExistingHostPath(from);
+    if (source.empty()) return -1;
+    std::string target = DosToHostPath(to);
+    if (target.empty()) return -1;
+    struct stat sourceStat, targetStat;
+    if (lstat(source.c_str(), &sourceStat) != 0) return -1;
+    if (lstat(target.c_str(), &targetStat) == 0) {
+        const bool sameEntry = sourceStat.st_dev == targetStat.st_dev &&
+                               sourceStat.st_ino == targetStat.st_ino &&
+                               HostDirName(source) == HostDirName(target);
+        if (!sameEntry) {
+            errno = EEXIST;
+            return -1;
+        }
+        // A new spelling of the same name: give the entry the case as written.
+        ParsedPath parsed;
+        if (!ParseDosPath(to, &parsed) || parsed.parts.empty()) return -1;
+        target = JoinHost(HostDirName(target), parsed.parts.back());
+        if (target == source) return 0;
+        if (lstat(target.c_str(), &targetStat) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+    }
+    // renameat2 refuses atomically when a file appeared in between.
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return -1;
+        // A file system without the flag: a hard link cannot replace either.
+        if (S_ISDIR(sourceStat.st_mode)) {
+            if (lstat(target.c_str(), &targetStat) == 0 || rename(source.c_str(), target.c_str()) != 0)
+                return -1;
+        } else if (link(source.c_str(), target.c_str()) != 0 || unlink(source.c_str()) != 0) {
+            return -1;
+        }
+    }
+    ForgetDirectory(HostDirName(source));
+    ForgetDirectory(HostDirName(target));
+    return 0;
+}
+
+int DosAccess(const std::string& path, int mode) {
+    const std::string host = ExistingHostPath(path);
+    struct stat st;
+    if (host.empty() || stat(host.c_str(), &st) != 0) return -1;
+    if ((mode & 2) && (IsReadOnlyMode(st.st_mode) || access(host.c_str(), W_OK) != 0)) return -1;
+    if ((mode & 4) && access(host.c_str(), R_OK) != 0) return -1;
+    return 0;
+}
+
+bool DosFileExists(const std::string& path) {
+    const std::string host = ExistingHostPath(path);
+    struct stat st;
+    return !host.empty() && stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DosDirectoryExists(const std::string& path) {
+    const std::string host = ExistingHostPath(path);
+    struct stat st;
+    return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int DosGetFileAttr(const std::string& path, unsigned* attributes) {
+    const std::string host = ExistingHostPath(path);
+    struct stat st;
+    if (host.empty() || stat(host.c_str(), &st) != 0) return -1;
+    if (attributes) *attributes = AttributesOf(HostBaseName(host), st);
+    return 0;
+}
+
+int DosSetFileAttr(const std::string& path, unsigned attributes) {
+    const std::string host = ExistingHostPath(path);
+    struct stat st;
+    if (host.empty() || stat(host.c_str(), &st) != 0) return -1;
+    mode_t mode = st.st_mode & 07777;
+    // Read-only takes every write permission away; clearing it gives the
+    // owner's back, which is all DOS knows of.
+    if (attributes & DOS_A_RDONLY) mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else mode |= S_IWUSR;
+    if (mode == (st.st_mode & 07777)) return 0;
+    return chmod(host.c_str(), mode) == 0 ? 0 : -1;
+}
+
+int DosStat(const std::string& path, DosFileInfo* info) {
+    const std::string host = ExistingHostPath(path);
+    struct stat st;
+    if (host.empty() || stat(host.c_str(), &st) != 0) return -1;
+    if (info) FillInfo(HostBaseName(host), st, info);
+    return 0;
+}
+
+int DosSetWriteTime(const std::string& path, std::time_t writeTime) {
+    const std::string host = ExistingHostPath(path);
+    if (host.empty()) return -1;
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = writeTime;
+    times[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? 0 : -1;
+}
+
+bool DosListDirectory(const std::string& dirPath, std::vector<DosFileInfo>* entries) {
+    const std::string host = ExistingHostPath(dirPath);
+    if (host.empty()) return false;
+    const int dirFd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    DIR* dir = fdopendir(dirFd);
+    if (!dir) {
+        close(dirFd);
+        return false;
+    }
+    std::vector<DosFileInfo> found;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;  // hidden, and "." and ".."
+        struct stat st;
+        if (fstatat(dirFd, entry->d_name, &st, 0) != 0) continue;  // dangling link
+        DosFileInfo info;
+        FillInfo(entry->d_name, st, &info);
+        found.push_back(std::move(info));
+    }
+    closedir(dir);
+    std::sort(found.begin(), found.end(),
+              [](const DosFileInfo& a, const DosFileInfo& b) { return a.name < b.name; });
+    if (entries) *entries = std::move(found);
+    return true;
+}
+
+std::FILE* DosFopen(const std::string& path, const char* mode) {
+    if (!mode) return nullptr;
+    const bool writes = WritesTo(mode);
+    const std::string host = writes ? DosToHostPath(path) : ExistingHostPath(path);
+    if (host.empty()) return nullptr;
+    struct stat st;
+    const bool exists = stat(host.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    if (writes && exists && IsReadOnlyMode(st.st_mode)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    std::string hostMode = mode;
+    hostMode += 'e';  // close on exec: a started program inherits no file
+    std::FILE* file = std::fopen(host.c_str(), hostMode.c_str());
+    if (file && writes && !exists) ForgetDirectory(HostDirName(host));
+    return file;
+}
+
+int DosCopyFile(const std::string& from, const std::string& to, bool overwrite) {
+    const std::string source = ExistingHostPath(from);
+    const std::string target = DosToHostPath(to);
+    if (source.empty() || target.empty()) return -1;
+    struct stat sourceStat, targetStat;
+    if (stat(source.c_str(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) return -1;
+    const bool targetExists = stat(target.c_str(), &targetStat) == 0;
+    if (targetExists) {
+        const bool same = targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino;
+        if (!overwrite || same || !S_ISREG(targetStat.st_mode) || IsReadOnlyMode(targetStat.st_mode)) {
+            errno = EEXIST;
+            return -1;
+        }
+    }
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return -1;
+    // The copy is made beside the target and moved into place whole, so that
+    // a failure halfway leaves the old target (or none) behind.
+    std::string temp = JoinHost(HostDirName(target), ".qmcopy.XXXXXX");
+    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        close(in);
+        return -1;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    close(in);
+    ok = ok && fchmod(out, sourceStat.st_mode & 07777) == 0 && fsync(out) == 0;
+    timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+    ok = ok && futimens(out, times) == 0;
+    ok = close(out) == 0 && ok;
+    if (ok) {
+        if (overwrite) ok = rename(temp.c_str(), target.c_str()) == 0;
+        else ok = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ||
+                  ((errno == EINVAL || errno == ENOSYS) && link(temp.c_str(), target.c_str()) == 0);
+    }
+    unlink(temp.c_str());
+    ForgetDirectory(HostDirName(target));
+    return ok ? 0 : -1;
+}

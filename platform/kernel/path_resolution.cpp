@@ -1,0 +1,147 @@
+// DOS names onto host names: exact first, else without regard to case. The
+// fall-back reads a directory once and keeps what it read; the scan is
+// trusted while the directory's identity and modification time stay the
+// same, and every hit is confirmed by one lstat, so a rename made within the
+// file system's time granularity is never answered from a stale scan.
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <time.h>
+#include <unordered_map>
+
+#include "platform/kernel.h"
+#include "platform/kernel/dos_internal.h"
+
+namespace dos {
+namespace {
+
+struct DirectoryScan {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    // The directory changed so close to the scan that a later change could
+    // keep the same time stamp: a miss must scan again.
+    bool racy = true;
+    std::unordered_map<std::string, std::string> byLowerName;
+};
+
+constexpr size_t MaxCachedDirectories = 512;
+
+std::mutex cacheMutex;
+std::unordered_map<std::string, DirectoryScan> cache;
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool Scan(const std::string& hostDir, const struct stat& dirStat, DirectoryScan* scan) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return false;
+    scan->byLowerName.clear();
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        // Of several names that differ only in case, the first in byte order
+        // answers, whatever order the directory lists them in.
+        auto [it, added] = scan->byLowerName.emplace(ToLowerAscii(name), name);
+        if (!added && name < it->second) it->second = name;
+    }
+    closedir(dir);
+    scan->device = dirStat.st_dev;
+    scan->inode = dirStat.st_ino;
+    scan->modified = dirStat.st_mtim;
+    scan->racy = dirStat.st_mtim.tv_sec + 2 >= now.tv_sec;
+    return true;
+}
+
+bool EntryExists(const std::string& hostDir, const std::string& name) {
+    struct stat st;
+    return lstat(JoinHost(hostDir, name).c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string FindEntry(const std::string& hostDir, const std::string& name) {
+    if (EntryExists(hostDir, name)) return name;
+    struct stat dirStat;
+    if (stat(hostDir.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode)) return "";
+    const std::string lower = ToLowerAscii(name);
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto it = cache.find(hostDir);
+    bool fresh = false;
+    if (it == cache.end() || it->second.device != dirStat.st_dev ||
+        it->second.inode != dirStat.st_ino || !SameTime(it->second.modified, dirStat.st_mtim)) {
+        if (it == cache.end()) {
+            if (cache.size() >= MaxCachedDirectories) cache.clear();
+            it = cache.emplace(hostDir, DirectoryScan{}).first;
+        }
+        if (!Scan(hostDir, dirStat, &it->second)) {
+            cache.erase(it);
+            return "";
+        }
+        fresh = true;
+    }
+    for (;;) {
+        auto hit = it->second.byLowerName.find(lower);
+        if (hit != it->second.byLowerName.end() && EntryExists(hostDir, hit->second))
+            return hit->second;
+        if (fresh || (hit == it->second.byLowerName.end() && !it->second.racy)) return "";
+        if (!Scan(hostDir, dirStat, &it->second)) {
+            cache.erase(it);
+            return "";
+        }
+        fresh = true;
+    }
+}
+
+void ForgetDirectory(const std::string& hostDir) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    cache.erase(hostDir);
+}
+
+bool ResolveParts(const std::string& hostRoot, const std::vector<std::string>& parts,
+                  bool lastMayBeMissing, std::vector<std::string>* resolved, std::string* hostPath) {
+    if (hostRoot.empty()) return false;
+    std::string host = hostRoot;
+    std::vector<std::string> names;
+    names.reserve(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        std::string entry = FindEntry(host, parts[i]);
+        if (entry.empty()) {
+            if (!last || !lastMayBeMissing) return false;
+            // Only a name in an existing directory can be created.
+            struct stat st;
+            if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+            entry = parts[i];
+        } else if (!last) {
+            struct stat st;
+            if (stat(JoinHost(host, entry).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        }
+        host = JoinHost(host, entry);
+        names.push_back(entry);
+    }
+    if (resolved) *resolved = std::move(names);
+    if (hostPath) *hostPath = host;
+    return true;
+}
+
+std::string ResolveDos(const std::string& dosPath, bool lastMayBeMissing) {
+    ParsedPath parsed;
+    if (!ParseDosPath(dosPath, &parsed)) return "";
+    std::string host;
+    if (!ResolveParts(DriveRoot(parsed.drive), parsed.parts, lastMayBeMissing, nullptr, &host))
+        return "";
+    return host;
+}
+
+}  // namespace dos
+
+std::string DosToHostPath(const std::string& dosPath) { return dos::ResolveDos(dosPath, true); }
+
+void DosFlushDirectoryCache() {
+    std::lock_guard<std::mutex> lock(dos::cacheMutex);
+    dos::cache.clear();
+}
