@@ -1,0 +1,63 @@
+// The program's application object. A desktop program without a display
+// ends with one clear line instead of Qt's abort.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "platform/user.h"
+
+namespace {
+
+// The command's own name, as the shell shows it.
+std::string CommandName = "quillmark";
+std::string FirstComplaint;
+
+// Only while the application object is made: Qt reports a display it
+// cannot open as warnings followed by a fatal message.
+void DisplayMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (FirstComplaint.empty()) FirstComplaint = message.toStdString();
+    if (type != QtFatalMsg) return;
+    std::string reason = FirstComplaint;
+    std::size_t newline = reason.find('\n');
+    if (newline != std::string::npos) reason.resize(newline);
+    std::fprintf(stderr, "%s: cannot open a display: %s\n", CommandName.c_str(), reason.c_str());
+    std::fflush(stderr);
+    _exit(1);
+}
+
+bool Headless(const char* platform) {
+    return platform && (std::strncmp(platform, "offscreen", 9) == 0 ||
+                        std::strncmp(platform, "minimal", 7) == 0 ||
+                        std::strncmp(platform, "vnc", 3) == 0);
+}
+
+bool Defined(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
+
+bool InitApplication(int* argc, char** argv, const char* programName, std::string* error) {
+    if (QApplication::instance()) return true;
+    if (*argc > 0 && argv[0]) {
+        CommandName = argv[0];
+        std::size_t slash = CommandName.rfind('/');
+        if (slash != std::string::npos) CommandName.erase(0, slash + 1);
+    }
+    if (!Headless(std::getenv("QT_QPA_PLATFORM")) && !Defined("DISPLAY") &&
+        !Defined("WAYLAND_DISPLAY")) {
+        *error = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    QtMessageHandler previous = qInstallMessageHandler(DisplayMessageHandler);
+    // Lives for the whole run, like the program's instance.
+    new QApplication(*argc, argv);
+    qInstallMessageHandler(previous);
+    QApplication::setApplicationName(programName);
+    return true;
+}
