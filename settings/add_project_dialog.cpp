@@ -153,16 +153,16 @@ void OnCancel(HWND dialog) {
     EndDialog(dialog, 0);
 }
 
-}  // namespace
-
-BOOL ADDPROJECTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The file-spec list matters only while it is used.
+// The file-spec list matters only while it is used.
+void UpdateSpecsEdit(HWND dialog) {
     if (HWND specs = GetDlgItem(dialog, SpecsEdit))
         EnableWindow(specs, !IsDlgButtonChecked(dialog, SpecIgnored));
+}
+
+BOOL HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog(dialog);
-        EnableWindow(GetDlgItem(dialog, SpecsEdit), !IsDlgButtonChecked(dialog, SpecIgnored));
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -194,4 +194,15 @@ BOOL ADDPROJECTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
         break;
     }
     return FALSE;
+}
+
+}  // namespace
+
+// The enabled state of the list edit is evaluated before every message, and
+// again after it so that a change shows at once.
+BOOL ADDPROJECTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    UpdateSpecsEdit(dialog);
+    BOOL handled = HandleMessage(dialog, message, wParam, lParam);
+    UpdateSpecsEdit(dialog);
+    return handled;
 }

@@ -69,7 +69,8 @@ void OnInitDialog(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
     Replacing = false;
     FillProjectCombo(GetDlgItem(dialog, ProjectCombo));
-    SendDlgItemMessage(dialog, ProjectCombo, CB_SETCURSEL, FindCurrentEntry(dialog), 0);
+    LRESULT shown = FindCurrentEntry(dialog);
+    if (shown >= 0) SendDlgItemMessage(dialog, ProjectCombo, CB_SETCURSEL, shown, 0);
     ShowDirectories(dialog);
     SnapshotProject = CurrentProject;
     SnapshotRcsDir = CurrentRcsDir;
@@ -96,7 +97,7 @@ void AddEditedProject(HWND dialog) {
                      EditedProject.Mode, EditedProject.FileSpecs);
     LRESULT index = SendDlgItemMessage(dialog, ProjectCombo, CB_ADDSTRING, 0,
                                        reinterpret_cast<LPARAM>(EditedProject.Name.c_str()));
-    SendDlgItemMessage(dialog, ProjectCombo, CB_SETCURSEL, index, 0);
+    if (index >= 0) SendDlgItemMessage(dialog, ProjectCombo, CB_SETCURSEL, index, 0);
     ShowDirectories(dialog);
     UpdateEditButtons(dialog);
 }
