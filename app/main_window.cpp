@@ -6,6 +6,7 @@
 #include "app/about.h"
 #include "app/dialog_services.h"
 #include "app/startup.h"
+#include "settings/project_dialog.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 
@@ -35,7 +36,7 @@ const MenuCommand CommandTable[] = {
     {22, "PrefConfirmations", nullptr},
     {23, "PrefDisplay", nullptr},
     {24, "PrefLocks", nullptr},
-    {25, "PrefProject", nullptr},
+    {25, "PrefProject", PREFPROJECTDLGPROC},
     {SaveCommand, nullptr, nullptr},
     {27, "Rename", nullptr},
     {28, "CopyMove", nullptr},
