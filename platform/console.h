@@ -21,9 +21,10 @@ void ConsoleWrite(const std::string& text);
 // Keys typed go to this descriptor as a terminal sends them; -1 drops them.
 void ConsoleSetKeyboardTarget(int fd);
 // Runs the window until done() holds, calling onReadable(fd) whenever one of
-// the descriptors can be read (data, end of file or hang-up). false when the
-// user closed the window before that.
-bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<void(int fd)>& onReadable,
+// the descriptors can be read (data, end of file or hang-up); a descriptor
+// whose onReadable gives false is watched no more. done() is also asked at
+// short intervals. false when the user closed the window before that.
+bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<bool(int fd)>& onReadable,
                      const std::function<bool()>& done);
 // Shows the prompt and waits for a key or for the window to be closed. With
 // bringIntoView a minimised window is restored first.

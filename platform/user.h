@@ -60,6 +60,12 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
 // Wakes GetMessage from another source (a file watch, a child's end) with a
 // WM_NULL for the thread.
 void WakeMessageLoop();
+// Wakes GetMessage as WakeMessageLoop does within milliseconds of the file
+// at the DOS path being removed (a file-system notification), and on its
+// own at short intervals as well. One watch at a time; a new call replaces
+// it, StopWatchingForRemoval ends it.
+void WatchForRemoval(const std::string& dosPath);
+void StopWatchingForRemoval();
 
 // ---- Window procedures ------------------------------------------------------
 // Installs a new procedure and gives the one it replaces (SetWindowLong with

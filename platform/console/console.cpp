@@ -1,0 +1,258 @@
+// The runner's console window: a plain text view that takes a terminal's
+// output (line ends, carriage returns, backspaces, tabs; escape sequences
+// are dropped), sends typed keys back as a terminal does, and watches the
+// runner's descriptors inside Qt's event loop.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSocketNotifier>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "platform/console.h"
+#include "platform/wintypes.h"
+
+namespace {
+
+constexpr int DoneTickMilliseconds = 50;
+
+class ConsoleView : public QPlainTextEdit {
+public:
+    int keyboardFd = -1;
+    bool closed = false;
+    bool waitingForKey = false;
+    bool keyPressed = false;
+    QEventLoop* loop = nullptr;
+
+    void feed(const std::string& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showCurrentLine();
+    void commitLine();
+
+    std::string line_;       // the line the cursor is on, as bytes
+    std::size_t column_ = 0; // the cursor's place in it
+    int escape_ = 0;         // 0 none, 1 after ESC, 2 inside a CSI sequence
+};
+
+struct Console {
+    std::unique_ptr<QApplication> app;
+    ConsoleView* view = nullptr;
+};
+Console console;
+
+std::string KeyBytes(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return "\r";
+    case Qt::Key_Backspace: return "\x7f";
+    case Qt::Key_Tab: return "\t";
+    case Qt::Key_Escape: return "\x1b";
+    case Qt::Key_Up: return "\x1b[A";
+    case Qt::Key_Down: return "\x1b[B";
+    case Qt::Key_Right: return "\x1b[C";
+    case Qt::Key_Left: return "\x1b[D";
+    case Qt::Key_Home: return "\x1b[H";
+    case Qt::Key_End: return "\x1b[F";
+    case Qt::Key_Delete: return "\x1b[3~";
+    default: break;
+    }
+    return event->text().toLocal8Bit().toStdString();  // includes Ctrl+C as "\x03"
+}
+
+void ConsoleView::keyPressEvent(QKeyEvent* event) {
+    if (waitingForKey) {
+        if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control ||
+            event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta)
+            return;
+        keyPressed = true;
+        if (loop) loop->quit();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy) && textCursor().hasSelection()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    std::string bytes = KeyBytes(event);
+    if (keyboardFd >= 0 && !bytes.empty()) (void)!write(keyboardFd, bytes.data(), bytes.size());
+}
+
+void ConsoleView::closeEvent(QCloseEvent* event) {
+    closed = true;
+    if (loop) loop->quit();
+    event->accept();
+}
+
+void ConsoleView::showCurrentLine() {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(QString::fromLocal8Bit(line_.data(), static_cast<qsizetype>(line_.size())));
+}
+
+void ConsoleView::commitLine() {
+    showCurrentLine();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    line_.clear();
+    column_ = 0;
+}
+
+void ConsoleView::feed(const std::string& text) {
+    for (char c : text) {
+        if (escape_ == 1) {
+            escape_ = c == '[' ? 2 : 0;
+            continue;
+        }
+        if (escape_ == 2) {
+            if (c >= 0x40 && c <= 0x7e) escape_ = 0;
+            continue;
+        }
+        switch (c) {
+        case '\x1b': escape_ = 1; break;
+        case '\n': commitLine(); break;
+        case '\r': column_ = 0; break;
+        case '\b':
+            if (column_ > 0) --column_;
+            break;
+        case '\t': {
+            std::size_t next = (column_ / 8 + 1) * 8;
+            while (column_ < next) {
+                if (column_ < line_.size()) line_[column_] = ' ';
+                else line_ += ' ';
+                ++column_;
+            }
+            break;
+        }
+        case '\a': break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) break;
+            if (column_ < line_.size()) line_[column_] = c;
+            else line_ += c;
+            ++column_;
+        }
+    }
+    showCurrentLine();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+}  // namespace
+
+bool ConsoleDisplayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && (std::strncmp(platform, "offscreen", 9) == 0 || std::strncmp(platform, "minimal", 7) == 0))
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+bool ConsoleOpen(int* argc, char** argv, const std::string& title, int showState) {
+    if (!ConsoleDisplayAvailable()) return false;
+    // A display that cannot be reached falls back to no window at all
+    // rather than ending the runner before it has released the wait.
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        setenv("QT_QPA_PLATFORM", wayland && *wayland ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
+    }
+    console.app = std::make_unique<QApplication>(*argc, argv);
+    QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal") return false;
+    console.view = new ConsoleView;
+    console.view->setWindowTitle(QString::fromStdString(title));
+    console.view->setReadOnly(true);
+    console.view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    console.view->setFocusPolicy(Qt::StrongFocus);
+    console.view->setUndoRedoEnabled(false);
+    console.view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    console.view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QPalette palette = console.view->palette();
+    palette.setColor(QPalette::Base, QColor(24, 24, 24));
+    palette.setColor(QPalette::Text, QColor(220, 220, 210));
+    console.view->setPalette(palette);
+    QFontMetrics metrics(console.view->font());
+    console.view->resize(metrics.horizontalAdvance(QLatin1Char('M')) * 82, metrics.lineSpacing() * 26);
+    if (showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE)
+        console.view->showMinimized();
+    else
+        console.view->show();
+    console.app->processEvents();
+    return true;
+}
+
+void ConsoleWrite(const std::string& text) {
+    if (console.view && !text.empty()) console.view->feed(text);
+}
+
+void ConsoleSetKeyboardTarget(int fd) {
+    if (console.view) console.view->keyboardFd = fd;
+}
+
+bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<bool(int fd)>& onReadable,
+                     const std::function<bool()>& done) {
+    if (!console.view) return false;
+    QEventLoop loop;
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+    auto check = [&] {
+        if (done() || console.view->closed) loop.quit();
+    };
+    for (int fd : fds) {
+        if (fd < 0) continue;
+        auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QSocketNotifier* raw = notifier.get();
+        QObject::connect(raw, &QSocketNotifier::activated, [&, raw, fd] {
+            if (!onReadable(fd)) raw->setEnabled(false);
+            check();
+        });
+        notifiers.push_back(std::move(notifier));
+    }
+    QTimer tick;
+    tick.setInterval(DoneTickMilliseconds);
+    QObject::connect(&tick, &QTimer::timeout, check);
+    tick.start();
+    console.view->loop = &loop;
+    if (!done() && !console.view->closed) loop.exec();
+    console.view->loop = nullptr;
+    return !console.view->closed;
+}
+
+void ConsoleWaitForKey(const std::string& prompt, bool bringIntoView) {
+    if (!console.view || console.view->closed) return;
+    console.view->feed(prompt);
+    if (bringIntoView && console.view->isMinimized()) console.view->showNormal();
+    if (bringIntoView) {
+        console.view->raise();
+        console.view->activateWindow();
+    }
+    console.view->setFocus();
+    console.view->waitingForKey = true;
+    console.view->keyPressed = false;
+    QEventLoop loop;
+    console.view->loop = &loop;
+    loop.exec();
+    console.view->loop = nullptr;
+    console.view->waitingForKey = false;
+}
+
+void ConsoleClose() {
+    if (!console.view) return;
+    console.view->closed = true;
+    delete console.view;
+    console.view = nullptr;
+    console.app.reset();
+}

@@ -1,0 +1,38 @@
+// Creating and deleting files for the operations.
+#include "app/dialog_services.h"
+#include "runner/runner.h"
+
+void CreateEmptyFile(const std::string& path) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(path.c_str(), &of, OF_CREATE);
+    if (file != HFILE_ERROR) _lclose(file);
+}
+
+void DeleteFileForced(const std::string& path) {
+    unsigned attributes = 0;
+    if (DosGetFileAttr(path, &attributes) == 0)
+        DosSetFileAttr(path, attributes & ~DOS_A_RDONLY);
+    DosUnlink(path);
+}
+
+int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
+                         const std::string& directory, const std::string& fileName) {
+    std::string path = directory;
+    if (path.empty() || path.back() != '\\') path += '\\';
+    path += fileName;
+    if (!DosFileExists(path)) return IDYES;
+    if (!confirm) {
+        DeleteFileForced(path);
+        return IDYES;
+    }
+    std::string question = std::string(caption) + " " + fileName + "?";
+    switch (StyledMessageBox(owner, question.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        DeleteFileForced(path);
+        return IDYES;
+    case IDNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}

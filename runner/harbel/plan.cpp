@@ -1,0 +1,303 @@
+// Adapting a DOS command line to GNU RCS.
+//
+// GNU RCS takes a file for an RCS file when its name ends in a suffix or
+// when it lies in a directory named RCS with the empty suffix (-x). RCS
+// files here carry their working file's bare name in any directory, so the
+// tool is handed <private dir>/<n>/RCS/<name>, a link named RCS to the real
+// directory: it finds, updates and creates the file there, derives the
+// working file's bare name in the current directory, and no name can start
+// with "-" because every path it is given is absolute.
+#include "runner/harbel/plan.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/kernel.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsRcsTool(const std::string& tool) {
+    static const char* const tools[] = {"ci", "co", "rcs", "rlog", "rcsdiff"};
+    std::string name = Lower(tool);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+    return std::find(std::begin(tools), std::end(tools), name) != std::end(tools);
+}
+
+std::string ToolName(const std::string& tool) {
+    std::string name = Lower(tool);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
+bool ReadWholeFile(const std::string& hostPath, std::string* text) {
+    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+    if (!f) return false;
+    char buffer[8192];
+    std::size_t got;
+    text->clear();
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, got);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool WriteWholeFile(const std::string& hostPath, const std::string& text) {
+    std::FILE* f = std::fopen(hostPath.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::string DirectoryOf(const std::string& hostPath) {
+    std::size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& hostPath) {
+    std::size_t slash = hostPath.rfind('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+std::string RealPath(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return "";
+    std::string result(real);
+    std::free(real);
+    return result;
+}
+
+std::string CurrentHostDirectory() {
+    char* cwd = getcwd(nullptr, 0);
+    if (!cwd) return "";
+    std::string result(cwd);
+    std::free(cwd);
+    return result;
+}
+
+// The list file's lines, without their line ends; blank lines are skipped.
+std::vector<std::string> ListFileLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.pop_back();
+        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The link directory for a real RCS directory, made on first use.
+const RcsLink* LinkFor(Plan& plan, const std::string& realDirectory,
+                       const std::string& privateDirectory) {
+    for (const RcsLink& link : plan.links)
+        if (link.realDirectory == realDirectory) return &link;
+    RcsLink link;
+    std::string parent = privateDirectory + "/" + std::to_string(plan.links.size() + 1);
+    link.linkDirectory = parent + "/RCS";
+    link.realDirectory = realDirectory;
+    std::string dos = HostToDosPath(realDirectory);
+    link.shownDirectory = dos.empty() ? realDirectory + "/" : (dos.back() == '\\' ? dos : dos + "\\");
+    if (mkdir(parent.c_str(), 0700) != 0 || symlink(realDirectory.c_str(), link.linkDirectory.c_str()) != 0)
+        return nullptr;
+    plan.links.push_back(link);
+    return &plan.links.back();
+}
+
+void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateDirectory,
+             const std::string& workingDirectory) {
+    std::string host = DosToHostPath(dosPath);
+    if (host.empty()) {
+        plan.problems.push_back(dosPath + ": not on a mapped drive, or its directory does not exist");
+        return;
+    }
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        plan.problems.push_back(dosPath + ": is a directory, not an RCS file");
+        return;
+    }
+    std::string name = BaseNameOf(host);
+    std::string directory = RealPath(DirectoryOf(host));
+    if (name.empty() || directory.empty()) {
+        plan.problems.push_back(dosPath + ": its directory does not exist");
+        return;
+    }
+    if (directory == workingDirectory) {
+        // With bare names the RCS file would be the working file itself.
+        plan.problems.push_back(dosPath + ": lies in the working directory; an RCS file must not");
+        return;
+    }
+    const RcsLink* link = LinkFor(plan, directory, privateDirectory);
+    if (!link) {
+        plan.problems.push_back(dosPath + ": cannot prepare it for the tool");
+        return;
+    }
+    PlannedFile file;
+    file.dosPath = dosPath;
+    file.rcsHost = directory + "/" + name;
+    file.linkPath = link->linkDirectory + "/" + name;
+    file.workingHost = workingDirectory + "/" + name;
+    plan.files.push_back(file);
+}
+
+bool IsScratchDirectory(const std::string& workingDirectory) {
+    // The operations that only look at a revision check it out into RCSTMP;
+    // those copies must not move the RCS file's time.
+    return Lower(BaseNameOf(workingDirectory)) == "rcstmp";
+}
+
+}  // namespace
+
+std::string UnixLineEnds(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        result += text[i];
+    }
+    return result;
+}
+
+std::string FindOnPath(const std::string& tool) {
+    if (tool.empty()) return "";
+    if (tool.find('/') != std::string::npos) return access(tool.c_str(), X_OK) == 0 ? tool : "";
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (dir.empty()) dir = ".";
+        std::string candidate = dir + "/" + tool;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+Plan MakePlan(const std::string& out, const std::string& in, const std::vector<std::string>& command,
+              const std::string& privateDirectory) {
+    Plan plan;
+    if (command.empty()) {
+        plan.problems.push_back("no command given");
+        plan.fatal = true;
+        return plan;
+    }
+    plan.tool = command[0];
+    plan.rcsTool = IsRcsTool(plan.tool);
+    std::string toolName = ToolName(plan.tool);
+    plan.toolPath = FindOnPath(plan.rcsTool ? toolName : plan.tool);
+    std::string workingDirectory = RealPath(CurrentHostDirectory());
+
+    bool consoleIn = Lower(in) == "con:";
+    if (Lower(out) != "con:") {
+        plan.stdoutHost = DosToHostPath(out);
+        if (plan.stdoutHost.empty()) {
+            plan.problems.push_back(out + ": cannot write the output there");
+            plan.fatal = true;
+        }
+    }
+    std::string logMessage;
+    bool logFromInput = false;
+    if (!consoleIn) {
+        std::string inHost = DosToHostPath(in);
+        if (plan.rcsTool && toolName == "ci") {
+            // ci would stop reading its log message at a line holding only
+            // ".", so the message travels whole as -m.
+            if (inHost.empty() || !ReadWholeFile(inHost, &logMessage)) {
+                plan.problems.push_back(in + ": cannot read the log message");
+                plan.fatal = true;
+            } else {
+                logMessage = UnixLineEnds(logMessage);
+                logFromInput = !logMessage.empty();
+            }
+        } else if (inHost.empty() || access(inHost.c_str(), R_OK) != 0) {
+            plan.problems.push_back(in + ": cannot read the input");
+            plan.fatal = true;
+        } else {
+            plan.stdinHost = inHost;
+        }
+    }
+
+    if (!plan.rcsTool) {
+        plan.options.assign(command.begin() + 1, command.end());
+        return plan;
+    }
+
+    plan.options.push_back("-x");
+    bool lockOrUnlock = false;
+    bool printOnly = false;
+    std::vector<std::string> fileWords;
+    for (std::size_t i = 1; i < command.size(); ++i) {
+        const std::string& word = command[i];
+        if (word.size() >= 2 && word[0] == '-') {
+            char option = word[1];
+            if (option == 'F') {
+                plan.filesNamed = true;
+                std::string listDos = word.substr(2);
+                std::string listHost = DosToHostPath(listDos);
+                std::string text;
+                if (listHost.empty() || !ReadWholeFile(listHost, &text)) {
+                    plan.problems.push_back(listDos + ": cannot read the list file");
+                    plan.fatal = true;
+                    continue;
+                }
+                for (const std::string& line : ListFileLines(text)) fileWords.push_back(line);
+                continue;
+            }
+            if (option == 't' && word.size() > 2 && word[2] != '-' && (toolName == "ci" || toolName == "rcs")) {
+                std::string descDos = word.substr(2);
+                std::string descHost = DosToHostPath(descDos);
+                std::string text;
+                std::string converted = privateDirectory + "/description";
+                if (descHost.empty() || !ReadWholeFile(descHost, &text) ||
+                    !WriteWholeFile(converted, UnixLineEnds(text))) {
+                    plan.problems.push_back(descDos + ": cannot read the description");
+                    plan.fatal = true;
+                    continue;
+                }
+                plan.options.push_back("-t" + converted);
+                continue;
+            }
+            if (option == 'x') continue;  // the suffix rule is ours
+            if (option == 'l' || option == 'u') lockOrUnlock = true;
+            if (option == 'p') printOnly = true;
+            plan.options.push_back(word);
+            continue;
+        }
+        plan.filesNamed = true;
+        fileWords.push_back(word);
+    }
+    if (logFromInput) plan.options.push_back("-m" + logMessage);
+    for (const std::string& word : fileWords) AddFile(plan, word, privateDirectory, workingDirectory);
+
+    if (toolName == "ci" || toolName == "rcs")
+        plan.keepTimes = lockOrUnlock;
+    else if (toolName == "co")
+        plan.keepTimes = !printOnly && !IsScratchDirectory(workingDirectory);
+    return plan;
+}
+
+std::vector<std::string> RunArguments(const Plan& plan, int fileIndex) {
+    std::vector<std::string> args;
+    args.push_back(plan.rcsTool ? ToolName(plan.tool) : plan.tool);
+    args.insert(args.end(), plan.options.begin(), plan.options.end());
+    if (fileIndex >= 0) args.push_back(plan.files[static_cast<std::size_t>(fileIndex)].linkPath);
+    return args;
+}

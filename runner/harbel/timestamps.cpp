@@ -1,0 +1,28 @@
+#include "runner/harbel/timestamps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool Before(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool MoveForward(const std::string& path, const struct timespec& when) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+    times[1] = when;
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+}  // namespace
+
+bool KeepTimesTogether(const std::string& workingHost, const std::string& rcsHost) {
+    struct stat working, rcs;
+    if (stat(workingHost.c_str(), &working) != 0 || stat(rcsHost.c_str(), &rcs) != 0) return false;
+    if (Before(working.st_mtim, rcs.st_mtim)) return MoveForward(workingHost, rcs.st_mtim);
+    if (Before(rcs.st_mtim, working.st_mtim)) return MoveForward(rcsHost, working.st_mtim);
+    return true;
+}

@@ -1,0 +1,55 @@
+// The semaphore protocol with the runner: the busy file exists while the
+// runner works, the pause marker asks it to wait for a key at the end.
+#include "app/dialog_services.h"
+#include "runner/runner.h"
+
+void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
+                   BOOL pauseAfterRcs) {
+    CreateEmptyFile(BusySemaphorePath);
+    if (pauseAfterRcs)
+        CreateEmptyFile(PauseMarkerPath);
+    else
+        DosUnlink(PauseMarkerPath);
+
+    int showState = SW_SHOWNORMAL;
+    if (!pauseAfterRcs && runDosAsIcon) showState = SW_SHOWMINIMIZED;
+
+    if (WinExec(commandLine.c_str(), static_cast<UINT>(showState)) > 32) {
+        WaitForRunner(owner, BusySemaphorePath);
+    } else {
+        DosUnlink(BusySemaphorePath);
+        DosUnlink(PauseMarkerPath);
+        // Without a word the caller's dialog would close as if the command had run.
+        ShowMessage(owner, MB_ICONHAND, "Cannot start the RCS runner %s; the command was not run.",
+                    ProgramDirectory() + "/" + RunnerProgramName);
+    }
+    DosUnlink(PauseMarkerPath);
+}
+
+void WaitForRunner(HWND owner, const std::string& semaphorePath) {
+    EnableWindow(owner, FALSE);
+    int runner = LastExecProcessId();
+    bool quitSeen = false;
+    int quitCode = 0;
+    WatchForRemoval(semaphorePath);
+    while (DosAccess(semaphorePath, 0) == 0) {
+        // A runner that ended without removing the busy file (killed, or
+        // never got that far) must not keep the program waiting.
+        if (runner > 0 && !IsProcessRunning(runner)) {
+            DosUnlink(semaphorePath);
+            break;
+        }
+        MSG msg;
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            quitSeen = true;
+            quitCode = static_cast<int>(msg.wParam);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    StopWatchingForRemoval();
+    EnableWindow(owner, TRUE);
+    // A quit that arrived while waiting belongs to the outer loop.
+    if (quitSeen) PostQuitMessage(quitCode);
+}
