@@ -92,7 +92,6 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, int* errorLin
                 if (d == '\\' && i + 1 < n) {
                     const char e = text[i + 1];
                     if (e == 't') { token.text += '\t'; i += 2; continue; }
-                    if (e == 'n') { token.text += '\n'; i += 2; continue; }
                     if (e == '"') { token.text += '"'; i += 2; continue; }
                     if (e == '\\') { token.text += '\\'; i += 2; continue; }
                 }

@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
         }
     }
     if (output.empty()) return Usage();
+    // A failed run leaves no output behind that a later build could take.
+    std::remove(output.c_str());
 
     // All scripts go into one set, so that a name defined twice anywhere fails.
     ResourceSet resources;

@@ -1,0 +1,96 @@
+// The build's embedder, run as the build runs it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Rcembed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/rcembed-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Runs the tool with the arguments; gives its exit status and output.
+    int Run(const std::string& arguments, std::string* output) {
+        const std::string command = std::string(RCEMBED_PATH) + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        std::array<char, 256> buffer;
+        output->clear();
+        while (std::fgets(buffer.data(), buffer.size(), pipe)) *output += buffer.data();
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Path(const std::string& name) { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+TEST_F(Rcembed, MalformedScriptFailsWithItsLine) {
+    Write("good.rc", "A DIALOG 0, 0, 1, 1 BEGIN END\n");
+    Write("bad.rc", "// fine so far\nB DIALOG 0, 0, 1, 1\nSTYLE WS_POPUP | WS_NOSUCH\nBEGIN END\n");
+    std::string output;
+    EXPECT_EQ(Run("-o " + Path("out.cpp") + " " + Path("good.rc") + " " + Path("bad.rc"), &output), 1);
+    EXPECT_NE(output.find(Path("bad.rc") + ":3: unknown style name 'WS_NOSUCH'"), std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(dir / "out.cpp"));
+}
+
+TEST_F(Rcembed, NameDefinedInTwoScriptsFails) {
+    Write("one.rc", "A DIALOG 0, 0, 1, 1 BEGIN END\n");
+    Write("two.rc", "\na DIALOG 0, 0, 1, 1 BEGIN END\n");
+    std::string output;
+    EXPECT_EQ(Run("-o " + Path("out.cpp") + " " + Path("one.rc") + " " + Path("two.rc"), &output), 1);
+    EXPECT_NE(output.find(Path("two.rc") + ":2: duplicate dialog name 'A'"), std::string::npos) << output;
+}
+
+TEST_F(Rcembed, NamedFilesAreFoundInTheSearchDirectoriesInOrder) {
+    fs::create_directory(dir / "first");
+    fs::create_directory(dir / "second");
+    Write("first/help.hlp", "from first");
+    Write("second/help.hlp", "from second");
+    Write("second/other.txt", "from \"second\"");
+    Write("app.rc", "H FILE help.hlp\nO FILE \"other.txt\"\n");
+    std::string output;
+    ASSERT_EQ(Run("-o " + Path("out.cpp") + " -d " + Path("out.d") + " -I " + Path("first") + " -I " +
+                      Path("second") + " " + Path("app.rc"),
+                  &output),
+              0)
+        << output;
+    const std::string source = Read("out.cpp");
+    EXPECT_NE(source.find("{\"app.rc\", File0, 35, true}"), std::string::npos) << source;
+    EXPECT_NE(source.find("{\"help.hlp\", File1, 10, false}"), std::string::npos) << source;
+    EXPECT_NE(source.find("102,114,111,109,32,102,105,114,115,116,"), std::string::npos)  // "from first"
+        << source;
+    const std::string depfile = Read("out.d");
+    EXPECT_NE(depfile.find(Path("first/help.hlp")), std::string::npos) << depfile;
+    EXPECT_NE(depfile.find(Path("second/other.txt")), std::string::npos) << depfile;
+    EXPECT_EQ(depfile.find(Path("second/help.hlp")), std::string::npos) << depfile;
+
+    // A name is never a path out of the search directories.
+    Write("escape.rc", "H FILE \"../app.rc\"\n");
+    EXPECT_EQ(Run("-o " + Path("out2.cpp") + " -I " + Path("first") + " " + Path("escape.rc"), &output), 1);
+    EXPECT_NE(output.find(":1: cannot find file '../app.rc'"), std::string::npos) << output;
+}
+
+}  // namespace
