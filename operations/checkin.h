@@ -12,9 +12,6 @@ constexpr int NewCheckBox = 141;
 constexpr int LockAfterCheckInBox = 24;
 constexpr int ForceCheckInBox = 139;
 
-// The widths the check-in keeps as limits.
-constexpr int SymbolicNameLimit = 12;
-
 BOOL CHECKINDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Lists the RCS directory into list 21, empties list 133, then moves every

@@ -9,8 +9,6 @@
 constexpr int LockBox = 24;
 constexpr int ForceCheckOutBox = 158;
 
-constexpr int RevisionLimit = 12;
-
 BOOL CHECKOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Returns every Selected file to Available, then moves into Selected the
@@ -20,8 +18,9 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
                      HWND available, HWND selected);
 
 // Deletes the working file of every item of the list, read-only ones too,
-// without asking; a missing file is no error.
-void DeleteWorkingCopies(HWND list, const std::string& workDir);
+// without asking; a missing file is no error. Given the RCS directory, a
+// working file whose RCS file is gone is kept, since nothing can replace it.
+void DeleteWorkingCopies(HWND list, const std::string& workDir, const std::string& rcsDir = "");
 
 // The runner command line of OK (the revision already reduced to its first
 // word).

@@ -20,6 +20,8 @@ constexpr int SuggestButton = 135;
 constexpr int CommentField = 19;   // Check in's comment (OK rule)
 constexpr int RevisionField = 20;  // the revision of several operations (OK rule)
 
+// Symbolic names, revisions and new names are read to 12 characters.
+constexpr int ShortFieldLimit = 12;
 // A runner command line is built in 128 characters.
 constexpr std::size_t CommandLineLimit = 127;
 
@@ -31,6 +33,12 @@ struct SelectionLists {
     HWND available = 0;  // list 21
     HWND selected = 0;   // list 133; 0 in a one-list dialog
 };
+
+// A list box item's text ("" when there is no such item), its item count,
+// and a sorted insertion.
+std::string ListItemText(HWND list, int index);
+int ListItemCount(HWND list);
+void AddListItem(HWND list, const std::string& text);
 
 // Moves the source list's current item to the target (sorted insertion);
 // nothing when the source has no current item.

@@ -1,0 +1,178 @@
+#include "operations/checkin.h"
+
+#include <memory>
+#include <new>
+
+#include "app/dialog_services.h"
+#include "operations/file_times.h"
+#include "runner/runner.h"
+#include "settings/project_table.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+SelectionLists CheckInLists;
+// On only while WM_INITDIALOG runs the first suggestion: an empty result then
+// switches to New mode silently.
+bool Initialising = false;
+
+const int CheckInBoxes[] = {LockAfterCheckInBox, ForceCheckInBox, 0};
+
+bool PassesFilter(const std::string& name, unsigned mode, const std::string& fileSpecs) {
+    if (mode == SpecExclude) return !MatchFileSpecList(name, fileSpecs);
+    if (mode == SpecInclude) return MatchFileSpecList(name, fileSpecs);
+    return true;
+}
+
+void Suggest(HWND dialog) {
+    CheckInSuggest(dialog, CurrentRcsDir, CurrentWorkDir, CheckInLists.available,
+                   CheckInLists.selected, "*.*", FindProjectMode(CurrentProject),
+                   FindProjectFileSpecs(CurrentProject));
+    if (ListItemCount(CheckInLists.selected) > 0) return;
+    if (Initialising) {
+        SendMessage(dialog, WM_COMMAND, NewCheckBox,
+                    MAKELPARAM(GetDlgItem(dialog, NewCheckBox), BN_CLICKED));
+    } else if (Settings.ConfirmEmptySuggest) {
+        ShowMessage(dialog, 0, "No existing RCS files need to be checked in.");
+    }
+}
+
+// The working files that have no RCS file yet (and pass the filter).
+void ListNewFiles(HWND dialog) {
+    HWND available = CheckInLists.available;
+    ListDirectoryFiles(dialog, AvailableList, CurrentWorkDir, "*.*");
+    DirectoryTimes rcsFiles = ScanDirectoryTimes(CurrentRcsDir);
+    unsigned mode = FindProjectMode(CurrentProject);
+    std::string fileSpecs = FindProjectFileSpecs(CurrentProject);
+    SendMessage(available, WM_SETREDRAW, FALSE, 0);
+    std::time_t unused;
+    for (int i = ListItemCount(available) - 1; i >= 0; --i) {
+        std::string name = ListItemText(available, i);
+        if (FindWriteTime(rcsFiles, name, &unused) || !PassesFilter(name, mode, fileSpecs))
+            SendMessage(available, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    }
+    SendMessage(available, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(available, nullptr, TRUE);
+}
+
+void ToggleNewMode(HWND dialog, HWND checkBox) {
+    ToggleCheckBox(checkBox ? checkBox : GetDlgItem(dialog, NewCheckBox));
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    SendMessage(CheckInLists.selected, LB_RESETCONTENT, 0, 0);
+    EnterDirectory(CurrentWorkDir);
+    if (IsDlgButtonChecked(dialog, NewCheckBox)) {
+        EnableWindow(GetDlgItem(dialog, SuggestButton), FALSE);
+        EnableWindow(GetDlgItem(dialog, ForceCheckInBox), FALSE);
+        SetDlgListItemText(dialog, CommentLabel, "Description:");
+        ListNewFiles(dialog);
+    } else {
+        EnableWindow(GetDlgItem(dialog, SuggestButton), TRUE);
+        EnableWindow(GetDlgItem(dialog, ForceCheckInBox), TRUE);
+        SetDlgListItemText(dialog, CommentLabel, "Comments:");
+        SendMessage(dialog, WM_COMMAND, SuggestButton,
+                    MAKELPARAM(GetDlgItem(dialog, SuggestButton), BN_CLICKED));
+    }
+    SetCursor(previous);
+}
+
+void Initialise(HWND dialog) {
+    CheckDlgButton(dialog, NewCheckBox, 0);
+    CheckDlgButton(dialog, LockAfterCheckInBox, Settings.DefLockCheckin ? 1 : 0);
+    SetDlgListItemText(dialog, CommentLabel, "Comments:");
+    EnableWindow(GetDlgItem(dialog, SuggestButton), TRUE);
+    EnableWindow(GetDlgItem(dialog, ForceCheckInBox), TRUE);
+    SendDlgItemMessage(dialog, SymbolicNameField, EM_LIMITTEXT, ShortFieldLimit, 0);
+    Initialising = true;
+    SendMessage(dialog, WM_COMMAND, SuggestButton,
+                MAKELPARAM(GetDlgItem(dialog, SuggestButton), BN_CLICKED));
+    Initialising = false;
+}
+
+BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
+    if (id == SuggestButton) {
+        Suggest(dialog);
+        return TRUE;
+    }
+    if (id == NewCheckBox) {
+        ToggleNewMode(dialog, control);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void Ok(HWND dialog) {
+    EnterDirectory(CurrentWorkDir);
+    if (!WriteFileList(dialog, CheckInLists.selected, CurrentRcsDir, "ci.fil")) return;
+    std::string symbolicName = GetDlgItemString(dialog, SymbolicNameField, ShortFieldLimit);
+    FirstWord(symbolicName);
+    std::string commandLine = CheckInCommandLine(IsDlgButtonChecked(dialog, NewCheckBox) != 0,
+                                                 symbolicName,
+                                                 IsDlgButtonChecked(dialog, LockAfterCheckInBox) != 0,
+                                                 IsDlgButtonChecked(dialog, ForceCheckInBox) != 0);
+    if (!SaveWindowText(dialog, GetDlgItem(dialog, CommentField), "ci.txt")) return;
+    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    DosUnlink("ci.txt");
+    DosUnlink("ci.fil");
+    EndDialog(dialog, 1);
+}
+
+const OperationHooks CheckInHooks = {
+    CheckInOperation, &CheckInLists, false, CheckInBoxes, 0, 0,
+    Initialise,       Command,       Ok,    nullptr,      nullptr,
+};
+
+}  // namespace
+
+BOOL CHECKINDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OperationDialogProc(CheckInHooks, dialog, message, wParam, lParam);
+}
+
+void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& workDir,
+                    HWND available, HWND selected, const std::string& pattern, unsigned mode,
+                    const std::string& fileSpecs) {
+    ListDirectoryFiles(dialog, GetDlgCtrlID(available), rcsDir, pattern);
+    SendMessage(selected, LB_RESETCONTENT, 0, 0);
+    int count = ListItemCount(available);
+    if (count == 0) return;
+    std::unique_ptr<bool[]> drop(new (std::nothrow) bool[static_cast<std::size_t>(count)]());
+    if (!drop) {
+        ShowMessage(dialog, MB_ICONHAND, "Out of memory.");
+        return;
+    }
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    SendMessage(available, WM_SETREDRAW, FALSE, 0);
+    SendMessage(selected, WM_SETREDRAW, FALSE, 0);
+    DirectoryTimes workFiles = ScanDirectoryTimes(workDir);
+    DirectoryTimes rcsFiles = ScanDirectoryTimes(rcsDir);
+    for (int i = 0; i < count; ++i) {
+        std::string name = ListItemText(available, i);
+        std::time_t workTime = 0, rcsTime = 0;
+        if (!PassesFilter(name, mode, fileSpecs) || !FindWriteTime(workFiles, name, &workTime)) {
+            drop[i] = true;
+            continue;
+        }
+        // An RCS file gone since the listing is left where it is.
+        if (FindWriteTime(rcsFiles, name, &rcsTime) && workTime > rcsTime) {
+            AddListItem(selected, name);
+            drop[i] = true;
+        }
+    }
+    for (int i = count - 1; i >= 0; --i)
+        if (drop[i]) SendMessage(available, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    SendMessage(available, WM_SETREDRAW, TRUE, 0);
+    SendMessage(selected, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(available, nullptr, TRUE);
+    InvalidateRect(selected, nullptr, TRUE);
+    SetCursor(previous);
+}
+
+std::string CheckInCommandLine(bool newMode, const std::string& symbolicName, bool lock,
+                               bool force) {
+    std::string line = newMode ? "harbel.pif con: con: ci -Fci.fil -tci.txt"
+                               : "harbel.pif con: ci.txt ci -Fci.fil";
+    // The name is the user's text: quoted so that it stays one word.
+    if (!symbolicName.empty()) line += " " + QuoteArgument("-n" + symbolicName);
+    line += lock ? " -l" : " -u";
+    if (force) line += " -f";
+    return line;
+}

@@ -1,0 +1,264 @@
+#include "operations/operation_dialog.h"
+
+#include <cctype>
+
+#include "app/dialog_services.h"
+#include "runner/runner.h"
+#include "settings/project_dialog.h"
+#include "settings/settings_file.h"
+
+// Template, caption, lists, OK rule, double-click in list 21, help key.
+const OperationDialog OperationTable[OperationCount] = {
+    {"Checkin", "Check in RCS files", 2, OkRule::SelectedAndComment,
+     DoubleClickAction::MoveToSelected, "Check in"},
+    {"Checkout", "Check out RCS files", 2, OkRule::SelectedNotEmpty,
+     DoubleClickAction::MoveToSelected, "Check out"},
+    {"Lock", "Lock or unlock RCS files", 2, OkRule::SelectedNotEmpty,
+     DoubleClickAction::MoveToSelected, "Locks"},
+    {"LockList", "Display user locks", 2, OkRule::SelectedNotEmpty,
+     DoubleClickAction::MoveToSelected, "Lock list"},
+    {"DeleteFile", "Delete RCS files", 2, OkRule::SelectedNotEmpty,
+     DoubleClickAction::MoveToSelected, "Delete file"},
+    {"CopyMove", "Copy/Move RCS files", 2, OkRule::SelectedNotEmpty,
+     DoubleClickAction::MoveToSelected, "Copy"},
+    {"History", "Display history of an RCS file", 1, OkRule::FileSelected,
+     DoubleClickAction::Ok, "History"},
+    {"Diff", "Diff an RCS file's revisions", 1, OkRule::FileSelected, DoubleClickAction::Ok,
+     "Diff"},
+    {"Contents", "Display contents of an RCS file", 1, OkRule::FileSelected,
+     DoubleClickAction::SelectionChangeThenOk, "Contents"},
+    {"DeleteRevision", "Delete an RCS revision", 1, OkRule::FileAndRevision,
+     DoubleClickAction::SelectionChangeThenOk, "Delete revision"},
+    {"Rename", "Rename an RCS file", 1, OkRule::FileAndAcceptableName,
+     DoubleClickAction::Nothing, "Rename"},
+};
+
+std::string ListItemText(HWND list, int index) {
+    LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR || length < 0) return "";
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+int ListItemCount(HWND list) {
+    if (!list) return 0;
+    LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    return count == LB_ERR ? 0 : static_cast<int>(count);
+}
+
+void AddListItem(HWND list, const std::string& text) {
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+namespace {
+
+int ItemCount(HWND dialog, int listId) { return ListItemCount(GetDlgItem(dialog, listId)); }
+
+bool HasCurrentItem(HWND dialog, int listId) {
+    HWND list = GetDlgItem(dialog, listId);
+    return list && SendMessage(list, LB_GETCURSEL, 0, 0) != LB_ERR;
+}
+
+// OK follows the rule before every message; only a change touches the button.
+void ApplyOkRule(const OperationHooks& operation, HWND dialog) {
+    static bool applying = false;
+    if (applying) return;
+    HWND ok = GetDlgItem(dialog, IDOK);
+    if (!ok) return;
+    applying = true;
+    bool allowed = OkAllowed(operation, dialog);
+    if ((IsWindowEnabled(ok) != FALSE) != allowed) EnableWindow(ok, allowed ? TRUE : FALSE);
+    applying = false;
+}
+
+void SendCommand(HWND dialog, int id) {
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
+                MAKELPARAM(GetDlgItem(dialog, id), BN_CLICKED));
+}
+
+bool IsCheckBox(const OperationHooks& operation, int id) {
+    if (!operation.checkBoxes) return false;
+    for (const int* box = operation.checkBoxes; *box; ++box)
+        if (*box == id) return true;
+    return false;
+}
+
+void InitialiseFrame(const OperationHooks& operation, HWND dialog) {
+    const OperationDialog& row = OperationTable[operation.operation];
+    EnterDirectory(CurrentWorkDir);
+    if (operation.listAtInit) ListDirectoryFiles(dialog, AvailableList, CurrentRcsDir, "*.*");
+    if (operation.lists) {
+        operation.lists->available = GetDlgItem(dialog, AvailableList);
+        operation.lists->selected = row.lists == 2 ? GetDlgItem(dialog, SelectedList) : 0;
+    }
+    SetWindowText(dialog, row.caption);
+    if (operation.initialise) operation.initialise(dialog);
+}
+
+// The Project button: a confirmed project starts the dialog over.
+void ChooseProject(HWND dialog) {
+    int result = ModalDialog(GetAppInstance(), "PrefProject", dialog, PREFPROJECTDLGPROC);
+    if (result <= 0) return;
+    SendCommand(dialog, ResetButton);
+    SendMessage(dialog, WM_INITDIALOG, 0, 0);
+}
+
+void ListCommand(const OperationHooks& operation, HWND dialog, int id, WORD notification) {
+    const OperationDialog& row = OperationTable[operation.operation];
+    HWND available = GetDlgItem(dialog, AvailableList);
+    HWND selected = row.lists == 2 ? GetDlgItem(dialog, SelectedList) : 0;
+    if (id == SelectedList) {
+        if (notification == LBN_DBLCLK && selected) MoveCurrentItem(available, selected);
+        return;
+    }
+    if (notification == LBN_SELCHANGE) {
+        if (operation.selectionChange) operation.selectionChange(dialog);
+        return;
+    }
+    if (notification != LBN_DBLCLK) return;
+    switch (row.doubleClick) {
+    case DoubleClickAction::MoveToSelected:
+        if (selected) MoveCurrentItem(selected, available);
+        break;
+    case DoubleClickAction::SelectionChangeThenOk:
+        if (operation.selectionChange) operation.selectionChange(dialog);
+        SendCommand(dialog, IDOK);
+        break;
+    case DoubleClickAction::Ok:
+        SendCommand(dialog, IDOK);
+        break;
+    case DoubleClickAction::Nothing:
+        break;
+    }
+}
+
+BOOL FrameCommand(const OperationHooks& operation, HWND dialog, WPARAM wParam, LPARAM lParam) {
+    const OperationDialog& row = OperationTable[operation.operation];
+    int id = LOWORD(wParam);
+    WORD notification = HIWORD(static_cast<std::uintptr_t>(lParam));
+    HWND control = LOWORD(static_cast<std::uintptr_t>(lParam));
+    switch (id) {
+    case IDOK:
+        // Enter reaches OK even while the button is disabled.
+        if (OkAllowed(operation, dialog) && operation.ok) operation.ok(dialog);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return TRUE;
+    case AvailableList:
+    case SelectedList:
+        ListCommand(operation, dialog, id, notification);
+        return TRUE;
+    case ProjectButton:
+        ChooseProject(dialog);
+        return TRUE;
+    case IDHELP:
+        WinHelp(dialog, HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>(row.helpKey));
+        return TRUE;
+    default:
+        break;
+    }
+    if (row.lists == 2 && (id == SelectAllButton || id == ResetButton)) {
+        HWND available = GetDlgItem(dialog, AvailableList);
+        HWND selected = GetDlgItem(dialog, SelectedList);
+        if (id == SelectAllButton) MoveAllItems(selected, available);
+        else MoveAllItems(available, selected);
+        return TRUE;
+    }
+    if (IsCheckBox(operation, id)) {
+        ToggleCheckBox(control ? control : GetDlgItem(dialog, id));
+        return TRUE;
+    }
+    if (operation.radioFirst && id >= operation.radioFirst && id <= operation.radioLast) {
+        CheckRadioButton(dialog, operation.radioFirst, operation.radioLast, id);
+        return TRUE;
+    }
+    if (operation.command) return operation.command(dialog, id, notification, control);
+    return FALSE;
+}
+
+}  // namespace
+
+void MoveCurrentItem(HWND target, HWND source) {
+    LRESULT index = SendMessage(source, LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR) return;
+    std::string text = ListItemText(source, static_cast<int>(index));
+    SendMessage(source, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    AddListItem(target, text);
+}
+
+void MoveAllItems(HWND target, HWND source) {
+    SendMessage(source, WM_SETREDRAW, FALSE, 0);
+    SendMessage(target, WM_SETREDRAW, FALSE, 0);
+    LRESULT count = SendMessage(source, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text = ListItemText(source, 0);
+        SendMessage(source, LB_DELETESTRING, 0, 0);
+        AddListItem(target, text);
+    }
+    SendMessage(source, WM_SETREDRAW, TRUE, 0);
+    SendMessage(target, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(source, nullptr, TRUE);
+    InvalidateRect(target, nullptr, TRUE);
+}
+
+void ToggleCheckBox(HWND checkBox) {
+    LRESULT state = SendMessage(checkBox, BM_GETCHECK, 0, 0);
+    SendMessage(checkBox, BM_SETCHECK, state == 0 ? 1 : 0, 0);
+}
+
+void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
+                        const std::string& pattern) {
+    std::string path = directory;
+    if (path.empty() || path.back() != '\\') path += '\\';
+    path += pattern;
+    if (DlgDirList(dialog, path, listId, PathText, DDL_READWRITE) != 0) return;
+    // A directory that is gone (an RCS directory removed after the project
+    // was defined) shows an empty list under its own name: nothing stale of
+    // an earlier listing stays, and the user sees which directory it was.
+    SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
+    std::string shown = directory;
+    for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    SetDlgItemText(dialog, PathText, shown.c_str());
+}
+
+bool OkAllowed(const OperationHooks& operation, HWND dialog) {
+    switch (OperationTable[operation.operation].okRule) {
+    case OkRule::SelectedNotEmpty:
+        return ItemCount(dialog, SelectedList) > 0;
+    case OkRule::SelectedAndComment:
+        return ItemCount(dialog, SelectedList) > 0 &&
+               GetWindowTextLength(GetDlgItem(dialog, CommentField)) > 0;
+    case OkRule::FileSelected:
+        return HasCurrentItem(dialog, AvailableList);
+    case OkRule::FileAndRevision: {
+        if (!HasCurrentItem(dialog, AvailableList)) return false;
+        std::string revision = GetDlgItemString(dialog, RevisionField, ShortFieldLimit);
+        return !FirstWord(revision).empty();
+    }
+    case OkRule::FileAndAcceptableName:
+        return HasCurrentItem(dialog, AvailableList) && operation.okCondition &&
+               operation.okCondition(dialog);
+    }
+    return false;
+}
+
+BOOL OperationDialogProc(const OperationHooks& operation, HWND dialog, UINT message,
+                         WPARAM wParam, LPARAM lParam) {
+    ApplyOkRule(operation, dialog);
+    switch (message) {
+    case WM_INITDIALOG:
+        InitialiseFrame(operation, dialog);
+        ApplyOkRule(operation, dialog);
+        return TRUE;
+    case WM_COMMAND: {
+        BOOL handled = FrameCommand(operation, dialog, wParam, lParam);
+        if (IsWindow(dialog)) ApplyOkRule(operation, dialog);
+        return handled;
+    }
+    default:
+        return FALSE;
+    }
+}
