@@ -63,12 +63,12 @@ void ToggleNewMode(HWND dialog, HWND checkBox) {
     if (IsDlgButtonChecked(dialog, NewCheckBox)) {
         EnableWindow(GetDlgItem(dialog, SuggestButton), FALSE);
         EnableWindow(GetDlgItem(dialog, ForceCheckInBox), FALSE);
-        SetDlgListItemText(dialog, CommentLabel, "Description:");
+        SetDlgItemText(dialog, CommentLabel, "Description:");
         ListNewFiles(dialog);
     } else {
         EnableWindow(GetDlgItem(dialog, SuggestButton), TRUE);
         EnableWindow(GetDlgItem(dialog, ForceCheckInBox), TRUE);
-        SetDlgListItemText(dialog, CommentLabel, "Comments:");
+        SetDlgItemText(dialog, CommentLabel, "Comments:");
         SendMessage(dialog, WM_COMMAND, SuggestButton,
                     MAKELPARAM(GetDlgItem(dialog, SuggestButton), BN_CLICKED));
     }
@@ -78,7 +78,7 @@ void ToggleNewMode(HWND dialog, HWND checkBox) {
 void Initialise(HWND dialog) {
     CheckDlgButton(dialog, NewCheckBox, 0);
     CheckDlgButton(dialog, LockAfterCheckInBox, Settings.DefLockCheckin ? 1 : 0);
-    SetDlgListItemText(dialog, CommentLabel, "Comments:");
+    SetDlgItemText(dialog, CommentLabel, "Comments:");
     EnableWindow(GetDlgItem(dialog, SuggestButton), TRUE);
     EnableWindow(GetDlgItem(dialog, ForceCheckInBox), TRUE);
     SendDlgItemMessage(dialog, SymbolicNameField, EM_LIMITTEXT, ShortFieldLimit, 0);

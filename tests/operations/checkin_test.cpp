@@ -1,0 +1,189 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "operations/checkin.h"
+#include "settings/project_table.h"
+#include "settings/settings_file.h"
+#include "world.h"
+
+namespace {
+
+TEST(CheckIn, SuggestsWorkingFilesNewerByATimeStep) {
+    World world;
+    world.project("tools");
+    world.rcsFile("same.c").workFile("same.c");
+    world.rcsFile("later.c").workFile("later.c", BaseTime + 2);
+    world.rcsFile("Mixed.c").workFile("mixed.c", BaseTime + 2);  // names differ in case only
+    world.rcsFile("older.c").workFile("older.c", BaseTime - 2);
+    world.rcsFile("second.c").workFile("second.c", BaseTime + 1);  // same DOS time step
+    world.rcsFile("gone.c");                                         // no working file
+    Ui ui;
+    OpenCheckIn([](Dialog& d) {
+        EXPECT_FALSE(d.checked(NewCheckBox));
+        EXPECT_EQ(d.items(SelectedList), (Items{"later.c", "mixed.c"}));
+        EXPECT_EQ(d.items(AvailableList), (Items{"older.c", "same.c", "second.c"}));
+        EXPECT_EQ(d.text(PathText), "c:\\tools\\rcs");
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST(CheckIn, FileSpecFilterDecidesWhatIsConsidered) {
+    struct Case {
+        WORD mode;
+        const char* specs;
+        Items available, selected;
+    };
+    const Case cases[] = {
+        {SpecInclude, "*.c", {"old.c"}, {"main.c"}},
+        {SpecExclude, "*.c", {}, {"main.h"}},
+        {SpecIgnored, "*.c", {"old.c"}, {"main.c", "main.h"}},
+        {0, "*.c", {"old.c"}, {"main.c", "main.h"}},  // a project outside the table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        World world;
+        world.project("tools", c.mode == 0 ? SpecIgnored : c.mode, c.specs);
+        if (c.mode == 0) CurrentProject = "elsewhere";
+        world.rcsFile("main.c").workFile("main.c", BaseTime + 2);
+        world.rcsFile("main.h").workFile("main.h", BaseTime + 2);
+        world.rcsFile("old.c").workFile("old.c");
+        Ui ui;
+        OpenCheckIn([&](Dialog& d) {
+            EXPECT_EQ(d.items(SelectedList), c.selected);
+            EXPECT_EQ(d.items(AvailableList), c.available);
+            d.click(IDCANCEL);
+        });
+    }
+}
+
+TEST(CheckIn, OpensInNewModeSilentlyAndLeavingItSaysNothingToDo) {
+    World world;
+    world.project("tools", SpecExclude, "*.o");
+    world.inStep("old.c").workFile("new.c").workFile("new.h").workFile("new.o");
+    Settings.ConfirmEmptySuggest = 1;
+    Ui ui;
+    OpenCheckIn([&](Dialog& d) {
+        EXPECT_TRUE(d.checked(NewCheckBox));
+        EXPECT_EQ(d.text(CommentLabel), "Description:");
+        EXPECT_FALSE(d.enabled(SuggestButton));
+        EXPECT_FALSE(d.enabled(ForceCheckInBox));
+        EXPECT_EQ(d.items(AvailableList), (Items{"new.c", "new.h"}));
+        EXPECT_EQ(d.items(SelectedList), Items{});
+        EXPECT_EQ(d.text(PathText), "c:\\tools\\work");
+        EXPECT_TRUE(ui.messages().empty());
+
+        ui.onMessage("No existing RCS files need to be checked in.");
+        d.click(NewCheckBox);
+        EXPECT_FALSE(d.checked(NewCheckBox));
+        EXPECT_EQ(d.text(CommentLabel), "Comments:");
+        EXPECT_TRUE(d.enabled(SuggestButton));
+        EXPECT_TRUE(d.enabled(ForceCheckInBox));
+        EXPECT_EQ(d.items(AvailableList), Items{"old.c"});
+        EXPECT_EQ(d.text(PathText), "c:\\tools\\rcs");
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONASTERISK);
+}
+
+TEST(CheckIn, SuggestWithoutResultStaysSilentWhenNotAskedFor) {
+    World world;
+    world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
+    Settings.ConfirmEmptySuggest = 0;
+    Ui ui;
+    OpenCheckIn([&](Dialog& d) {
+        EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
+        d.doubleClick(SelectedList, "a.c");
+        DosSetWriteTime("C:\\tools\\work\\a.c", BaseTime);
+        d.click(SuggestButton);  // Suggest relists and drops the manual choice
+        EXPECT_EQ(d.items(SelectedList), Items{});
+        EXPECT_EQ(d.items(AvailableList), Items{"a.c"});
+        EXPECT_FALSE(d.checked(NewCheckBox));
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST(CheckIn, OkNeedsSelectedFilesAndAComment) {
+    World world;
+    world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
+    Ui ui;
+    OpenCheckIn([](Dialog& d) {
+        EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
+        EXPECT_FALSE(d.enabled(IDOK));
+        d.type(CommentField, "x");
+        EXPECT_TRUE(d.enabled(IDOK));
+        d.click(ResetButton);
+        EXPECT_FALSE(d.enabled(IDOK));
+        d.click(SelectAllButton);
+        d.clear(CommentField);
+        EXPECT_FALSE(d.enabled(IDOK));
+        d.key(CommentField, VK_RETURN);  // Enter in the comment is a line, not OK
+        EXPECT_TRUE(d.isOpen());
+        EXPECT_TRUE(d.enabled(IDOK));
+        d.click(IDCANCEL);
+    });
+}
+
+TEST(CheckIn, DefaultsAtOpening) {
+    World world;
+    world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
+    for (int lock : {0, 1}) {
+        Settings.DefLockCheckin = static_cast<std::int16_t>(lock);
+        Ui ui;
+        OpenCheckIn([&](Dialog& d) {
+            EXPECT_EQ(d.caption(), "Check in RCS files");
+            EXPECT_EQ(d.checked(LockAfterCheckInBox), lock == 1);
+            EXPECT_FALSE(d.checked(ForceCheckInBox));
+            EXPECT_EQ(d.text(CommentLabel), "Comments:");
+            d.click(ForceCheckInBox);
+            EXPECT_TRUE(d.checked(ForceCheckInBox));
+            d.click(IDCANCEL);
+        });
+    }
+}
+
+TEST(CheckIn, CommandLines) {
+    struct Case {
+        bool newMode;
+        const char* name;
+        bool lock, force;
+        const char* line;
+    };
+    const Case cases[] = {
+        {true, "rel1", false, false, "harbel.pif con: con: ci -Fci.fil -tci.txt -nrel1 -u"},
+        {false, "", true, true, "harbel.pif con: ci.txt ci -Fci.fil -l -f"},
+        {false, "", false, false, "harbel.pif con: ci.txt ci -Fci.fil -u"},
+        {true, "", true, true, "harbel.pif con: con: ci -Fci.fil -tci.txt -l -f"},
+        // A name with a double quote still travels as one word.
+        {false, "a\"b", true, false, "harbel.pif con: ci.txt ci -Fci.fil \"-na\\\"b\" -l"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckInCommandLine(c.newMode, c.name, c.lock, c.force), c.line);
+}
+
+TEST(CheckIn, UnwritableListFileKeepsTheDialogOpen) {
+    World world;
+    world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
+    std::filesystem::create_directory(world.workPath("ci.fil"));  // cannot be created as a file
+    DosFlushDirectoryCache();
+    Ui ui;
+    ui.onMessage("Cannot create file ci.fil");
+    int result = OpenCheckIn([&](Dialog& d) {
+        d.type(CommentField, "fix");
+        d.click(IDOK);
+        EXPECT_TRUE(d.isOpen());
+        EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
+        EXPECT_FALSE(world.exists(world.workPath("ci.txt")));
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Through the dialogs with the real runner and GNU RCS.
+#include <cstdio>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "operations/checkin.h"
+#include "operations/checkout.h"
+#include "settings/settings_file.h"
+#include "world.h"
+
+namespace {
+
+// rlog of an RCS file of the project (kept without a suffix, as the runner
+// hands it to the tools).
+std::string Rlog(const World& world, const std::string& name) {
+    std::string copy = world.drives.root() + "/rlog-" + name + ",v";
+    std::filesystem::copy_file(world.rcsPath(name), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string output;
+    if (std::FILE* pipe = popen(("rlog '" + copy + "' 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::time_t RcsTime(const std::string& name) {
+    DosFlushDirectoryCache();
+    DosFileInfo info;
+    DosStat("C:\\tools\\rcs\\" + name, &info);
+    return info.writeTime;
+}
+
+bool Writable(const std::string& hostPath) {
+    auto perms = std::filesystem::status(hostPath).permissions();
+    return (perms & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+}
+
+// After a run nothing just checked in or out is offered again: Check in
+// lists no newer file (and falls into New mode with only new files), Check
+// out finds nothing missing or older.
+void ExpectNothingSuggested(const Items& newFiles) {
+    Ui ui;
+    OpenCheckIn([&](Dialog& d) {
+        EXPECT_TRUE(d.checked(NewCheckBox));
+        EXPECT_EQ(d.items(AvailableList), newFiles);
+        d.click(IDCANCEL);
+    });
+    ui.onMessage("No files need to be checked out.");
+    OpenCheckOut([](Dialog& d) {
+        EXPECT_EQ(d.items(SelectedList), Items{});
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST(EndToEnd, NewProjectCheckedInEditedCheckedInAndOut) {
+    World world;
+    world.project("tools");
+    const std::time_t past = BaseTime;
+    world.workFile("main.c", past, "int main() { return 0; }\n");
+    world.workFile("util.c", past, "util\n");
+
+    // 1. New files, with a description, kept locked.
+    {
+        Ui ui;
+        int result = OpenCheckIn([](Dialog& d) {
+            ASSERT_TRUE(d.checked(NewCheckBox));
+            EXPECT_EQ(d.items(AvailableList), (Items{"main.c", "util.c"}));
+            d.click(SelectAllButton);
+            d.type(CommentField, "Tools for the build.");
+            EXPECT_TRUE(d.checked(LockAfterCheckInBox));
+            d.click(IDOK);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(ui.messages().empty());
+    }
+    ASSERT_TRUE(world.exists(world.rcsPath("main.c")));
+    ASSERT_TRUE(world.exists(world.rcsPath("util.c")));
+    EXPECT_FALSE(world.exists(world.workPath("ci.fil")));
+    EXPECT_FALSE(world.exists(world.workPath("ci.txt")));
+    EXPECT_NE(Rlog(world, "main.c").find("Tools for the build."), std::string::npos);
+    EXPECT_TRUE(Writable(world.workPath("main.c")));
+    ExpectNothingSuggested({});
+
+    // 2. An edit, checked in unlocked with a comment and a symbolic name.
+    world.workFile("main.c", RcsTime("main.c") + 2, "int main() { return 1; }\n");
+    const std::string comment = "Fix: \"quotes\" $HOME; `x` & 100% \\n\r\n.\r\nlast line";
+    {
+        Ui ui;
+        OpenCheckIn([&](Dialog& d) {
+            EXPECT_FALSE(d.checked(NewCheckBox));
+            EXPECT_EQ(d.items(SelectedList), Items{"main.c"});
+            EXPECT_EQ(d.items(AvailableList), Items{"util.c"});
+            d.type(SymbolicNameField, "  rel1 more");
+            d.click(LockAfterCheckInBox);
+            d.type(CommentField, comment);
+            d.click(IDOK);
+        });
+        EXPECT_TRUE(ui.messages().empty());
+    }
+    std::string log = Rlog(world, "main.c");
+    EXPECT_NE(log.find("head: 1.2"), std::string::npos) << log;
+    EXPECT_NE(log.find("rel1: 1.2"), std::string::npos) << log;
+    EXPECT_NE(log.find("Fix: \"quotes\" $HOME; `x` & 100% \\n\n.\nlast line\n"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(Writable(world.workPath("main.c")));
+    ExpectNothingSuggested({});
+
+    // 3. A missing working file, checked out locked.
+    std::filesystem::remove(world.workPath("main.c"));
+    DosFlushDirectoryCache();
+    {
+        Ui ui;
+        OpenCheckOut([](Dialog& d) {
+            EXPECT_EQ(d.items(SelectedList), Items{"main.c"});
+            EXPECT_TRUE(d.checked(LockBox));
+            d.click(IDOK);
+        });
+    }
+    EXPECT_EQ(world.read(world.workPath("main.c")), "int main() { return 1; }\n");
+    EXPECT_TRUE(Writable(world.workPath("main.c")));
+    EXPECT_FALSE(world.exists(world.workPath("co.fil")));
+    ExpectNothingSuggested({});
+
+    // 4. An earlier revision over a changed working file, unlocked, forced.
+    world.workFile("main.c", RcsTime("main.c"), "local edits\n");
+    world.workFile("util.c", RcsTime("util.c"), "util edits\n");
+    {
+        Ui ui;
+        OpenCheckOut([](Dialog& d) {
+            d.doubleClick(AvailableList, "main.c");
+            d.click(LockBox);
+            d.click(ForceCheckOutBox);
+            d.type(RevisionField, " 1.1 x");
+            d.click(IDOK);
+        });
+        EXPECT_TRUE(ui.messages().empty());
+    }
+    EXPECT_EQ(world.read(world.workPath("main.c")), "int main() { return 0; }\n");
+    EXPECT_FALSE(Writable(world.workPath("main.c")));
+    EXPECT_EQ(world.read(world.workPath("util.c")), "util edits\n");
+}
+
+TEST(EndToEnd, WorkingFileGoneBeforeOkEndsTheRunCleanly) {
+    World world;
+    world.project("tools").workFile("a.c", BaseTime, "a\n").workFile("b.c", BaseTime, "b\n");
+    Ui ui;
+    int result = OpenCheckIn([&](Dialog& d) {
+        d.click(SelectAllButton);
+        d.type(CommentField, "first");
+        std::filesystem::remove(world.workPath("b.c"));
+        DosFlushDirectoryCache();
+        d.click(IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(world.exists(world.rcsPath("a.c")));
+    EXPECT_FALSE(world.exists(world.rcsPath("b.c")));
+    EXPECT_FALSE(world.exists(world.workPath("ci.fil")));
+}
+
+}  // namespace
