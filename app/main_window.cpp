@@ -6,6 +6,8 @@
 #include "app/about.h"
 #include "app/dialog_services.h"
 #include "app/startup.h"
+#include "operations/checkin.h"
+#include "operations/checkout.h"
 #include "settings/project_dialog.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
@@ -25,8 +27,8 @@ constexpr UINT SaveCommand = 26;
 constexpr UINT HelpContentsCommand = 901;
 
 const MenuCommand CommandTable[] = {
-    {1, "Checkin", nullptr},
-    {3, "Checkout", nullptr},
+    {1, "Checkin", CHECKINDLGPROC},
+    {3, "Checkout", CHECKOUTDLGPROC},
     {4, "Contents", nullptr},
     {6, "History", nullptr},
     {ExitCommand, nullptr, nullptr},
