@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-          libgtest-dev rcs xvfb xauth fonts-dejavu-core)
+          libgtest-dev rcs xvfb xauth xdotool fonts-dejavu-core)
 
 setup() {
     local missing=()

@@ -142,12 +142,20 @@ bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode) 
     return true;
 }
 
+// Accelerators first, for the main window whatever window the message is
+// for; then the keyboard navigation of the main window and the Author box.
+BOOL OfferToProgram(MSG* msg) {
+    if (MainAccelerators && MainWindow && TranslateAccelerator(MainWindow, MainAccelerators, msg))
+        return TRUE;
+    if (MainWindow && IsDialogMessage(MainWindow, msg)) return TRUE;
+    if (AuthorWindow && IsDialogMessage(AuthorWindow, msg)) return TRUE;
+    return FALSE;
+}
+
 int RunMessageLoop() {
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
-        if (MainAccelerators && TranslateAccelerator(MainWindow, MainAccelerators, &msg)) continue;
-        if (MainWindow && IsDialogMessage(MainWindow, &msg)) continue;
-        if (AuthorWindow && IsDialogMessage(AuthorWindow, &msg)) continue;
+        if (OfferToProgram(&msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -37,6 +37,10 @@ std::string SettingsNameFromCommandLine(const std::string& commandLine);
 // Every start-up step up to the message loop. True when the loop is to run;
 // false when the program ends at once, with its exit code in *exitCode.
 bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode);
+// What the loop does with a message before dispatching it: the accelerator
+// table, then the keyboard navigation of the main window and the Author
+// box. TRUE when one of them consumed it.
+BOOL OfferToProgram(MSG* msg);
 // Runs the loop until the quit message and gives the exit code it carries.
 int RunMessageLoop();
 // The entry point proper: StartUp, then the loop.
