@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -65,5 +66,8 @@ void SortProjectTable(ProjectTableRecord& table);
 bool MatchFileSpec(const std::string& fileName, const std::string& pattern);
 // True when some part of the comma-separated list matches the file name.
 bool MatchFileSpecList(const std::string& fileName, const std::string& list);
+// The non-empty parts of a text between commas: a run of commas is one
+// separator, and the parts keep their blanks.
+std::vector<std::string> SplitAtCommaRuns(const std::string& text);
 // Removes the spaces and tabs at both ends of a text of up to 127 characters.
 void TrimBlanks(std::string& text);

@@ -1,0 +1,198 @@
+#include "settings/settings_file.h"
+
+#include <climits>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+SettingsRecord Settings;
+std::string CurrentProject;
+std::string CurrentWorkDir;
+std::string CurrentRcsDir;
+bool PreferencesDirty = false;
+
+namespace {
+
+constexpr std::size_t ProjectLineLimit = 511;
+constexpr std::size_t CurrentDirReadLimit = 511;
+
+// A text key, cut to its width whatever the file holds.
+std::string ReadText(const char* key, const std::string& missing, std::size_t limit,
+                     const std::string& fileName) {
+    return GetPrivateProfileString(SettingsSection, key, missing, static_cast<int>(limit + 1),
+                                   fileName)
+        .substr(0, limit);
+}
+
+// A number key as a 16-bit setting. Values beyond the 16-bit range are held
+// at its ends, so that a large "on" never wraps round to 0 ("off").
+std::int16_t ReadNumber(const char* key, std::int16_t missing, const std::string& fileName) {
+    int value = static_cast<int>(
+        GetPrivateProfileInt(SettingsSection, key, missing, fileName.c_str()));
+    if (value > SHRT_MAX)
+        return SHRT_MAX;
+    if (value < SHRT_MIN)
+        return SHRT_MIN;
+    return static_cast<std::int16_t>(value);
+}
+
+void WriteText(const char* key, const std::string& value, const std::string& fileName) {
+    WritePrivateProfileString(SettingsSection, key, value.c_str(), fileName.c_str());
+}
+
+void WriteNumber(const char* key, std::int16_t value, const std::string& fileName) {
+    WriteText(key, std::to_string(value), fileName);
+}
+
+std::string ProjectKey(int n) { return "Project" + std::to_string(n); }
+
+// The leading decimal number of a field; 0 when it has none or when it does
+// not fit in 16 bits (a mode no button stands for).
+WORD ReadMode(const std::string& field) {
+    std::size_t i = 0;
+    while (i < field.size() && (field[i] == ' ' || field[i] == '\t'))
+        ++i;
+    unsigned long value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<unsigned long>(field[i] - '0');
+        if (value > 0xFFFF)
+            return 0;
+    }
+    return static_cast<WORD>(value);
+}
+
+// A list cut to its width keeps whole patterns only: half a pattern would
+// filter other files than the user meant.
+std::string CutFileSpecs(const std::string& list) {
+    if (list.size() <= FileSpecsLimit)
+        return list;
+    std::string::size_type comma = list.rfind(',', FileSpecsLimit);
+    return comma == std::string::npos ? std::string() : list.substr(0, comma);
+}
+
+// Reads one project line. False for an empty slot (an empty value, or one
+// that begins with a space). Runs of commas are one separator; everything
+// after the fourth field is the file-spec list, "^" standing for none.
+bool ParseProjectLine(const std::string& value, ProjectRecord* project) {
+    if (value.empty() || value[0] == ' ')
+        return false;
+    std::vector<std::string> fields = SplitAtCommaRuns(value);
+    auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    project->Name = field(0).substr(0, ProjectNameLimit);
+    project->WorkDir = field(1).substr(0, ProjectDirLimit);
+    project->RcsDir = field(2).substr(0, ProjectDirLimit);
+    project->Mode = ReadMode(field(3));
+    if (project->Mode != SpecExclude && project->Mode != SpecInclude && project->Mode != SpecIgnored)
+        project->Mode = SpecIgnored;
+    std::string list;
+    if (fields.size() > 4 && fields[4][0] != '^') {
+        list = fields[4];
+        for (std::size_t i = 5; i < fields.size(); ++i)
+            list += "," + fields[i];
+    }
+    project->FileSpecs = CutFileSpecs(list);
+    return true;
+}
+
+std::string FormatProjectLine(const ProjectRecord& project) {
+    return project.Name + "," + project.WorkDir + "," + project.RcsDir + "," +
+           std::to_string(project.Mode) + "," +
+           (project.FileSpecs.empty() ? std::string("^") : project.FileSpecs);
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+void LoadProjects(const std::string& fileName, ProjectTableRecord& table) {
+    ClearProjectTable(table);
+    for (int n = 1; n <= MaxProjects; ++n) {
+        std::string value = ReadText(ProjectKey(n).c_str(), "", ProjectLineLimit, fileName);
+        if (ParseProjectLine(value, &table.Projects[table.Count]))
+            ++table.Count;
+    }
+    SortProjectTable(table);
+}
+
+void LoadPreferences(const std::string& fileName) {
+    Settings.WinPos = ReadText("WinPos", Settings.WinPos, WinPosLimit, fileName);
+    Settings.Iconic = ReadNumber("Iconic", Settings.Iconic, fileName);
+    CurrentProject = ReadText("CurrProject", CurrentProject, CurrentProjectLimit, fileName);
+
+    CurrentRcsDir = FindProjectRcsDir(CurrentProject);
+    CurrentWorkDir = FindProjectWorkDir(CurrentProject);
+    EnterDirectory(CurrentWorkDir);
+    // Whatever kept us out of the project's directory (gone, empty, no drive,
+    // a trailing backslash), the program starts in the root of C:.
+    std::string current = LowerCase(DosGetCwd().substr(0, CurrentDirReadLimit));
+    if (current != LowerCase(CurrentWorkDir)) {
+        DosChangeDrive(3);
+        DosChangeDir("c:\\");
+    }
+
+    Settings.TabStop = ReadText("TabStop", "8", TabStopLimit, fileName);
+    Settings.ConfirmDel = ReadNumber("ConfirmDel", Settings.ConfirmDel, fileName);
+    Settings.ConfirmExit = ReadNumber("ConfirmExit", Settings.ConfirmExit, fileName);
+    Settings.DefLockCheckin = ReadNumber("DefLockCheckin", Settings.DefLockCheckin, fileName);
+    Settings.DefLockCheckout = ReadNumber("DefLockCheckout", Settings.DefLockCheckout, fileName);
+    Settings.DefLongList = ReadNumber("DefLongList", Settings.DefLongList, fileName);
+    Settings.AnimatedIcon = ReadNumber("AnimatedIcon", Settings.AnimatedIcon, fileName);
+    Settings.RunDosAsIcon = ReadNumber("RunDosAsIcon", Settings.RunDosAsIcon, fileName);
+    Settings.PauseAfterRCS = ReadNumber("PauseAfterRCS", Settings.PauseAfterRCS, fileName);
+    Settings.ConfirmEmptySuggest =
+        ReadNumber("ConfirmEmptySuggest", Settings.ConfirmEmptySuggest, fileName);
+    Settings.FontName = ReadText("FontName", Settings.FontName, FontNameLimit, fileName);
+}
+
+}  // namespace
+
+void LoadSettings(const std::string& fileName, ProjectTableRecord& table, int mode) {
+    if (mode == ProjectsMode)
+        LoadProjects(fileName, table);
+    else
+        LoadPreferences(fileName);
+}
+
+void SaveSettings(const std::string& fileName, const ProjectTableRecord& table) {
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+
+    WriteText("WinPos", Settings.WinPos, fileName);
+    WriteText("CurrProject", CurrentProject, fileName);
+    WriteText("TabStop", Settings.TabStop, fileName);
+    WriteNumber("ConfirmDel", Settings.ConfirmDel, fileName);
+    WriteNumber("ConfirmExit", Settings.ConfirmExit, fileName);
+    WriteNumber("DefLockCheckin", Settings.DefLockCheckin, fileName);
+    WriteNumber("DefLockCheckout", Settings.DefLockCheckout, fileName);
+    WriteNumber("DefLongList", Settings.DefLongList, fileName);
+    WriteNumber("AnimatedIcon", Settings.AnimatedIcon, fileName);
+    WriteNumber("RunDosAsIcon", Settings.RunDosAsIcon, fileName);
+    WriteNumber("PauseAfterRCS", Settings.PauseAfterRCS, fileName);
+    WriteNumber("ConfirmEmptySuggest", Settings.ConfirmEmptySuggest, fileName);
+    WriteText("FontName", Settings.FontName, fileName);
+
+    // Every key is written, the free slots empty, so that a project deleted
+    // since the last save leaves no line behind.
+    for (int n = 1; n <= MaxProjects; ++n) {
+        std::string line = n <= table.Count ? FormatProjectLine(table.Projects[n - 1]) : "";
+        WriteText(ProjectKey(n).c_str(), line, fileName);
+    }
+
+    PreferencesDirty = false;
+    SetCursor(previous);
+}
+
+void EnterDirectory(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        char letter = path[0];
+        if (letter >= 'a' && letter <= 'z')
+            letter = static_cast<char>(letter - 'a' + 'A');
+        if (letter >= 'A' && letter <= 'Z')
+            DosChangeDrive(letter - 'A' + 1);
+    }
+    DosChangeDir(path);
+}
