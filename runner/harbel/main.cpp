@@ -90,9 +90,11 @@ int RunOnce(Runner& runner, const std::vector<std::string>& args, bool keyboardI
     start.stdinFd = stdinFd;
     ToolProcess process;
     std::string error;
+    ForwardSignals();
     bool started = StartTool(start, &process, &error);
     if (stdinFd >= 0) close(stdinFd);
     if (!started) {
+        ExitOnSignal(runner.signalFd);
         runner.host.write("harbel: " + error + "\n");
         return ExitToolNotFound;
     }
@@ -147,14 +149,19 @@ int RunOnce(Runner& runner, const std::vector<std::string>& args, bool keyboardI
     if (process.outputFd >= 0) fds.push_back(process.outputFd);
     bool windowStayed = runner.host.runUntil(fds, onReadable, done);
     runner.host.keyboardTo(-1);
+    if (int s = TakeSignal(runner.signalFd)) runner.stopSignal = s;
     if (!windowStayed && !runner.stopSignal) runner.stopSignal = SIGHUP;
+    int code;
     if (runner.stopSignal && !reaped) {
         StopTool(&process, runner.stopSignal);
-        return 128 + runner.stopSignal;
+        code = 128 + runner.stopSignal;
+    } else {
+        if (process.consoleFd >= 0) close(process.consoleFd);
+        if (process.outputFd >= 0) close(process.outputFd);
+        code = ExitCodeOf(waitStatus);
     }
-    if (process.consoleFd >= 0) close(process.consoleFd);
-    if (process.outputFd >= 0) close(process.outputFd);
-    return ExitCodeOf(waitStatus);
+    if (!runner.stopSignal) ExitOnSignal(runner.signalFd);
+    return code;
 }
 
 // One run per file, so that each file is judged by its own run's exit
@@ -198,7 +205,8 @@ std::string PrivateDirectory() {
 
 int main(int argc, char** argv) {
     Runner runner;
-    runner.signalFd = InstallSignalPipe();
+    // Until a tool runs, a signal only has the busy file to remove.
+    runner.signalFd = InstallSignalPipe(DosToHostPath(BusySemaphorePath));
 
     int showState = SW_SHOWNORMAL;
     int first = 1;
@@ -256,9 +264,6 @@ int main(int argc, char** argv) {
         RemovePrivateDirectory(privateDirectory, runner.plan);
     }
 
-    // From here no tool runs: a signal ends the runner at once.
-    ExitOnSignal(DosToHostPath(BusySemaphorePath));
-    if (TakeSignal(runner.signalFd)) runner.stopSignal = SIGTERM;
     if (runner.host.window && !runner.stopSignal) {
         if (runner.status != 0)
             runner.host.waitForKey("\nThe command failed (exit status " + std::to_string(runner.status) +

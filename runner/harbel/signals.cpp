@@ -7,25 +7,26 @@
 namespace {
 
 int writeEnd = -1;
-volatile sig_atomic_t exitNow = 0;
+volatile sig_atomic_t forwarding = 0;
 std::string removeOnExit;
-const char* removeOnExitPath = nullptr;
+
+void EndNow(int signalNumber) {
+    if (!removeOnExit.empty()) unlink(removeOnExit.c_str());
+    _exit(128 + signalNumber);
+}
 
 void OnSignal(int signalNumber) {
-    if (exitNow) {
-        if (removeOnExitPath) unlink(removeOnExitPath);
-        _exit(128 + signalNumber);
-    }
+    if (!forwarding) EndNow(signalNumber);
     unsigned char byte = static_cast<unsigned char>(signalNumber);
     (void)!write(writeEnd, &byte, 1);
 }
 
 }  // namespace
 
-int InstallSignalPipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
-    writeEnd = fds[1];
+int InstallSignalPipe(const std::string& hostPathToRemove) {
+    removeOnExit = hostPathToRemove;
+    int fds[2] = {-1, -1};
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) writeEnd = fds[1];
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -35,14 +36,17 @@ int InstallSignalPipe() {
     return fds[0];
 }
 
+void ForwardSignals() {
+    forwarding = writeEnd >= 0;
+}
+
+void ExitOnSignal(int signalFd) {
+    forwarding = 0;
+    if (int s = TakeSignal(signalFd)) EndNow(s);
+}
+
 int TakeSignal(int signalFd) {
     unsigned char byte = 0;
     if (signalFd >= 0 && read(signalFd, &byte, 1) == 1) return byte;
     return 0;
-}
-
-void ExitOnSignal(const std::string& hostPathToRemove) {
-    removeOnExit = hostPathToRemove;
-    removeOnExitPath = removeOnExit.empty() ? nullptr : removeOnExit.c_str();
-    exitNow = 1;
 }

@@ -1,0 +1,160 @@
+// The runner's command lines, as the operations build them, run with real
+// GNU RCS in projects whose RCS directory is named RCS, rcs or otherwise.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "harbel_world.h"
+
+namespace {
+
+class HarbelCommands : public ::testing::TestWithParam<const char*> {
+protected:
+    HarbelWorld world{GetParam()};
+    std::string working(const std::string& name) const { return world.work() + "/" + name; }
+    std::string rcsFile(const std::string& name) const { return world.rcsDir() + "/" + name; }
+    bool writable(const std::string& path) const {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
+    }
+    void expectTimesTogether(const std::string& name) const {
+        EXPECT_TRUE(SameTime(WriteTime(working(name)), WriteTime(rcsFile(name))))
+            << name << ": working file and RCS file times differ";
+    }
+};
+
+TEST_P(HarbelCommands, NewFileGetsItsBareNameAndTheWholeDescription) {
+    world.write(working("main.c"), "int main;\n");
+    world.writeList("ci.fil", {"main.c"});
+    world.write(working("ci.txt"), "The parser.\r\n.\r\nSecond line\r\n");
+    HarbelRun r = world.run({"con:", "con:", "ci", "-Fci.fil", "-tci.txt", "-u"});
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    EXPECT_EQ(world.entries(world.rcsDir()), std::vector<std::string>{"main.c"});
+    std::string rcs = world.read(rcsFile("main.c"));
+    EXPECT_EQ(rcs.find('\r'), std::string::npos);
+    EXPECT_NE(RcsLog(rcsFile("main.c")).find("description:\nThe parser.\n.\nSecond line\n"), std::string::npos);
+    // The tool's lines name the real RCS file, not the runner's private link.
+    EXPECT_NE(r.output.find(world.dosRcs("main.c")), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("/RCS/main.c"), std::string::npos) << r.output;
+    expectTimesTogether("main.c");
+}
+
+TEST_P(HarbelCommands, ChangeCarriesAMultiLineCommentWithADotLine) {
+    world.checkedIn("main.c", "one\n");
+    world.writeList("co.fil", {"main.c"});
+    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
+    world.write(working("main.c"), "one\ntwo\n");
+    AgeFile(working("main.c"), 100);  // so ci -l leaves it older than the RCS file
+    world.writeList("ci.fil", {"main.c"});
+    world.write(working("ci.txt"), "first line\r\n.\r\nafter the dot");
+    HarbelRun r = world.run({"con:", "ci.txt", "ci", "-Fci.fil", "-l"});
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    std::string log = RcsLog(rcsFile("main.c"));
+    EXPECT_NE(log.find("head: 1.2"), std::string::npos) << log;
+    EXPECT_NE(log.find("first line\n.\nafter the dot\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("locked by:"), std::string::npos) << log;
+    EXPECT_TRUE(writable(working("main.c")));
+    expectTimesTogether("main.c");
+}
+
+TEST_P(HarbelCommands, ChecksOutLockedAndAtARevision) {
+    world.checkedIn("a.c", "first\n");
+    world.writeList("co.fil", {"a.c"});
+    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
+    world.write(working("a.c"), "second\n");
+    world.write(working("ci.txt"), "second");
+    world.writeList("ci.fil", {"a.c"});
+    ASSERT_EQ(world.run({"con:", "ci.txt", "ci", "-Fci.fil", "-u"}).status, 0);
+
+    world.writeList("co.fil", {"a.c"});
+    HarbelRun r = world.run({"con:", "con:", "co", "-Fco.fil", "-l"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(world.read(working("a.c")), "second\n");
+    EXPECT_TRUE(writable(working("a.c")));
+    EXPECT_NE(world.read(rcsFile("a.c")).find("locks\n\t"), std::string::npos);
+    expectTimesTogether("a.c");
+
+    world.write(working("a.c"), "");
+    std::remove(working("a.c").c_str());
+    r = world.run({"con:", "con:", "co", "-Fco.fil", "-r1.1"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(world.read(working("a.c")), "first\n");
+    expectTimesTogether("a.c");
+}
+
+TEST_P(HarbelCommands, LocksAndUnlocksWithTheTimesKeptTogether) {
+    world.checkedIn("a.c", "text\n");
+    world.checkedIn("b.c", "text\n");
+    AgeFile(working("a.c"), 50);
+    world.writeList("rcs.fil", {"a.c", "b.c"});
+    HarbelRun r = world.run({"con:", "con:", "rcs", "-Frcs.fil", "-l"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"a.c", "b.c"}) {
+        EXPECT_NE(world.read(rcsFile(name)).find("locks\n\t"), std::string::npos) << name;
+        expectTimesTogether(name);
+    }
+    r = world.run({"con:", "con:", "rcs", "-Frcs.fil", "-u1.1"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* name : {"a.c", "b.c"}) {
+        EXPECT_NE(world.read(rcsFile(name)).find("locks; strict;"), std::string::npos) << name;
+        expectTimesTogether(name);
+    }
+}
+
+TEST_P(HarbelCommands, DeletesARevision) {
+    world.checkedIn("a.c", "one\n");
+    world.writeList("co.fil", {"a.c"});
+    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
+    world.write(working("a.c"), "two\n");
+    world.write(working("ci.txt"), "two");
+    world.writeList("ci.fil", {"a.c"});
+    ASSERT_EQ(world.run({"con:", "ci.txt", "ci", "-Fci.fil", "-u"}).status, 0);
+
+    HarbelRun r = world.run({"con:", "con:", "rcs", "-o1.1", world.dosRcs("a.c")});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string log = RcsLog(rcsFile("a.c"));
+    EXPECT_NE(log.find("revision 1.2"), std::string::npos) << log;
+    EXPECT_EQ(log.find("revision 1.1"), std::string::npos) << log;
+}
+
+TEST_P(HarbelCommands, LogAndDifferencesGoIntoFilesWithTheRealPath) {
+    world.checkedIn("a.c", "one\n");
+    std::string scratch = world.work() + "/RCSTMP";
+    world.write(scratch + "/.keep", "");
+    HarbelRun r = world.run({"rlog.tmp", "con:", "rlog", "-t", world.dosRcs("a.c")}, scratch);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string log = world.read(scratch + "/rlog.tmp");
+    EXPECT_NE(log.find("RCS file: " + world.dosRcs("a.c") + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("description:\nfirst\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("revision 1.1"), std::string::npos) << "-t gives the header only";
+
+    r = world.run({"rcsdiff.tmp", "con:", "rcsdiff", world.dosRcs("a.c")});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(world.read(working("rcsdiff.tmp")), "");
+
+    world.write(working("a.c"), "changed\n");
+    r = world.run({"rcsdiff.tmp", "con:", "rcsdiff", "-r1.1", world.dosRcs("a.c")});
+    EXPECT_EQ(r.status, 1) << "rcsdiff reports a difference";
+    std::string diff = world.read(working("rcsdiff.tmp"));
+    EXPECT_NE(diff.find("< one"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("> changed"), std::string::npos) << diff;
+}
+
+TEST_P(HarbelCommands, CheckOutIntoAScratchDirectoryLeavesTheRcsFileAlone) {
+    world.checkedIn("a.c", "one\n");
+    AgeFile(rcsFile("a.c"), 30);
+    AgeFile(working("a.c"), 30);
+    struct timespec rcsBefore = WriteTime(rcsFile("a.c"));
+    std::string scratch = world.work() + "/RCSTMP";
+    world.write(scratch + "/.keep", "");
+    HarbelRun r = world.run({"con:", "con:", "co", "-r1.1", world.dosRcs("a.c")}, scratch);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(world.read(scratch + "/a.c"), "one\n");
+    EXPECT_TRUE(SameTime(WriteTime(rcsFile("a.c")), rcsBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(RcsDirectoryNames, HarbelCommands, ::testing::Values("RCS", "rcs", "archive"));
+
+}  // namespace
