@@ -119,7 +119,7 @@ bool ParseHelpFile(const std::string& text, File* file, std::string* error) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         pos = end + 1;
         ++lineNumber;
-        if (StartsWith(line, "#")) continue;
+        if (line == "#" || StartsWith(line, "# ")) continue;  // "## " is a heading
         if (StartsWith(line, "@topic")) {
             Topic topic;
             topic.title = Trim(line.substr(6));

@@ -129,7 +129,7 @@ void FollowModal(Viewer& viewer);
 void CreateWindow(Viewer& viewer) {
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(560, 520);
+    window->resize(580, 600);
     auto* layout = new QVBoxLayout(window);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton("&Contents", window);
