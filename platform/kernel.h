@@ -135,6 +135,7 @@ HFILE _lclose(HFILE file);
 // atomically. Line ends of the file (CR LF or LF) are kept.
 int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                             char* buffer, int size, const char* fileName);
+// maxLength: the longest text kept (the read width less the terminator).
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, int maxLength,
                                     const std::string& fileName);

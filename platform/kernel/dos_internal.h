@@ -36,8 +36,8 @@ bool ResolveParts(const std::string& hostRoot, const std::vector<std::string>& p
 // Resolves a DOS path to a host path; "" on failure.
 std::string ResolveDos(const std::string& dosPath, bool lastMayBeMissing);
 // The entry of hostDir that equals name, else one equal without regard to
-// case; "" when there is none.
-std::string FindEntry(const std::string& hostDir, const std::string& name);
+// case; "" when there is none. mode, when given, receives its lstat mode.
+std::string FindEntry(const std::string& hostDir, const std::string& name, mode_t* mode = nullptr);
 // Forgets the cached scan of one host directory.
 void ForgetDirectory(const std::string& hostDir);
 

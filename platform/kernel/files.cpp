@@ -36,12 +36,7 @@ void FillInfo(const std::string& name, const struct stat& st, DosFileInfo* info)
 }
 
 // The host path of an existing entry, "" when there is none.
-std::string ExistingHostPath(const std::string& path) {
-    const std::string host = ResolveDos(path, false);
-    struct stat st;
-    if (host.empty() || lstat(host.c_str(), &st) != 0) return "";
-    return host;
-}
+std::string ExistingHostPath(const std::string& path) { return ResolveDos(path, false); }
 
 bool IsCurrentDirectoryOfSomeDrive(const std::string& host) {
     struct stat target;

@@ -56,15 +56,18 @@ bool Scan(const std::string& hostDir, const struct stat& dirStat, DirectoryScan*
     return true;
 }
 
-bool EntryExists(const std::string& hostDir, const std::string& name) {
+bool EntryExists(const std::string& hostDir, const std::string& name, mode_t* mode) {
     struct stat st;
-    return lstat(JoinHost(hostDir, name).c_str(), &st) == 0;
+    if (lstat(JoinHost(hostDir, name).c_str(), &st) != 0) return false;
+    if (mode) *mode = st.st_mode;
+    return true;
 }
 
 }  // namespace
 
-std::string FindEntry(const std::string& hostDir, const std::string& name) {
-    if (EntryExists(hostDir, name)) return name;
+std::string FindEntry(const std::string& hostDir, const std::string& name, mode_t* mode) {
+    if (mode) *mode = 0;
+    if (EntryExists(hostDir, name, mode)) return name;
     struct stat dirStat;
     if (stat(hostDir.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode)) return "";
     const std::string lower = ToLowerAscii(name);
@@ -85,7 +88,9 @@ std::string FindEntry(const std::string& hostDir, const std::string& name) {
     }
     for (;;) {
         auto hit = it->second.byLowerName.find(lower);
-        if (hit != it->second.byLowerName.end() && EntryExists(hostDir, hit->second))
+        // A scan that a same-tick change could have outdated is confirmed.
+        if (hit != it->second.byLowerName.end() &&
+            ((!it->second.racy && !mode) || EntryExists(hostDir, hit->second, mode)))
             return hit->second;
         if (fresh || (hit == it->second.byLowerName.end() && !it->second.racy)) return "";
         if (!Scan(hostDir, dirStat, &it->second)) {
@@ -109,16 +114,19 @@ bool ResolveParts(const std::string& hostRoot, const std::vector<std::string>& p
     names.reserve(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
-        std::string entry = FindEntry(host, parts[i]);
+        mode_t mode = 0;
+        std::string entry = FindEntry(host, parts[i], last ? nullptr : &mode);
         if (entry.empty()) {
             if (!last || !lastMayBeMissing) return false;
             // Only a name in an existing directory can be created.
             struct stat st;
             if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
             entry = parts[i];
-        } else if (!last) {
-            struct stat st;
-            if (stat(JoinHost(host, entry).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        } else if (!last && !S_ISDIR(mode)) {
+            struct stat st;  // a link to a directory will do
+            if (!S_ISLNK(mode) || stat(JoinHost(host, entry).c_str(), &st) != 0 ||
+                !S_ISDIR(st.st_mode))
+                return false;
         }
         host = JoinHost(host, entry);
         names.push_back(entry);

@@ -1,0 +1,165 @@
+// WinExec: programs started directly (never through a shell), in the
+// current directory, with a failed start reported as such.
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/cmdline.h"
+#include "platform/kernel.h"
+#include "platform/kernel/dos_internal.h"
+
+using namespace dos;
+
+namespace {
+
+constexpr UINT ExecStarted = 33;
+constexpr UINT ExecFileNotFound = 2;
+
+int lastProcessId = 0;
+std::set<pid_t> children;  // started and not yet reaped
+std::set<pid_t> ended;     // reaped, for IsProcessRunning to answer
+
+// Collects every child that has ended, so that none stays a zombie.
+void ReapEnded() {
+    for (auto it = children.begin(); it != children.end();) {
+        int status = 0;
+        const pid_t r = waitpid(*it, &status, WNOHANG);
+        if (r == *it || (r < 0 && errno == ECHILD)) {
+            if (ended.size() > 64) ended.clear();
+            ended.insert(*it);
+            it = children.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// PATH lookup without the shell's fall-backs; empty and relative entries,
+// which would make the current directory decide, are skipped.
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/' && IsExecutableFile(JoinHost(dir, name)))
+            return JoinHost(dir, name);
+        start = end + 1;
+    }
+    return "";
+}
+
+std::string ProgramPath(const std::string& word) {
+    if (word.find('/') != std::string::npos) return word;
+    if (word.find_first_of("\\:") != std::string::npos) return DosToHostPath(word);
+    return FindOnPath(word);
+}
+
+// Starts the program; false when it could not be executed.
+bool Spawn(const std::string& program, const std::vector<std::string>& args, pid_t* pid) {
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::string directory;
+    ResolveParts(DriveRoot(CurrentDrive()), DriveCwdParts(CurrentDrive()), false, nullptr,
+                 &directory);
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls until exec.
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);  // no descriptor leaks into the program
+        if (!directory.empty() && chdir(directory.c_str()) != 0) {
+            // Start where the process is; the program reports what it misses.
+        }
+        execv(program.c_str(), argv.data());
+        const int error = errno;
+        if (write(report[1], &error, sizeof error) < 0) {
+            // The parent then sees an early end of the program instead.
+        }
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t n;
+    do {
+        n = read(report[0], &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n > 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return false;
+    }
+    *pid = child;
+    return true;
+}
+
+}  // namespace
+
+UINT WinExec(const char* commandLine, UINT showState) {
+    ReapEnded();
+    std::vector<std::string> words = SplitCommandLine(commandLine ? commandLine : "");
+    if (words.empty()) return ExecFileNotFound;
+    std::string program;
+    std::vector<std::string> args;
+    if (EqualNoCase(words[0], "harbel.pif")) {
+        program = JoinHost(ProgramDirectory(), "harbel");
+        args.push_back(program);
+        args.push_back("--show=" + std::to_string(showState));
+    } else {
+        program = ProgramPath(words[0]);
+        args.push_back(words[0]);
+    }
+    if (program.empty() || !IsExecutableFile(program)) return ExecFileNotFound;
+    args.insert(args.end(), words.begin() + 1, words.end());
+    pid_t pid = 0;
+    if (!Spawn(program, args, &pid)) return ExecFileNotFound;
+    children.insert(pid);
+    lastProcessId = pid;
+    return ExecStarted;
+}
+
+int LastExecProcessId() { return lastProcessId; }
+
+bool IsProcessRunning(int processId) {
+    if (processId <= 0) return false;
+    ReapEnded();
+    if (children.count(processId)) return true;
+    if (ended.count(processId)) return false;
+    return kill(processId, 0) == 0 || errno == EPERM;
+}
+
+std::string ProgramDirectory() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    return HostDirName(std::string(buffer, static_cast<size_t>(n)));
+}

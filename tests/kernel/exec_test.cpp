@@ -1,0 +1,88 @@
+// WinExec, the process it started, and the single-instance lock.
+#include <chrono>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/kernel.h"
+#include "tests/kernel/kernel_fixture.h"
+
+using Exec = KernelTest;
+
+namespace {
+bool WaitForEnd(int pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (!IsProcessRunning(pid)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+}  // namespace
+
+TEST_F(Exec, StartsProgramsInTheCurrentDirectoryWithoutAShell) {
+    MakeDir("Proj");
+    ASSERT_EQ(DosChangeDir("proj"), 0);
+    ASSERT_GT(WinExec("touch \"new file.c\" -- \"$HOME;x\"", SW_SHOWNORMAL), 32u);
+    const int pid = LastExecProcessId();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForEnd(pid));
+    EXPECT_TRUE(Exists(Host("Proj/new file.c")));
+    EXPECT_TRUE(Exists(Host("Proj/$HOME;x")));  // no shell saw the word
+    // Reaped: no zombie is left behind.
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
+    EXPECT_FALSE(IsProcessRunning(pid));
+}
+
+TEST_F(Exec, ReportsProgramsThatCouldNotStart) {
+    const std::string script = Write("script", "touch started\n");  // no interpreter line
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    Write("plain", "");
+    const std::string cases[] = {
+        "", "   ", "no-such-program-anywhere", "C:\\script", script, Host("plain"), "C:\\missing",
+        "/", "harbel.pif con: con: ci",  // no runner beside the test program
+    };
+    for (const std::string& line : cases) {
+        SCOPED_TRACE(line);
+        EXPECT_LE(WinExec(line.c_str(), SW_SHOWNORMAL), 32u);
+    }
+    EXPECT_FALSE(Exists(Host("started")));
+}
+
+TEST_F(Exec, LongRunningProgramIsSeenRunning) {
+    ASSERT_GT(WinExec("sleep 0.3", SW_SHOWMINIMIZED), 32u);
+    const int pid = LastExecProcessId();
+    EXPECT_TRUE(IsProcessRunning(pid));
+    EXPECT_TRUE(WaitForEnd(pid));
+    EXPECT_FALSE(IsProcessRunning(0));
+}
+
+TEST_F(Exec, ProgramDirectoryIsTheExecutablesOwn) {
+    EXPECT_TRUE(Exists(ProgramDirectory() + "/tests_kernel"));
+}
+
+// The second copy is a separate process that looks while the first holds
+// the lock, and it creates nothing.
+TEST_F(Exec, SecondInstanceSeesTheFirst) {
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c;
+        close(go[1]);
+        if (read(go[0], &c, 1) != 1) _exit(3);
+        const auto before = Names(profile);
+        const bool another = AnotherInstanceRunning("Quillmark");
+        _exit(another && Names(profile) == before ? 0 : 1);
+    }
+    close(go[0]);
+    EXPECT_FALSE(AnotherInstanceRunning("Quillmark"));
+    EXPECT_FALSE(AnotherInstanceRunning("Quillmark"));  // the holder asks again
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    close(go[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}

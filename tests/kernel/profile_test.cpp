@@ -1,0 +1,148 @@
+// The profile reader and writer, on real files: a file in, an operation, a
+// file out; everything the operation does not name stays byte for byte.
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/kernel.h"
+#include "tests/kernel/kernel_fixture.h"
+
+using Profile = KernelTest;
+
+namespace {
+const char* const Missing = nullptr;
+}
+
+TEST_F(Profile, WritesSingleKeysInPlace) {
+    struct Case {
+        const char* what;
+        const char* in;  // Missing: no file
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* out;  // Missing: no file afterwards
+        BOOL result = TRUE;
+    } const cases[] = {
+        {"new file", Missing, "Quillmark", "WinPos", "10,10", "[Quillmark]\nWinPos=10,10\n"},
+        {"replace in place, CR LF and other sections kept",
+         "; settings\r\n[Other]\r\nWinPos=1\r\n\r\n[Quillmark]\r\nWinPos = 1,1\r\nIconic=0\r\n",
+         "Quillmark", "WinPos", "5,5",
+         "; settings\r\n[Other]\r\nWinPos=1\r\n\r\n[Quillmark]\r\nWinPos = 5,5\r\nIconic=0\r\n"},
+        {"keys and sections in other letter cases", "[QUILLMARK]\nwinpos=1\n", "Quillmark", "WinPos",
+         "2", "[QUILLMARK]\nwinpos=2\n"},
+        {"missing key at the end of its section", "[Quillmark]\nA=1\n\n[Next]\nB=2\n", "quillmark",
+         "C", "3", "[Quillmark]\nA=1\nC=3\n\n[Next]\nB=2\n"},
+        {"no trailing newline", "[Quillmark]\nA=1", "Quillmark", "B", "2",
+         "[Quillmark]\nA=1\nB=2\n"},
+        {"no trailing newline, replace", "[Quillmark]\nA=1", "Quillmark", "A", "22",
+         "[Quillmark]\nA=22"},
+        {"missing section at the end", "[Other]\r\nX=1", "Quillmark", "A", "1",
+         "[Other]\r\nX=1\r\n\r\n[Quillmark]\r\nA=1\r\n"},
+        {"empty value keeps the key", "[Q]\nProject2=x,y\n", "Q", "Project2", "", "[Q]\nProject2=\n"},
+        {"blanks around the value are not written", "[Q]\n", "Q", "A", "  v  ", "[Q]\nA=v\n"},
+        {"first of two keys", "[Q]\nA=1\nA=2\n", "Q", "A", "3", "[Q]\nA=3\nA=2\n"},
+        {"first of two sections", "[Q]\nA=1\n[Q]\nB=2\n", "Q", "B", "3", "[Q]\nA=1\nB=3\n[Q]\nB=2\n"},
+        {"comment is no key", "[Q]\n;A=1\n", "Q", "A", "2", "[Q]\n;A=1\nA=2\n"},
+        {"NULL value deletes the key", "[Q]\nA=1\nb=2\n", "Q", "B", nullptr, "[Q]\nA=1\n"},
+        {"NULL key deletes the section", "[A]\nx=1\n[Q]\nA=1\n\n[B]\ny=2\n", "q", nullptr, nullptr,
+         "[A]\nx=1\n[B]\ny=2\n"},
+        {"deleting from a missing file creates none", Missing, "Q", "A", nullptr, Missing},
+        {"a line break is refused", "[Q]\nA=1\n", "Q", "A", "2\nB=3", "[Q]\nA=1\n", FALSE},
+        {"a key with = is refused", "[Q]\n", "Q", "A=B", "1", "[Q]\n", FALSE},
+    };
+    const std::string file = profile + "/verdex.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(profile);
+        if (c.in) Write(file, c.in);
+        EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "verdex.ini"), c.result);
+        if (c.out) {
+            EXPECT_EQ(Read(file), c.out);
+            EXPECT_EQ(Names(profile), std::vector<std::string>{"verdex.ini"});  // no temporary left
+        } else {
+            EXPECT_FALSE(Exists(file));
+        }
+    }
+}
+
+TEST_F(Profile, ReadsValuesAsTheSystemDoes) {
+    Write(profile + "/verdex.ini",
+          "WinPos=0,0\r\n[Other]\r\nTabStop=4\r\n[quillMARK]\r\n  WinPos = 10,20 \r\n;TabStop=3\r\n"
+          "FontName=Courier=New\r\nEmpty=\r\nIconic=12abc\r\nNeg=-5\r\nJunk=abc\r\nBlank=\t 7\r\n");
+    struct Case {
+        const char *key, *defaultValue;
+        int size;
+        const char* expected;
+    } const cases[] = {
+        {"winpos", "d", 128, "10,20"},
+        {"WinPos", "d", 4, "10,"},   // cut to the buffer
+        {"TabStop", "8", 8, "8"},    // another section's key, a comment
+        {"FontName", "", 41, "Courier=New"},
+        {"Empty", "d", 10, ""},
+        {"Missing", nullptr, 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        char buffer[128] = "garbage";
+        EXPECT_EQ(GetPrivateProfileString("Quillmark", c.key, c.defaultValue, buffer, c.size,
+                                          "VERDEX.INI"),
+                  static_cast<int>(std::string(c.expected).size()));
+        EXPECT_STREQ(buffer, c.expected);
+    }
+    EXPECT_EQ(GetPrivateProfileString("Quillmark", "WinPos", "", 3, "verdex.ini"), "10,");
+    EXPECT_EQ(GetPrivateProfileString("Nowhere", "WinPos", "10,10", 15, "verdex.ini"), "10,10");
+    EXPECT_EQ(GetPrivateProfileString("Quillmark", "WinPos", "10,10", 15, "absent.ini"), "10,10");
+
+    const std::pair<const char*, UINT> numbers[] = {
+        {"Iconic", 12}, {"Neg", static_cast<UINT>(-5)}, {"Junk", 0}, {"Empty", 0},
+        {"Blank", 7}, {"Missing", 99}};
+    for (const auto& [key, value] : numbers) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(GetPrivateProfileInt("Quillmark", key, 99, "verdex.ini"), value);
+    }
+}
+
+TEST_F(Profile, ListsSectionsAndKeys) {
+    Write(profile + "/verdex.ini", "[A]\nx=1\ny=2\n[B]\n");
+    char buffer[64];
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "verdex.ini"), 4);
+    EXPECT_EQ(std::string(buffer, 5), std::string("A\0B\0\0", 5));
+    EXPECT_EQ(GetPrivateProfileString("a", nullptr, "", buffer, sizeof buffer, "verdex.ini"), 4);
+    EXPECT_EQ(std::string(buffer, 5), std::string("x\0y\0\0", 5));
+}
+
+TEST_F(Profile, FileNamesResolve) {
+    // A bare name lives in the profile directory, made on the first write.
+    ASSERT_FALSE(Exists(profile));
+    EXPECT_EQ(ProfileFilePath("team.ini"), profile + "/team.ini");
+    ASSERT_TRUE(WritePrivateProfileString("Q", "A", "1", "team.ini"));
+    EXPECT_EQ(Read(profile + "/team.ini"), "[Q]\nA=1\n");
+    // ... found without regard to case.
+    Write(profile + "/OLD.INI", "[Q]\nA=old\n");
+    EXPECT_EQ(GetPrivateProfileString("Q", "A", "", 10, "old.ini"), "old");
+    // DOS and host paths are used as they are.
+    ASSERT_TRUE(WritePrivateProfileString("Q", "A", "2", "C:\\dos.ini"));
+    EXPECT_EQ(Read(home + "/dos.ini"), "[Q]\nA=2\n");
+    ASSERT_TRUE(WritePrivateProfileString("Q", "A", "3", (root + "/host.ini").c_str()));
+    EXPECT_EQ(Read(root + "/host.ini"), "[Q]\nA=3\n");
+    EXPECT_FALSE(WritePrivateProfileString("Q", "A", "4", "C:\\missing\\x.ini"));
+}
+
+TEST_F(Profile, ReplacementKeepsPermissionsAndRefusesReadOnlyFiles) {
+    const std::string file = Write(profile + "/verdex.ini", "[Q]\nA=1\n");
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Q", "A", "2", "verdex.ini"));
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
+    // An unchanged value leaves the file alone.
+    ASSERT_TRUE(WritePrivateProfileString("Q", "A", "2", "verdex.ini"));
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    EXPECT_FALSE(WritePrivateProfileString("Q", "A", "3", "verdex.ini"));
+    EXPECT_EQ(Read(file), "[Q]\nA=2\n");
+    EXPECT_EQ(Names(profile), std::vector<std::string>{"verdex.ini"});
+}
