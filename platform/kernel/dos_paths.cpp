@@ -12,9 +12,30 @@
 #include "platform/kernel/dos_internal.h"
 
 namespace dos {
+namespace {
+
+// Applies the components of a path to the ones before it: "." stays, ".."
+// goes up, but never above the root (a drive is a world of its own).
+void ApplyComponents(const std::string& path, const char* separators,
+                     std::vector<std::string>* parts) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(separators, start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts->empty()) parts->pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts->push_back(part);
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
 
 bool ParseDosPath(const std::string& dosPath, ParsedPath* out) {
-    if (dosPath.empty()) return false;
+    if (dosPath.empty() || dosPath.find('\0') != std::string::npos) return false;
     std::string rest = dosPath;
     int drive = CurrentDrive();
     if (rest.size() >= 2 && rest[1] == ':') {
@@ -24,19 +45,7 @@ bool ParseDosPath(const std::string& dosPath, ParsedPath* out) {
     }
     std::vector<std::string> parts;
     if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) parts = DriveCwdParts(drive);
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find_first_of("\\/", start);
-        if (end == std::string::npos) end = rest.size();
-        const std::string part = rest.substr(start, end - start);
-        if (part == "..") {
-            // A drive is a world of its own: its root has no parent.
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
+    ApplyComponents(rest, "\\/", &parts);
     out->drive = drive;
     out->parts = std::move(parts);
     return true;
@@ -94,18 +103,7 @@ std::vector<std::string> HostParts(const std::string& hostPath) {
         path = JoinHost(getcwd(buffer, sizeof buffer) ? buffer : "/", path);
     }
     std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string part = path.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
+    ApplyComponents(path, "/", &parts);
     return parts;
 }
 

@@ -1,5 +1,6 @@
 // WinExec, the process it started, and the single-instance lock.
 #include <chrono>
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -40,19 +41,22 @@ TEST_F(Exec, ReportsProgramsThatCouldNotStart) {
     Write("plain", "");
     const std::string cases[] = {
         "", "   ", "no-such-program-anywhere", "C:\\script", script, Host("plain"), "C:\\missing",
-        "/", "harbel.pif con: con: ci",  // no runner beside the test program
+        "/",
     };
     for (const std::string& line : cases) {
         SCOPED_TRACE(line);
         EXPECT_LE(WinExec(line.c_str(), SW_SHOWNORMAL), 32u);
     }
+    if (!Exists(ProgramDirectory() + "/harbel"))
+        EXPECT_LE(WinExec("HARBEL.PIF con: con: ci", SW_SHOWNORMAL), 32u);
     EXPECT_FALSE(Exists(Host("started")));
 }
 
 TEST_F(Exec, LongRunningProgramIsSeenRunning) {
-    ASSERT_GT(WinExec("sleep 0.3", SW_SHOWMINIMIZED), 32u);
+    ASSERT_GT(WinExec("sleep 30", SW_SHOWMINIMIZED), 32u);
     const int pid = LastExecProcessId();
     EXPECT_TRUE(IsProcessRunning(pid));
+    kill(pid, SIGTERM);
     EXPECT_TRUE(WaitForEnd(pid));
     EXPECT_FALSE(IsProcessRunning(0));
 }
