@@ -47,8 +47,9 @@ TEST_F(Exec, ReportsProgramsThatCouldNotStart) {
         SCOPED_TRACE(line);
         EXPECT_LE(WinExec(line.c_str(), SW_SHOWNORMAL), 32u);
     }
-    if (!Exists(ProgramDirectory() + "/harbel"))
+    if (!Exists(ProgramDirectory() + "/harbel")) {
         EXPECT_LE(WinExec("HARBEL.PIF con: con: ci", SW_SHOWNORMAL), 32u);
+    }
     EXPECT_FALSE(Exists(Host("started")));
 }
 
