@@ -24,44 +24,42 @@ const ArrowColour BlueArrow{Blue, DarkBlue}, RedArrow{Red, DarkRed}, YellowArrow
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double Centre = 16.0;
-constexpr double InnerRadius = 6.2;
-constexpr double OuterRadius = 12.0;
+constexpr double InnerRadius = 7.2;
+constexpr double OuterRadius = 12.6;
 constexpr double MidRadius = (InnerRadius + OuterRadius) / 2;
-constexpr double HeadHalfWidth = 5.6;  // radial half width of the head's base
+constexpr double HeadHalfWidth = 5.9;  // radial half width of the head's base
 // Angles of one arrow, in degrees clockwise from its centre line.
-constexpr double TailAngle = -52;
-constexpr double NotchDepth = 9;
-constexpr double HeadBase = 22;
-constexpr double TipAngle = 60;
+constexpr double TailAngle = -50;
+constexpr double NotchDepth = 7;
+constexpr double HeadBase = 20;
+constexpr double TipAngle = 62;
 
-// Which part of the arrow centred at 0 degrees a point lies in:
-// 0 outside, 1 body, 2 head.
-int ArrowPart(double angle, double radius) {
+// Whether a point lies in the arrow whose middle is at the top of the ring
+// (x, y relative to the centre, y downwards). Body and head both follow the
+// ring, so the arrows look bent round it.
+bool InArrow(double x, double y) {
+    const double radius = std::sqrt(x * x + y * y);
+    const double angle = std::atan2(x, -y) * 180 / Pi;  // clockwise from the top
     const double offset = std::fabs(radius - MidRadius);
-    if (angle >= HeadBase && angle <= TipAngle) {
-        const double halfWidth = HeadHalfWidth * (TipAngle - angle) / (TipAngle - HeadBase);
-        return offset <= halfWidth ? 2 : 0;
-    }
+    if (angle >= HeadBase && angle <= TipAngle)
+        return offset <= HeadHalfWidth * (TipAngle - angle) / (TipAngle - HeadBase);
     const double halfBody = (OuterRadius - InnerRadius) / 2;
-    if (offset > halfBody || angle > HeadBase) return 0;
     // A swallow tail: the tail's end is notched towards the head.
     const double tail = TailAngle + NotchDepth * (1 - offset / halfBody);
-    return angle >= tail ? 1 : 0;
+    return offset <= halfBody && angle >= tail && angle <= HeadBase;
 }
 
-// The arrow (0..2) and part under a point, or -1.
-int ArrowAt(double x, double y, int* part) {
+// The arrow (0..2) under a point, or -1.
+int ArrowAt(double x, double y) {
     const double dx = x - Centre, dy = y - Centre;
-    const double radius = std::sqrt(dx * dx + dy * dy);
-    double theta = std::atan2(dx, -dy) * 180 / Pi;  // clockwise from the top
-    // The three places: upper left, upper right, below.
+    // The three places, in degrees clockwise from the top: upper left,
+    // upper right, below.
     const double places[3] = {300, 60, 180};
     for (int place = 0; place < 3; ++place) {
-        double angle = theta - places[place];
-        while (angle > 180) angle -= 360;
-        while (angle <= -180) angle += 360;
-        *part = ArrowPart(angle, radius);
-        if (*part) return place;
+        const double turn = -places[place] * Pi / 180;  // turn the place to the top
+        const double lx = dx * std::cos(turn) - dy * std::sin(turn);
+        const double ly = dx * std::sin(turn) + dy * std::cos(turn);
+        if (InArrow(lx, ly)) return place;
     }
     return -1;
 }
@@ -87,8 +85,7 @@ IndexedImage DrawArrowIcon(int frame) {
             int votes[3] = {0, 0, 0};
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
-                    int part = 0;
-                    const int arrow = ArrowAt(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4, &part);
+                    const int arrow = ArrowAt(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
                     if (arrow >= 0) ++votes[arrow];
                 }
             owner[y][x] = -1;
@@ -97,7 +94,6 @@ IndexedImage DrawArrowIcon(int frame) {
         }
     }
     auto ownerAt = [&](int x, int y) { return x < 0 || y < 0 || x > 31 || y > 31 ? -1 : owner[y][x]; };
-
     // Lit from the upper left: an edge facing away from the light is shaded,
     // one facing it gets a highlight, the rest is the arrow's colour.
     for (int y = 0; y < 32; ++y) {
