@@ -63,8 +63,13 @@ std::string LineEndOf(const std::vector<Line>& lines) {
     return "\n";
 }
 
+// An editor's UTF-8 byte-order mark is kept but is no part of the first name.
+size_t SkipByteOrderMark(const std::string& text) {
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
 bool SectionOf(const Line& line, std::string* name) {
-    const std::string t = Trim(line.text);
+    const std::string t = Trim(line.text.substr(SkipByteOrderMark(line.text)));
     if (t.empty() || t[0] != '[') return false;
     const size_t close = t.find(']');
     *name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
@@ -74,12 +79,12 @@ bool SectionOf(const Line& line, std::string* name) {
 // A key line: the key and where the value starts (after "=" and blanks).
 bool KeyOf(const Line& line, std::string* key, size_t* valueStart) {
     const std::string& t = line.text;
-    size_t first = 0;
+    size_t first = SkipByteOrderMark(t);
     while (first < t.size() && IsBlank(t[first])) ++first;
     if (first == t.size() || t[first] == ';' || t[first] == '[') return false;
     const size_t eq = t.find('=');
     if (eq == std::string::npos) return false;
-    *key = Trim(t.substr(0, eq));
+    *key = Trim(t.substr(first, eq - first));
     if (key->empty()) return false;
     size_t v = eq + 1;
     while (v < t.size() && IsBlank(t[v])) ++v;

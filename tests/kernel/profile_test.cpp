@@ -41,6 +41,8 @@ TEST_F(Profile, WritesSingleKeysInPlace) {
         {"blanks around the value are not written", "[Q]\n", "Q", "A", "  v  ", "[Q]\nA=v\n"},
         {"first of two keys", "[Q]\nA=1\nA=2\n", "Q", "A", "3", "[Q]\nA=3\nA=2\n"},
         {"first of two sections", "[Q]\nA=1\n[Q]\nB=2\n", "Q", "B", "3", "[Q]\nA=1\nB=3\n[Q]\nB=2\n"},
+        {"byte-order mark before the first section", "\xEF\xBB\xBF[Q]\r\nA=1\r\n", "Q", "A", "2",
+         "\xEF\xBB\xBF[Q]\r\nA=2\r\n"},
         {"comment is no key", "[Q]\n;A=1\n", "Q", "A", "2", "[Q]\n;A=1\nA=2\n"},
         {"NULL value deletes the key", "[Q]\nA=1\nb=2\n", "Q", "B", nullptr, "[Q]\nA=1\n"},
         {"NULL key deletes the section", "[A]\nx=1\n[Q]\nA=1\n\n[B]\ny=2\n", "q", nullptr, nullptr,
