@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/resources.h"
+#include "platform/resources/script_internal.h"
 
 namespace {
 
@@ -121,6 +123,29 @@ bool WriteText(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// What one script names in another must exist once all are read: a
+// dialog's menu, and the icon a STATIC icon control shows.
+bool CheckReferences(const ResourceSet& resources, const std::map<std::string, std::string>& sources,
+                     ResourceError* error) {
+    for (const auto& [key, dialog] : resources.dialogs) {
+        error->source = sources.at(key);
+        error->line = dialog.line;
+        if (!dialog.menu.empty() && !resources.menus.count(rcscript::UpperCase(dialog.menu))) {
+            error->message = "dialog '" + key + "' names the menu '" + dialog.menu + "', which is not defined";
+            return false;
+        }
+        for (const ControlTemplate& control : dialog.controls) {
+            const bool icon = rcscript::UpperCase(control.className) == "STATIC" && (control.style & 0xF) == SS_ICON;
+            if (icon && !control.text.empty() && !resources.images.count(rcscript::UpperCase(control.text))) {
+                error->line = control.line;
+                error->message = "the icon '" + control.text + "' is not defined";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: rcembed -o out.cpp [-d out.d] [-I dir]... script.rc...\n");
     return 2;
@@ -152,6 +177,7 @@ int main(int argc, char** argv) {
     // All scripts go into one set, so that a name defined twice anywhere fails.
     ResourceSet resources;
     std::set<std::string> scriptNames;
+    std::map<std::string, std::string> dialogSources;  // where each dialog is defined
     for (const std::string& path : scripts) {
         EmbeddedInput script{BaseName(path), path, {}, true};
         if (!ReadWholeFile(path, &script.bytes)) {
@@ -169,6 +195,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.text().c_str());
             return 1;
         }
+        for (const auto& entry : resources.dialogs) dialogSources.emplace(entry.first, path);
+    }
+    ResourceError error;
+    if (!CheckReferences(resources, dialogSources, &error)) {
+        std::fprintf(stderr, "%s\n", error.text().c_str());
+        return 1;
     }
 
     if (!WriteText(output, GeneratedSource(inputs.files))) {

@@ -64,6 +64,34 @@ TEST_F(Rcembed, NameDefinedInTwoScriptsFails) {
     EXPECT_NE(output.find(Path("two.rc") + ":2: duplicate dialog name 'A'"), std::string::npos) << output;
 }
 
+TEST_F(Rcembed, NamesUsedAcrossScriptsMustBeDefined) {
+    struct Case {
+        const char* script;
+        const char* error;  // empty: the scripts are good
+    };
+    const Case cases[] = {
+        {"D DIALOG 0, 0, 1, 1\nMENU main\nBEGIN END", ":1: dialog 'D' names the menu 'main', which is not defined"},
+        {"D DIALOG 0, 0, 1, 1\nBEGIN\n ICON \"nothing\", 140, 0, 0\nEND", ":3: the icon 'nothing' is not defined"},
+        {"D DIALOG 0, 0, 1, 1\nMENU Other\nBEGIN\n ICON \"pic\", 140, 0, 0\n ICON \"\", 141, 0, 0\nEND", ""},
+    };
+    // The other scripts define the menu and the picture.
+    Write("other.rc", "OTHER MENU BEGIN END\n");
+    Write("pictures.rc", "PIC ICON \"VERDEX0.ico\"\n");
+    for (const Case& c : cases) {
+        Write("dialog.rc", c.script);
+        std::string output;
+        const int status = Run("-o " + Path("out.cpp") + " " + Path("dialog.rc") + " " + Path("other.rc") +
+                                   " " + Path("pictures.rc") + " -I " + std::string(PICTURE_DIR),
+                               &output);
+        if (*c.error) {
+            EXPECT_EQ(status, 1) << c.script;
+            EXPECT_NE(output.find(Path("dialog.rc") + c.error), std::string::npos) << output;
+        } else {
+            EXPECT_EQ(status, 0) << output;
+        }
+    }
+}
+
 TEST_F(Rcembed, NamedFilesAreFoundInTheSearchDirectoriesInOrder) {
     fs::create_directory(dir / "first");
     fs::create_directory(dir / "second");
