@@ -2,6 +2,7 @@
 // real working directory must follow.
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "platform/kernel.h"
 #include "tests/kernel/kernel_fixture.h"
@@ -119,4 +120,27 @@ TEST_F(Drives, ResetReturnsEveryDriveToItsRoot) {
     DosReset();
     EXPECT_EQ(DosGetCwd(), "C:\\");
     EXPECT_EQ(RealCwd(), home);
+}
+
+// A program started inside a drive (the runner, or the program from a shell)
+// begins in that directory. The check runs in a freshly executed copy of this
+// test program, so that nothing has touched the layer before.
+TEST(DrivesAtStart, FirstUseTakesTheRealWorkingDirectory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string root = (std::filesystem::temp_directory_path() / "qmkernel.XXXXXX").string();
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    root = std::filesystem::canonical(root).string();
+    std::filesystem::create_directories(root + "/home/Proj/RCS");
+    EXPECT_EXIT(
+        {
+            setenv("HOME", (root + "/home").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+            const bool entered = chdir((root + "/home/Proj/RCS").c_str()) == 0;
+            const bool seen = entered && DosGetCwd() == "C:\\Proj\\RCS" && DosGetDrive() == 3 &&
+                              DosToHostPath("..") == root + "/home/Proj";
+            std::filesystem::remove_all(root);
+            std::exit(seen ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::remove_all(root);
 }
