@@ -100,8 +100,18 @@ private:
         return (name.kind == TokenKind::Word || name.kind == TokenKind::String) &&
                Peek(1).kind == TokenKind::Word && ResourceKinds.count(UpperCase(Peek(1).text));
     }
-    bool MissingEnd(int beginLine, const std::string& what) {
-        return Fail(beginLine, "missing END for " + what);
+    // Inside a BEGIN ... END block: 1 when an item follows, 0 when END
+    // came (and is taken), -1 when the block was never closed.
+    int NextInBlock(int beginLine, const std::string& what) {
+        if (Peek().kind == TokenKind::End) {
+            Next();
+            return 0;
+        }
+        if (Peek().kind == TokenKind::EndOfText || StartsResource()) {
+            Fail(beginLine, "missing END for " + what);
+            return -1;
+        }
+        return 1;
     }
 
     bool Expect(TokenKind kind, const char* what) {
@@ -130,6 +140,21 @@ private:
         return true;
     }
 
+    // A number or a constant's name.
+    bool ParseTerm(std::int64_t* term, const char* nameKind, const std::string& what) {
+        const Token& token = Peek();
+        if (token.kind == TokenKind::Number) {
+            *term = token.number;
+        } else if (token.kind == TokenKind::Word) {
+            if (!rcscript::LookupConstant(token.text, term))
+                return FailAt(token, std::string("unknown ") + nameKind + " '" + token.text + "'");
+        } else {
+            return FailAt(token, "expected " + what + " but found " + Describe(token));
+        }
+        Next();
+        return true;
+    }
+
     // term { "|" term }, a term being a number, -number or a constant's name.
     bool ParseValue(std::int64_t* value, const char* what) {
         std::int64_t result = 0;
@@ -139,17 +164,8 @@ private:
                 Next();
                 negative = true;
             }
-            const Token& token = Peek();
             std::int64_t term = 0;
-            if (token.kind == TokenKind::Number) {
-                term = token.number;
-            } else if (token.kind == TokenKind::Word) {
-                if (!rcscript::LookupConstant(token.text, &term))
-                    return FailAt(token, "unknown name '" + token.text + "'");
-            } else {
-                return FailAt(token, std::string("expected ") + what + " but found " + Describe(token));
-            }
-            Next();
+            if (!ParseTerm(&term, "name", what)) return false;
             result |= negative ? -term : term;
             if (Peek().kind != TokenKind::Bar) break;
             Next();
@@ -188,17 +204,8 @@ private:
                 Next();
                 negate = true;
             }
-            const Token& token = Peek();
             std::int64_t bits = 0;
-            if (token.kind == TokenKind::Number) {
-                bits = token.number;
-            } else if (token.kind == TokenKind::Word) {
-                if (!rcscript::LookupConstant(token.text, &bits))
-                    return FailAt(token, "unknown style name '" + token.text + "'");
-            } else {
-                return FailAt(token, "expected a style but found " + Describe(token));
-            }
-            Next();
+            if (!ParseTerm(&bits, "style name", "a style")) return false;
             if (negate) *style &= ~static_cast<DWORD>(bits);
             else *style |= static_cast<DWORD>(bits);
             if (Peek().kind != TokenKind::Bar) break;
@@ -270,14 +277,9 @@ private:
         const int beginLine = Peek().line;
         if (!Expect(TokenKind::Begin, "BEGIN")) return false;
         const std::string what = "dialog '" + key + "'";
-        for (;;) {
+        for (int next; (next = NextInBlock(beginLine, what)) != 0;) {
+            if (next < 0) return false;
             const Token& token = Peek();
-            if (token.kind == TokenKind::End) {
-                Next();
-                break;
-            }
-            if (token.kind == TokenKind::EndOfText || StartsResource())
-                return MissingEnd(beginLine, what);
             if (token.kind != TokenKind::Word)
                 return FailAt(token, "expected a control but found " + Describe(token));
             ControlTemplate control;
@@ -367,14 +369,9 @@ private:
     bool ParseMenuItems(std::vector<MenuItemTemplate>* items, const std::string& what) {
         const int beginLine = Peek().line;
         if (!Expect(TokenKind::Begin, "BEGIN")) return false;
-        for (;;) {
+        for (int next; (next = NextInBlock(beginLine, what)) != 0;) {
+            if (next < 0) return false;
             const Token& token = Peek();
-            if (token.kind == TokenKind::End) {
-                Next();
-                return true;
-            }
-            if (token.kind == TokenKind::EndOfText || StartsResource())
-                return MissingEnd(beginLine, what);
             MenuItemTemplate item;
             if (PeekWord("MENUITEM")) {
                 Next();
@@ -398,6 +395,7 @@ private:
             }
             items->push_back(item);
         }
+        return true;
     }
 
     bool ParseAccelerators(const std::string& key, int line) {
@@ -407,14 +405,8 @@ private:
         table.name = key;
         const int beginLine = Peek().line;
         if (!Expect(TokenKind::Begin, "BEGIN")) return false;
-        for (;;) {
-            const Token& token = Peek();
-            if (token.kind == TokenKind::End) {
-                Next();
-                break;
-            }
-            if (token.kind == TokenKind::EndOfText || StartsResource())
-                return MissingEnd(beginLine, "accelerator table '" + key + "'");
+        for (int next; (next = NextInBlock(beginLine, "accelerator table '" + key + "'")) != 0;) {
+            if (next < 0) return false;
             AcceleratorEntry entry;
             if (!ParseAccelerator(&entry)) return false;
             table.entries.push_back(entry);
