@@ -112,7 +112,7 @@ TEST_F(SaveSettingsTest, ADeletedProjectLeavesNoLineBehind) {
 TEST_F(SaveSettingsTest, KeepsOtherContentByteForByte) {
     // Other programs' sections, comments, CR LF line ends, keys in other
     // letter cases, blanks around "=", Iconic and no newline at the end.
-    const std::string before =
+    const std::string head =
         "; shared by several programs\r\n"
         "[Other]\r\n"
         "WinPos=99,99\r\n"
@@ -122,40 +122,30 @@ TEST_F(SaveSettingsTest, KeepsOtherContentByteForByte) {
         "confirmdel = 0\r\n"
         "Iconic=1\r\n"
         "Unknown=kept\r\n"
-        "PROJECT1=a,c:\\a,c:\\a\\rcs,152,^\r\n"
+        "PROJECT1=a,c:\\a,c:\\a\\rcs,152,^\r\n";
+    const std::string tail =
         "\r\n"
         "[Last]\r\n"
         "x = 1";
-    WriteSettings(before);
+    WriteSettings(head + tail);
     LoadAll();
     SaveSettings(file, ProjectTable);
-    EXPECT_EQ(ReadSettings(),
-              "; shared by several programs\r\n"
-              "[Other]\r\n"
-              "WinPos=99,99\r\n"
-              "Project1=not ours\r\n"
-              "\r\n"
-              "[quillmark]\r\n"
-              "confirmdel = 0\r\n"
-              "Iconic=1\r\n"
-              "Unknown=kept\r\n"
-              "PROJECT1=a,c:\\a,c:\\a\\rcs,152,^\r\n"
-              "WinPos=10,10\r\n"
-              "CurrProject=\r\n"
-              "TabStop=8\r\n"
-              "ConfirmExit=1\r\n"
-              "DefLockCheckin=1\r\n"
-              "DefLockCheckout=1\r\n"
-              "DefLongList=1\r\n"
-              "AnimatedIcon=1\r\n"
-              "RunDosAsIcon=0\r\n"
-              "PauseAfterRCS=0\r\n"
-              "ConfirmEmptySuggest=1\r\n"
-              "FontName=Courier\r\n" +
-                  EmptyProjectKeys(2, 64, "\r\n") +
-                  "\r\n"
-                  "[Last]\r\n"
-                  "x = 1");
+    // The keys that were there keep their places and spelling; the missing
+    // ones follow the section's last key, in the file's own line ends.
+    EXPECT_EQ(ReadSettings(), head +
+                                  "WinPos=10,10\r\n"
+                                  "CurrProject=\r\n"
+                                  "TabStop=8\r\n"
+                                  "ConfirmExit=1\r\n"
+                                  "DefLockCheckin=1\r\n"
+                                  "DefLockCheckout=1\r\n"
+                                  "DefLongList=1\r\n"
+                                  "AnimatedIcon=1\r\n"
+                                  "RunDosAsIcon=0\r\n"
+                                  "PauseAfterRCS=0\r\n"
+                                  "ConfirmEmptySuggest=1\r\n"
+                                  "FontName=Courier\r\n" +
+                                  EmptyProjectKeys(2, 64, "\r\n") + tail);
     // Saving what was just saved changes nothing.
     const std::string once = ReadSettings();
     SaveSettings(file, ProjectTable);
