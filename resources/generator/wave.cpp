@@ -201,9 +201,10 @@ double Scene(const Wave& wave, double x, double y) {
         const double edge = thickness * (0.6 + 0.8 * Fbm(along * 30, 0.5, 51, 3));
         if (toCrest < edge) light = std::max(light, Foam(x, y, 61, 6));
     }
-    // Spray thrown off the lip.
-    if (!inBody && !inTube && along > 0.45 && along < 0.95) {
-        const double fade = Smooth(26, 0, toCrest);
+    // Spray thrown off the lip, and a mist blown back off the ridge.
+    if (!inBody && !inTube && along > 0.12 && along < 0.95) {
+        const double reach = 8 + 18 * Smooth(0.2, 0.5, along);
+        const double fade = Smooth(reach, 0, toCrest) * (0.5 + 0.5 * Smooth(0.2, 0.45, along));
         if (Hash(static_cast<int>(x * 1.3), static_cast<int>(y * 1.3), 71) < 0.25 * fade)
             light = std::max(light, 0.9);
         light += 0.15 * fade * Fbm(x / 5, y / 5, 73, 3);
