@@ -19,7 +19,7 @@ TEST(CheckIn, SuggestsWorkingFilesNewerByATimeStep) {
     world.rcsFile("second.c").workFile("second.c", BaseTime + 1);  // same DOS time step
     world.rcsFile("gone.c");                                         // no working file
     Ui ui;
-    OpenCheckIn([](Dialog& d) {
+    OpenCheckIn(ui, [](Dialog& d) {
         EXPECT_FALSE(d.checked(NewCheckBox));
         EXPECT_EQ(d.items(SelectedList), (Items{"later.c", "mixed.c"}));
         EXPECT_EQ(d.items(AvailableList), (Items{"older.c", "same.c", "second.c"}));
@@ -50,7 +50,7 @@ TEST(CheckIn, FileSpecFilterDecidesWhatIsConsidered) {
         world.rcsFile("main.h").workFile("main.h", BaseTime + 2);
         world.rcsFile("old.c").workFile("old.c");
         Ui ui;
-        OpenCheckIn([&](Dialog& d) {
+        OpenCheckIn(ui, [&](Dialog& d) {
             EXPECT_EQ(d.items(SelectedList), c.selected);
             EXPECT_EQ(d.items(AvailableList), c.available);
             d.click(IDCANCEL);
@@ -64,7 +64,7 @@ TEST(CheckIn, OpensInNewModeSilentlyAndLeavingItSaysNothingToDo) {
     world.inStep("old.c").workFile("new.c").workFile("new.h").workFile("new.o");
     Settings.ConfirmEmptySuggest = 1;
     Ui ui;
-    OpenCheckIn([&](Dialog& d) {
+    OpenCheckIn(ui, [&](Dialog& d) {
         EXPECT_TRUE(d.checked(NewCheckBox));
         EXPECT_EQ(d.text(CommentLabel), "Description:");
         EXPECT_FALSE(d.enabled(SuggestButton));
@@ -94,7 +94,7 @@ TEST(CheckIn, SuggestWithoutResultStaysSilentWhenNotAskedFor) {
     world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
     Settings.ConfirmEmptySuggest = 0;
     Ui ui;
-    OpenCheckIn([&](Dialog& d) {
+    OpenCheckIn(ui, [&](Dialog& d) {
         EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
         d.doubleClick(SelectedList, "a.c");
         DosSetWriteTime("C:\\tools\\work\\a.c", BaseTime);
@@ -111,7 +111,7 @@ TEST(CheckIn, OkNeedsSelectedFilesAndAComment) {
     World world;
     world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
     Ui ui;
-    OpenCheckIn([](Dialog& d) {
+    OpenCheckIn(ui, [](Dialog& d) {
         EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
         EXPECT_FALSE(d.enabled(IDOK));
         d.type(CommentField, "x");
@@ -134,7 +134,7 @@ TEST(CheckIn, DefaultsAtOpening) {
     for (int lock : {0, 1}) {
         Settings.DefLockCheckin = static_cast<std::int16_t>(lock);
         Ui ui;
-        OpenCheckIn([&](Dialog& d) {
+        OpenCheckIn(ui, [&](Dialog& d) {
             EXPECT_EQ(d.caption(), "Check in RCS files");
             EXPECT_EQ(d.checked(LockAfterCheckInBox), lock == 1);
             EXPECT_FALSE(d.checked(ForceCheckInBox));
@@ -171,9 +171,9 @@ TEST(CheckIn, UnwritableListFileKeepsTheDialogOpen) {
     std::filesystem::create_directory(world.workPath("ci.fil"));  // cannot be created as a file
     DosFlushDirectoryCache();
     Ui ui;
-    ui.onMessage("Cannot create file ci.fil");
-    int result = OpenCheckIn([&](Dialog& d) {
+    int result = OpenCheckIn(ui, [&](Dialog& d) {
         d.type(CommentField, "fix");
+        ui.onMessage("Cannot create file ci.fil");
         d.click(IDOK);
         EXPECT_TRUE(d.isOpen());
         EXPECT_EQ(d.items(SelectedList), Items{"a.c"});

@@ -18,7 +18,7 @@ TEST(CheckOut, SuggestsMissingAndOlderWorkingFiles) {
     world.rcsFile("step.c", BaseTime + 1).workFile("step.c");  // same DOS time step
     world.rcsFile("Case.c").workFile("CASE.C", BaseTime - 2);
     Ui ui;
-    OpenCheckOut([](Dialog& d) {
+    OpenCheckOut(ui, [](Dialog& d) {
         EXPECT_EQ(d.caption(), "Check out RCS files");
         EXPECT_EQ(d.items(SelectedList), (Items{"case.c", "missing.c", "older.c"}));
         EXPECT_EQ(d.items(AvailableList), (Items{"newer.c", "same.c", "step.c"}));
@@ -41,7 +41,7 @@ TEST(CheckOut, NothingToCheckOutIsSaidOnlyWhenAskedFor) {
         Settings.ConfirmEmptySuggest = static_cast<std::int16_t>(confirm);
         Ui ui;
         if (confirm) ui.onMessage("No files need to be checked out.");
-        OpenCheckOut([](Dialog& d) {
+        OpenCheckOut(ui, [](Dialog& d) {
             EXPECT_EQ(d.items(SelectedList), Items{});
             EXPECT_FALSE(d.enabled(IDOK));
             d.click(IDCANCEL);
@@ -58,7 +58,7 @@ TEST(CheckOut, LockDefaultsFromTheSettings) {
     for (int lock : {0, 1}) {
         Settings.DefLockCheckout = static_cast<std::int16_t>(lock);
         Ui ui;
-        OpenCheckOut([&](Dialog& d) {
+        OpenCheckOut(ui, [&](Dialog& d) {
             EXPECT_EQ(d.checked(LockBox), lock == 1);
             EXPECT_FALSE(d.checked(ForceCheckOutBox));
             d.click(LockBox);
@@ -92,7 +92,7 @@ TEST(CheckOut, DeleteWorkingCopiesTakesExactlyTheListedOnes) {
     Settings.ConfirmDel = 1;  // never asked
     Settings.ConfirmEmptySuggest = 0;
     Ui ui;
-    OpenCheckOut([&](Dialog& d) {
+    OpenCheckOut(ui, [&](Dialog& d) {
         d.click(ResetButton);
         for (const char* name : {"a.c", "ro.c", "orphan.c", "nowork.c"})
             d.doubleClick(AvailableList, name);
@@ -116,10 +116,10 @@ TEST(CheckOut, UnwritableListFileKeepsTheDialogOpenAndDeletesNothing) {
     DosFlushDirectoryCache();
     Settings.ConfirmEmptySuggest = 0;
     Ui ui;
-    ui.onMessage("Cannot create file co.fil");
-    int result = OpenCheckOut([&](Dialog& d) {
+    int result = OpenCheckOut(ui, [&](Dialog& d) {
         d.doubleClick(AvailableList, "a.c");
         d.click(ForceCheckOutBox);
+        ui.onMessage("Cannot create file co.fil");
         d.click(IDOK);
         EXPECT_TRUE(d.isOpen());
         d.click(IDCANCEL);

@@ -44,13 +44,13 @@ bool Writable(const std::string& hostPath) {
 // out finds nothing missing or older.
 void ExpectNothingSuggested(const Items& newFiles) {
     Ui ui;
-    OpenCheckIn([&](Dialog& d) {
+    OpenCheckIn(ui, [&](Dialog& d) {
         EXPECT_TRUE(d.checked(NewCheckBox));
         EXPECT_EQ(d.items(AvailableList), newFiles);
         d.click(IDCANCEL);
     });
     ui.onMessage("No files need to be checked out.");
-    OpenCheckOut([](Dialog& d) {
+    OpenCheckOut(ui, [](Dialog& d) {
         EXPECT_EQ(d.items(SelectedList), Items{});
         d.click(IDCANCEL);
     });
@@ -67,7 +67,7 @@ TEST(EndToEnd, NewProjectCheckedInEditedCheckedInAndOut) {
     // 1. New files, with a description, kept locked.
     {
         Ui ui;
-        int result = OpenCheckIn([](Dialog& d) {
+        int result = OpenCheckIn(ui, [](Dialog& d) {
             ASSERT_TRUE(d.checked(NewCheckBox));
             EXPECT_EQ(d.items(AvailableList), (Items{"main.c", "util.c"}));
             d.click(SelectAllButton);
@@ -88,16 +88,20 @@ TEST(EndToEnd, NewProjectCheckedInEditedCheckedInAndOut) {
 
     // 2. An edit, checked in unlocked with a comment and a symbolic name.
     world.workFile("main.c", RcsTime("main.c") + 2, "int main() { return 1; }\n");
-    const std::string comment = "Fix: \"quotes\" $HOME; `x` & 100% \\n\r\n.\r\nlast line";
     {
         Ui ui;
-        OpenCheckIn([&](Dialog& d) {
+        OpenCheckIn(ui, [&](Dialog& d) {
             EXPECT_FALSE(d.checked(NewCheckBox));
             EXPECT_EQ(d.items(SelectedList), Items{"main.c"});
             EXPECT_EQ(d.items(AvailableList), Items{"util.c"});
             d.type(SymbolicNameField, "  rel1 more");
             d.click(LockAfterCheckInBox);
-            d.type(CommentField, comment);
+            d.type(CommentField, "Fix: \"quotes\" $HOME; `x` & 100% \\n");
+            d.key(CommentField, VK_RETURN);
+            d.type(CommentField, ".");
+            d.key(CommentField, VK_RETURN);
+            d.type(CommentField, "last line");
+            EXPECT_EQ(d.text(CommentField), "Fix: \"quotes\" $HOME; `x` & 100% \\n\r\n.\r\nlast line");
             d.click(IDOK);
         });
         EXPECT_TRUE(ui.messages().empty());
@@ -116,7 +120,7 @@ TEST(EndToEnd, NewProjectCheckedInEditedCheckedInAndOut) {
     DosFlushDirectoryCache();
     {
         Ui ui;
-        OpenCheckOut([](Dialog& d) {
+        OpenCheckOut(ui, [](Dialog& d) {
             EXPECT_EQ(d.items(SelectedList), Items{"main.c"});
             EXPECT_TRUE(d.checked(LockBox));
             d.click(IDOK);
@@ -132,14 +136,15 @@ TEST(EndToEnd, NewProjectCheckedInEditedCheckedInAndOut) {
     world.workFile("util.c", RcsTime("util.c"), "util edits\n");
     {
         Ui ui;
-        OpenCheckOut([](Dialog& d) {
+        ui.onMessage("No files need to be checked out.");
+        OpenCheckOut(ui, [](Dialog& d) {
             d.doubleClick(AvailableList, "main.c");
             d.click(LockBox);
             d.click(ForceCheckOutBox);
             d.type(RevisionField, " 1.1 x");
             d.click(IDOK);
         });
-        EXPECT_TRUE(ui.messages().empty());
+        EXPECT_EQ(ui.messages().size(), 1u);
     }
     EXPECT_EQ(world.read(world.workPath("main.c")), "int main() { return 0; }\n");
     EXPECT_FALSE(Writable(world.workPath("main.c")));
@@ -150,7 +155,7 @@ TEST(EndToEnd, WorkingFileGoneBeforeOkEndsTheRunCleanly) {
     World world;
     world.project("tools").workFile("a.c", BaseTime, "a\n").workFile("b.c", BaseTime, "b\n");
     Ui ui;
-    int result = OpenCheckIn([&](Dialog& d) {
+    int result = OpenCheckIn(ui, [&](Dialog& d) {
         d.click(SelectAllButton);
         d.type(CommentField, "first");
         std::filesystem::remove(world.workPath("b.c"));

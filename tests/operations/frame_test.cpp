@@ -17,7 +17,7 @@ TEST(Frame, DoubleClicksMoveFilesBothWaysAndOkFollows) {
     world.project("tools").inStep("a.c").inStep("b.c").inStep("c.c");
     Settings.ConfirmEmptySuggest = 0;
     Ui ui;
-    OpenCheckOut([](Dialog& d) {
+    OpenCheckOut(ui, [](Dialog& d) {
         EXPECT_EQ(d.items(SelectedList), Items{});
         EXPECT_FALSE(d.enabled(IDOK));
         d.doubleClick(AvailableList, "b.c");
@@ -41,7 +41,7 @@ TEST(Frame, SelectAllAndResetOnEmptyListsChangeNothing) {
     // No working files: the suggestion selects everything.
     world.project("tools").rcsFile("a.c").rcsFile("B.c").rcsFile("c.c");
     Ui ui;
-    OpenCheckOut([](Dialog& d) {
+    OpenCheckOut(ui, [](Dialog& d) {
         const Items all{"a.c", "b.c", "c.c"};
         EXPECT_EQ(d.items(AvailableList), Items{});
         EXPECT_EQ(d.items(SelectedList), all);
@@ -67,21 +67,21 @@ TEST(Frame, ProjectCancelledKeepsListsConfirmedStartsOver) {
     world.project("alpha").inStep("a.c").inStep("b.c");
     Settings.ConfirmEmptySuggest = 0;
     Ui ui;
-    ui.onDialog("PrefProject", [](Dialog& p) { p.click(IDCANCEL); });
-    ui.onDialog("PrefProject", [](Dialog& p) {
-        p.select(117, "beta");
-        p.click(IDOK);
-    });
-    OpenCheckOut([](Dialog& d) {
+    OpenCheckOut(ui, [&](Dialog& d) {
         d.doubleClick(AvailableList, "a.c");
         d.click(LockBox);
         d.click(ForceCheckOutBox);
         d.type(RevisionField, "1.2");
-        d.click(ProjectButton);  // cancelled
+        ui.onDialog("PrefProject", [](Dialog& p) { p.click(IDCANCEL); });
+        d.click(ProjectButton);
         EXPECT_EQ(d.items(AvailableList), Items{"b.c"});
         EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
         EXPECT_FALSE(d.checked(LockBox));
-        d.click(ProjectButton);  // beta confirmed
+        ui.onDialog("PrefProject", [](Dialog& p) {
+            p.select(117, "beta");
+            p.click(IDOK);
+        });
+        d.click(ProjectButton);
         EXPECT_EQ(d.items(AvailableList), Items{"x.c"});
         EXPECT_EQ(d.items(SelectedList), Items{});
         EXPECT_EQ(d.text(PathText), "c:\\beta\\rcs");
@@ -111,13 +111,13 @@ TEST(Frame, HelpOpensTheDialogsOwnKey) {
     const std::string checkOut = TopicOfKey("Check out");
     EXPECT_NE(checkIn, checkOut);
     Ui ui;
-    OpenCheckIn([&](Dialog& d) {
+    OpenCheckIn(ui, [&](Dialog& d) {
         d.click(IDHELP);
         EXPECT_TRUE(HelpViewerOpen());
         EXPECT_EQ(HelpViewerTopicTitle(), checkIn);
         d.click(IDCANCEL);
     });
-    OpenCheckOut([&](Dialog& d) {
+    OpenCheckOut(ui, [&](Dialog& d) {
         d.click(IDHELP);
         EXPECT_EQ(HelpViewerTopicTitle(), checkOut);
         d.click(IDCANCEL);
@@ -133,7 +133,7 @@ TEST(Frame, RemovedRcsDirectoryListsNothingAndNamesIt) {
     DosFlushDirectoryCache();
     Ui ui;
     ui.onMessage("No files need to be checked out.");
-    OpenCheckOut([](Dialog& d) {
+    OpenCheckOut(ui, [](Dialog& d) {
         EXPECT_EQ(d.items(AvailableList), Items{});
         EXPECT_EQ(d.items(SelectedList), Items{});
         EXPECT_EQ(d.text(PathText), "c:\\tools\\rcs");
@@ -141,7 +141,7 @@ TEST(Frame, RemovedRcsDirectoryListsNothingAndNamesIt) {
         d.click(IDCANCEL);
     });
     // Check in falls back to New mode: every working file is new.
-    OpenCheckIn([](Dialog& d) {
+    OpenCheckIn(ui, [](Dialog& d) {
         EXPECT_TRUE(d.checked(NewCheckBox));
         EXPECT_EQ(d.items(AvailableList), (Items{"a.c", "b.c"}));
         d.click(IDCANCEL);

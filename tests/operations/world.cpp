@@ -4,6 +4,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "app/dialog_services.h"
 #include "app/startup.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
@@ -76,10 +77,12 @@ bool World::exists(const std::string& hostPath) const {
     return stat(hostPath.c_str(), &st) == 0;
 }
 
-int OpenCheckIn(std::function<void(Dialog&)> handler) {
-    return testdriver::RunDialog("Checkin", 0, CHECKINDLGPROC, std::move(handler));
+int OpenCheckIn(Ui& ui, std::function<void(Dialog&)> handler) {
+    ui.onDialog("Checkin", std::move(handler));
+    return ModalDialog(GetAppInstance(), "Checkin", 0, CHECKINDLGPROC);
 }
 
-int OpenCheckOut(std::function<void(Dialog&)> handler) {
-    return testdriver::RunDialog("Checkout", 0, CHECKOUTDLGPROC, std::move(handler));
+int OpenCheckOut(Ui& ui, std::function<void(Dialog&)> handler) {
+    ui.onDialog("Checkout", std::move(handler));
+    return ModalDialog(GetAppInstance(), "Checkout", 0, CHECKOUTDLGPROC);
 }

@@ -39,5 +39,7 @@ public:
     std::string current;
 };
 
-int OpenCheckIn(std::function<void(Dialog&)> handler);
-int OpenCheckOut(std::function<void(Dialog&)> handler);
+// Opens the dialog as the main window does, after whatever the script
+// already expects (a message box at opening comes before the dialog's step).
+int OpenCheckIn(Ui& ui, std::function<void(Dialog&)> handler);
+int OpenCheckOut(Ui& ui, std::function<void(Dialog&)> handler);
