@@ -115,7 +115,7 @@ TEST(EndToEnd, NewProjectCheckedInEditedCheckedInAndOut) {
     EXPECT_FALSE(Writable(world.workPath("main.c")));
     ExpectNothingSuggested({});
 
-    // 3. A missing working file, checked out locked.
+    // 3. A missing working file, checked out locked at the head revision.
     std::filesystem::remove(world.workPath("main.c"));
     DosFlushDirectoryCache();
     {
@@ -123,6 +123,7 @@ TEST(EndToEnd, NewProjectCheckedInEditedCheckedInAndOut) {
         OpenCheckOut(ui, [](Dialog& d) {
             EXPECT_EQ(d.items(SelectedList), Items{"main.c"});
             EXPECT_TRUE(d.checked(LockBox));
+            d.type(RevisionField, "   ");  // blanks: no revision option at all
             d.click(IDOK);
         });
     }
