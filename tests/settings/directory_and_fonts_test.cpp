@@ -11,8 +11,7 @@ class EnterDirectoryTest : public SettingsWorld {
 protected:
     void SetUp() override {
         SettingsWorld::SetUp();
-        std::string d = drives.mapDrive('D');
-        std::filesystem::create_directories(d + "/src/sub");
+        MakeDir('D', "src/sub");
         MakeDir("proj/sub");
     }
 };

@@ -77,8 +77,7 @@ const CurrentCase currentCases[] = {
 };
 
 TEST_F(LoadPreferences, MakesTheCurrentProjectsWorkingDirectoryCurrentOrFallsBackToTheRootOfC) {
-    std::string d = drives.mapDrive('D');
-    std::filesystem::create_directories(d + "/src/rcs");
+    MakeDir('D', "src/rcs");
     MakeDir("tools/rcs");
     MakeDir("proj/deep");
     drives.write("plain.txt", "not a directory\n");

@@ -33,6 +33,7 @@ protected:
         std::filesystem::path path = ProfileFilePath(file);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
+        DosFlushDirectoryCache();
     }
     std::string ReadSettings() {
         std::ifstream in(ProfileFilePath(file), std::ios::binary);
@@ -42,11 +43,15 @@ protected:
     }
     bool SettingsExist() { return std::filesystem::exists(ProfileFilePath(file)); }
 
-    // A directory below drive C:, as a host path.
-    std::string MakeDir(const std::string& relative) {
-        std::string path = drives.home() + "/" + relative;
-        std::filesystem::create_directories(path);
-        return path;
+    // A directory below the root of a drive (C: unless named), made on the
+    // host behind the kernel's back.
+    void MakeDir(const std::string& relative) { MakeDir('C', relative); }
+    void MakeDir(char drive, const std::string& relative) {
+        std::string root = DosDriveRoot(drive);
+        if (root.empty())
+            root = drives.mapDrive(drive);
+        std::filesystem::create_directories(root + "/" + relative);
+        DosFlushDirectoryCache();
     }
 
     // Start-up's loading: the projects, then the preferences.
