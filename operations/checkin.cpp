@@ -139,9 +139,7 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
         ShowMessage(dialog, MB_ICONHAND, "Out of memory.");
         return;
     }
-    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    SendMessage(available, WM_SETREDRAW, FALSE, 0);
-    SendMessage(selected, WM_SETREDRAW, FALSE, 0);
+    HCURSOR previous = BeginListPass(available, selected);
     DirectoryTimes workFiles = ScanDirectoryTimes(workDir);
     DirectoryTimes rcsFiles = ScanDirectoryTimes(rcsDir);
     for (int i = 0; i < count; ++i) {
@@ -157,13 +155,8 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
             drop[i] = true;
         }
     }
-    for (int i = count - 1; i >= 0; --i)
-        if (drop[i]) SendMessage(available, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-    SendMessage(available, WM_SETREDRAW, TRUE, 0);
-    SendMessage(selected, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(available, nullptr, TRUE);
-    InvalidateRect(selected, nullptr, TRUE);
-    SetCursor(previous);
+    DeleteMarkedItems(available, drop.get(), count);
+    EndListPass(available, selected, previous);
 }
 
 std::string CheckInCommandLine(bool newMode, const std::string& symbolicName, bool lock,

@@ -67,9 +67,7 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
         ShowMessage(dialog, MB_ICONHAND, "Out of memory.");
         return;
     }
-    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    SendMessage(available, WM_SETREDRAW, FALSE, 0);
-    SendMessage(selected, WM_SETREDRAW, FALSE, 0);
+    HCURSOR previous = BeginListPass(available, selected);
     DirectoryTimes workFiles = ScanDirectoryTimes(workDir);
     DirectoryTimes rcsFiles = ScanDirectoryTimes(rcsDir);
     for (int i = 0; i < count; ++i) {
@@ -83,13 +81,8 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
             moved[i] = true;
         }
     }
-    for (int i = count - 1; i >= 0; --i)
-        if (moved[i]) SendMessage(available, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-    SendMessage(available, WM_SETREDRAW, TRUE, 0);
-    SendMessage(selected, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(available, nullptr, TRUE);
-    InvalidateRect(selected, nullptr, TRUE);
-    SetCursor(previous);
+    DeleteMarkedItems(available, moved.get(), count);
+    EndListPass(available, selected, previous);
 }
 
 void DeleteWorkingCopies(HWND list, const std::string& workDir, const std::string& rcsDir) {

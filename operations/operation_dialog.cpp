@@ -204,6 +204,26 @@ void MoveAllItems(HWND target, HWND source) {
     InvalidateRect(target, nullptr, TRUE);
 }
 
+HCURSOR BeginListPass(HWND first, HWND second) {
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    SendMessage(first, WM_SETREDRAW, FALSE, 0);
+    SendMessage(second, WM_SETREDRAW, FALSE, 0);
+    return previous;
+}
+
+void EndListPass(HWND first, HWND second, HCURSOR previous) {
+    SendMessage(first, WM_SETREDRAW, TRUE, 0);
+    SendMessage(second, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(first, nullptr, TRUE);
+    InvalidateRect(second, nullptr, TRUE);
+    SetCursor(previous);
+}
+
+void DeleteMarkedItems(HWND list, const bool* marks, int count) {
+    for (int i = count - 1; i >= 0; --i)
+        if (marks[i]) SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+}
+
 void ToggleCheckBox(HWND checkBox) {
     LRESULT state = SendMessage(checkBox, BM_GETCHECK, 0, 0);
     SendMessage(checkBox, BM_SETCHECK, state == 0 ? 1 : 0, 0);

@@ -40,6 +40,13 @@ std::string ListItemText(HWND list, int index);
 int ListItemCount(HWND list);
 void AddListItem(HWND list, const std::string& text);
 
+// A pass over both lists (a suggestion): the wait cursor shows and neither
+// list redraws until EndListPass, which repaints both once.
+HCURSOR BeginListPass(HWND first, HWND second);
+void EndListPass(HWND first, HWND second, HCURSOR previous);
+// Deletes the marked items of a list, from the last to the first.
+void DeleteMarkedItems(HWND list, const bool* marks, int count);
+
 // Moves the source list's current item to the target (sorted insertion);
 // nothing when the source has no current item.
 void MoveCurrentItem(HWND target, HWND source);
