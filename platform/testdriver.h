@@ -101,6 +101,10 @@ public:
     bool scriptDone() const;
 };
 
+// Runs the program's messages for a while (timers, posted messages), with
+// or without a Ui.
+void Pump(int milliseconds);
+
 // Opens a dialog the way the program does (ModalDialog) and runs the
 // handler inside its modal loop. Gives the dialog's result.
 int RunDialog(const char* templateName, HWND owner, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM),

@@ -66,6 +66,12 @@ void WakeMessageLoop();
 // it, StopWatchingForRemoval ends it.
 void WatchForRemoval(const std::string& dosPath);
 void StopWatchingForRemoval();
+// The program's own handling of a message in its main loop (accelerators,
+// navigation of its modeless dialogs): TRUE when it consumed the message.
+// Loops that run the program's messages outside any modal dialog and outside
+// the program's own loop (the test driver's) apply it first.
+using MessageFilter = BOOL (*)(MSG* msg);
+void SetMainLoopFilter(MessageFilter filter);
 
 // ---- Window procedures ------------------------------------------------------
 // Installs a new procedure and gives the one it replaces (SetWindowLong with

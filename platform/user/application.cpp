@@ -1,6 +1,8 @@
 // The program's application object. A desktop program without a display
 // ends with one clear line instead of Qt's abort.
 #include <QApplication>
+#include <QSessionManager>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,9 @@
 #include <unistd.h>
 
 #include "platform/user.h"
+#include "platform/user/bwcc_look.h"
+#include "platform/user/keyboard.h"
+#include "platform/user/window_table.h"
 
 namespace {
 
@@ -42,6 +47,36 @@ bool Defined(const char* name) {
 
 }  // namespace
 
+namespace user {
+
+// When the desktop session ends every top-level window is asked
+// (WM_QUERYENDSESSION); one that answers 0 cancels the shutdown.
+bool AskEndSession() {
+    for (HWND hwnd : AllWindows()) {
+        WindowRecord* record = FindRecord(hwnd);
+        if (!record || record->parent || record->owner) continue;
+        if (!SendMessage(hwnd, WM_QUERYENDSESSION, 0, 0)) return false;
+    }
+    return true;
+}
+
+void SetUpApplication(QApplication* application) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(look::Palette());
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallKeyboardFilter();
+    QObject::connect(application, &QGuiApplication::commitDataRequest, application, [](QSessionManager& manager) {
+        if (!manager.allowsInteraction()) return;
+        bool agreed = AskEndSession();
+        manager.release();
+        if (!agreed) manager.cancel();
+    });
+}
+
+}  // namespace user
+
+HINSTANCE GetAppInstance() { return 1; }
+
 bool InitApplication(int* argc, char** argv, const char* programName, std::string* error) {
     if (QApplication::instance()) return true;
     if (*argc > 0 && argv[0]) {
@@ -56,8 +91,9 @@ bool InitApplication(int* argc, char** argv, const char* programName, std::strin
     }
     QtMessageHandler previous = qInstallMessageHandler(DisplayMessageHandler);
     // Lives for the whole run, like the program's instance.
-    new QApplication(*argc, argv);
+    auto* application = new QApplication(*argc, argv);
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(programName);
+    user::SetUpApplication(application);
     return true;
 }

@@ -1,0 +1,293 @@
+#include "platform/user/bwcc_look.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+namespace user::look {
+
+QColor Face() { return QColor(0xD4, 0xD4, 0xD0); }
+QColor Light() { return QColor(0xFF, 0xFF, 0xFF); }
+QColor Shadow() { return QColor(0x80, 0x80, 0x80); }
+
+QPalette Palette() {
+    QPalette p;
+    p.setColor(QPalette::Window, Face());
+    p.setColor(QPalette::Button, Face());
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0x80));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, Light());
+    p.setColor(QPalette::Midlight, QColor(0xE8, 0xE8, 0xE4));
+    p.setColor(QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
+    p.setColor(QPalette::Dark, Shadow());
+    p.setColor(QPalette::Shadow, QColor(0x40, 0x40, 0x40));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, Shadow());
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, Shadow());
+    p.setColor(QPalette::Disabled, QPalette::Text, Shadow());
+    p.setColor(QPalette::Disabled, QPalette::Base, Face());
+    return p;
+}
+
+void PaintDialogBackground(QPainter& painter, const QRect& area, bool bordlg) {
+    painter.fillRect(area, Face());
+    if (!bordlg) return;
+    // A fine texture of lit and shaded points, as brushed steel shows.
+    painter.save();
+    painter.setPen(QColor(0xDC, 0xDC, 0xD8));
+    for (int y = area.top() - area.top() % 4; y <= area.bottom(); y += 4)
+        for (int x = area.left() - area.left() % 4 + ((y / 4) % 2) * 2; x <= area.right(); x += 4)
+            painter.drawPoint(x, y);
+    painter.restore();
+}
+
+namespace {
+
+void Chisel(QPainter& painter, QRect r, bool raised) {
+    QColor first = raised ? Light() : Shadow();
+    QColor second = raised ? Shadow() : Light();
+    r.adjust(0, 0, -1, -1);
+    painter.setPen(first);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    painter.setPen(second);
+    painter.drawRect(r.adjusted(1, 1, 0, 0));
+}
+
+}  // namespace
+
+void PaintShade(QPainter& painter, const QRect& area, DWORD style) {
+    painter.save();
+    switch (style & 0x0F) {
+    case BSS_HDIP: {
+        int y = area.top() + area.height() / 2 - 1;
+        painter.setPen(Shadow());
+        painter.drawLine(area.left(), y, area.right(), y);
+        painter.setPen(Light());
+        painter.drawLine(area.left(), y + 1, area.right(), y + 1);
+        break;
+    }
+    case BSS_VDIP: {
+        int x = area.left() + area.width() / 2 - 1;
+        painter.setPen(Shadow());
+        painter.drawLine(x, area.top(), x, area.bottom());
+        painter.setPen(Light());
+        painter.drawLine(x + 1, area.top(), x + 1, area.bottom());
+        break;
+    }
+    case BSS_RGROUP:
+        Chisel(painter, area, true);
+        break;
+    default:
+        Chisel(painter, area, false);
+        break;
+    }
+    painter.restore();
+}
+
+Glyph FaceOf(int id, const std::string& text, QString* word) {
+    struct Face { int id; const char* word; Glyph glyph; };
+    static const Face faces[] = {
+        {IDOK, "OK", Glyph::Check},         {IDCANCEL, "Cancel", Glyph::Cross},
+        {IDHELP, "Help", Glyph::Question},  {IDYES, "Yes", Glyph::Check},
+        {IDNO, "No", Glyph::Cross},
+    };
+    for (const Face& f : faces) {
+        bool byId = text == "Button" && id == f.id;
+        bool byText = QString::fromStdString(text).remove('&').compare(f.word, Qt::CaseInsensitive) == 0;
+        if (byId || byText) {
+            if (word) *word = byText ? QString::fromStdString(text) : QString(f.word);
+            return f.glyph;
+        }
+    }
+    if (word) *word = QString::fromUtf8(text.c_str());
+    return Glyph::None;
+}
+
+void PaintGlyph(QPainter& painter, const QRectF& box, Glyph glyph, bool enabled) {
+    if (glyph == Glyph::None) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    qreal s = std::min(box.width(), box.height());
+    QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
+    auto pen = [&](QColor c, qreal w) {
+        QPen p(enabled ? c : QColor(0xA0, 0xA0, 0xA0), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        return p;
+    };
+    switch (glyph) {
+    case Glyph::Check: {
+        QPainterPath path;
+        path.moveTo(r.left() + s * 0.12, r.top() + s * 0.55);
+        path.lineTo(r.left() + s * 0.40, r.top() + s * 0.82);
+        path.lineTo(r.left() + s * 0.90, r.top() + s * 0.18);
+        if (enabled) {
+            painter.setPen(pen(QColor(0x00, 0x50, 0x00), s * 0.24));
+            painter.drawPath(path.translated(0.8, 0.8));
+        }
+        painter.setPen(pen(QColor(0x10, 0xA0, 0x10), s * 0.17));
+        painter.drawPath(path);
+        break;
+    }
+    case Glyph::Cross: {
+        qreal m = s * 0.18;
+        QPainterPath path;
+        path.moveTo(r.left() + m, r.top() + m);
+        path.lineTo(r.right() - m, r.bottom() - m);
+        path.moveTo(r.right() - m, r.top() + m);
+        path.lineTo(r.left() + m, r.bottom() - m);
+        if (enabled) {
+            painter.setPen(pen(QColor(0x60, 0x00, 0x00), s * 0.24));
+            painter.drawPath(path.translated(0.8, 0.8));
+        }
+        painter.setPen(pen(QColor(0xD0, 0x10, 0x10), s * 0.17));
+        painter.drawPath(path);
+        break;
+    }
+    case Glyph::Question: {
+        QFont f("DejaVu Sans");
+        f.setBold(true);
+        f.setPixelSize(static_cast<int>(s * 1.05));
+        painter.setFont(f);
+        if (enabled) {
+            painter.setPen(QColor(0x00, 0x00, 0x50));
+            painter.drawText(r.translated(1, 1), Qt::AlignCenter, "?");
+        }
+        painter.setPen(enabled ? QColor(0x10, 0x40, 0xE0) : QColor(0xA0, 0xA0, 0xA0));
+        painter.drawText(r, Qt::AlignCenter, "?");
+        break;
+    }
+    case Glyph::None:
+        break;
+    }
+    painter.restore();
+}
+
+void PaintPushButton(QPainter& painter, const QRect& area, const ButtonLook& look, const QFont& font) {
+    painter.save();
+    QRect r = area.adjusted(0, 0, -1, -1);
+    // A black outline, thicker for the default button, and a raised bevel
+    // that sinks while the button is held down.
+    painter.setPen(Qt::black);
+    painter.setBrush(Face());
+    painter.drawRect(r);
+    if (look.isDefault) {
+        r.adjust(1, 1, -1, -1);
+        painter.drawRect(r);
+    }
+    QRect bevel = r.adjusted(1, 1, -1, -1);
+    QColor top = look.down ? Shadow() : Light();
+    QColor bottom = look.down ? Light() : Shadow();
+    for (int i = 0; i < 2; ++i) {
+        painter.setPen(top);
+        painter.drawLine(bevel.topLeft(), bevel.topRight());
+        painter.drawLine(bevel.topLeft(), bevel.bottomLeft());
+        painter.setPen(bottom);
+        painter.drawLine(bevel.bottomLeft(), bevel.bottomRight());
+        painter.drawLine(bevel.topRight(), bevel.bottomRight());
+        bevel.adjust(1, 1, -1, -1);
+        if (look.down) break;
+    }
+    QRect content = bevel.adjusted(2, 1, -2, -1);
+    if (look.down) content.translate(1, 1);
+    painter.setFont(font);
+    QFontMetrics fm(font);
+    QString shown = look.text;
+    int textWidth = fm.horizontalAdvance(QString(shown).remove('&'));
+    int glyphSize = 0;
+    if (look.glyph != Glyph::None) glyphSize = std::min(content.height() - 2, fm.height() + 4);
+    int gap = glyphSize ? fm.horizontalAdvance(' ') : 0;
+    int total = glyphSize + gap + textWidth;
+    int x = content.left() + (content.width() - total) / 2;
+    if (glyphSize) {
+        QRectF g(x, content.top() + (content.height() - glyphSize) / 2.0, glyphSize, glyphSize);
+        PaintGlyph(painter, g, look.glyph, look.enabled);
+        x += glyphSize + gap;
+    }
+    QRect textRect(x, content.top(), textWidth + 2, content.height());
+    int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic;
+    if (look.enabled) {
+        painter.setPen(Qt::black);
+        painter.drawText(textRect, flags, shown);
+    } else {
+        painter.setPen(Light());
+        painter.drawText(textRect.translated(1, 1), flags, shown);
+        painter.setPen(Shadow());
+        painter.drawText(textRect, flags, shown);
+    }
+    if (look.focus) {
+        QRect focus(x - 2, content.top() + (content.height() - fm.height()) / 2 - 1, textWidth + 5, fm.height() + 2);
+        QPen dotted(Qt::black, 1, Qt::DotLine);
+        painter.setPen(dotted);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(focus);
+    }
+    painter.restore();
+}
+
+void PaintMessageIcon(QPainter& painter, const QRect& area, UINT icon) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    qreal s = std::min(area.width(), area.height());
+    QRectF r(area.center().x() - s / 2 + 0.5, area.center().y() - s / 2 + 0.5, s - 1, s - 1);
+    QFont f("DejaVu Sans");
+    f.setBold(true);
+    f.setPixelSize(static_cast<int>(s * 0.62));
+    painter.setFont(f);
+    switch (icon & MB_ICONMASK) {
+    case MB_ICONHAND: {
+        // A red octagon with a white hand's bar: stop.
+        QPolygonF octagon;
+        for (int i = 0; i < 8; ++i) {
+            qreal a = (22.5 + 45.0 * i) * 3.14159265358979 / 180.0;
+            octagon << QPointF(r.center().x() + std::cos(a) * s / 2, r.center().y() + std::sin(a) * s / 2);
+        }
+        painter.setPen(QPen(QColor(0x60, 0, 0), 1.2));
+        painter.setBrush(QColor(0xD0, 0x18, 0x18));
+        painter.drawPolygon(octagon);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(r.left() + s * 0.2, r.center().y() - s * 0.09, s * 0.6, s * 0.18), 2, 2);
+        break;
+    }
+    case MB_ICONQUESTION: {
+        painter.setPen(QPen(QColor(0x10, 0x20, 0x70), 1.2));
+        QRadialGradient g(r.center() - QPointF(s * 0.15, s * 0.15), s * 0.7);
+        g.setColorAt(0, QColor(0x80, 0xA8, 0xFF));
+        g.setColorAt(1, QColor(0x10, 0x40, 0xC0));
+        painter.setBrush(g);
+        painter.drawEllipse(r);
+        painter.setPen(Qt::white);
+        painter.drawText(r, Qt::AlignCenter, "?");
+        break;
+    }
+    case MB_ICONEXCLAMATION: {
+        QPolygonF triangle;
+        triangle << QPointF(r.center().x(), r.top() + s * 0.04) << QPointF(r.right(), r.bottom() - s * 0.06)
+                 << QPointF(r.left(), r.bottom() - s * 0.06);
+        painter.setPen(QPen(QColor(0x60, 0x48, 0x00), 1.2));
+        painter.setBrush(QColor(0xFF, 0xD0, 0x20));
+        painter.drawPolygon(triangle);
+        painter.setPen(Qt::black);
+        painter.drawText(r.adjusted(0, s * 0.14, 0, 0), Qt::AlignCenter, "!");
+        break;
+    }
+    default: {
+        painter.setPen(QPen(QColor(0x10, 0x20, 0x70), 1.2));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(r);
+        QFont serif("DejaVu Serif");
+        serif.setBold(true);
+        serif.setItalic(true);
+        serif.setPixelSize(static_cast<int>(s * 0.66));
+        painter.setFont(serif);
+        painter.setPen(QColor(0x10, 0x40, 0xC0));
+        painter.drawText(r, Qt::AlignCenter, "i");
+        break;
+    }
+    }
+    painter.restore();
+}
+
+}  // namespace user::look

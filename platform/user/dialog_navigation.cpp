@@ -1,0 +1,151 @@
+// IsDialogMessage: the keyboard interface of dialogs. Tab and Shift+Tab move
+// among the WS_TABSTOP controls, arrows move inside a group of buttons,
+// Enter presses the focused push button or else the default one, Escape is
+// Cancel. Every other message for the dialog is translated and dispatched.
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/user/controls.h"
+#include "platform/user/dialog.h"
+#include "platform/user/keyboard.h"
+
+namespace user {
+namespace {
+
+bool CanFocus(HWND control) {
+    WindowRecord* record = FindRecord(control);
+    return record && record->widget && record->widget->isEnabled() && record->widget->isVisible() &&
+           record->kind != WindowKind::Shade && record->kind != WindowKind::Static &&
+           record->kind != WindowKind::Icon && record->widget->focusPolicy() != Qt::NoFocus;
+}
+
+// The focused control of the dialog, 0 when none of its controls has it.
+HWND FocusedControl(HWND dialog) {
+    HWND focus = GetFocus();
+    return focus && GetParent(focus) == dialog ? focus : 0;
+}
+
+HWND NextTabStop(HWND dialog, HWND from, bool backwards) {
+    DialogState* state = DialogOf(dialog);
+    if (!state || state->controls.empty()) return 0;
+    const auto& controls = state->controls;
+    int n = static_cast<int>(controls.size());
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (controls[static_cast<std::size_t>(i)] == from) start = i;
+    for (int step = 1; step <= n; ++step) {
+        int i = start < 0 ? (backwards ? n - step : step - 1)
+                          : ((start + (backwards ? -step : step)) % n + n) % n;
+        HWND control = controls[static_cast<std::size_t>(i)];
+        WindowRecord* record = FindRecord(control);
+        if (record && (record->style & WS_TABSTOP) && CanFocus(control)) return control;
+    }
+    return 0;
+}
+
+// The next control in the focused one's group (WS_GROUP starts a group).
+HWND NextInGroup(HWND dialog, HWND from, bool backwards) {
+    DialogState* state = DialogOf(dialog);
+    if (!state) return 0;
+    const auto& controls = state->controls;
+    int n = static_cast<int>(controls.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (controls[static_cast<std::size_t>(i)] == from) at = i;
+    if (at < 0) return 0;
+    auto starts = [&](int i) {
+        WindowRecord* r = FindRecord(controls[static_cast<std::size_t>(i)]);
+        return r && (r->style & WS_GROUP);
+    };
+    int first = at;
+    while (first > 0 && !starts(first)) --first;
+    int last = at;
+    while (last + 1 < n && !starts(last + 1)) ++last;
+    int size = last - first + 1;
+    for (int step = 1; step < size; ++step) {
+        int i = first + ((at - first + (backwards ? -step : step)) % size + size) % size;
+        HWND control = controls[static_cast<std::size_t>(i)];
+        if (CanFocus(control)) return control;
+    }
+    return 0;
+}
+
+void PressButton(HWND dialog, int id) {
+    HWND button = GetDlgItem(dialog, id);
+    if (button && !IsWindowEnabled(button)) {
+        MessageBeep(0);
+        return;
+    }
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), MAKELPARAM(button, BN_CLICKED));
+}
+
+bool WantsArrows(HWND control) {
+    WindowRecord* record = FindRecord(control);
+    return record && (record->kind == WindowKind::Edit || record->kind == WindowKind::ListBox ||
+                      record->kind == WindowKind::ComboBox);
+}
+
+bool HandleKey(HWND dialog, MSG* msg) {
+    UINT vk = static_cast<UINT>(msg->wParam);
+    BYTE mods = KeyModifiers(*msg);
+    HWND focus = FocusedControl(dialog);
+    switch (vk) {
+    case VK_TAB: {
+        if (mods & (FCONTROL | FALT)) return false;
+        HWND next = NextTabStop(dialog, focus, mods & FSHIFT);
+        if (next) FocusControl(next);
+        return true;
+    }
+    case VK_RETURN: {
+        if (mods & FALT) return false;
+        WindowRecord* record = FindRecord(focus);
+        if (record && IsMultiLineEdit(focus) && (record->style & ES_WANTRETURN)) return false;
+        if (focus && IsPushButton(focus)) PressButton(dialog, record->id);
+        else PressButton(dialog, DefaultButtonId(dialog));
+        return true;
+    }
+    case VK_ESCAPE:
+        if (mods) return false;
+        PressButton(dialog, IDCANCEL);
+        return true;
+    case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: {
+        if (!focus || WantsArrows(focus) || mods) return false;
+        HWND next = NextInGroup(dialog, focus, vk == VK_UP || vk == VK_LEFT);
+        if (!next) return true;
+        FocusControl(next);
+        // A radio button reached by the arrows is clicked, as a user would.
+        if (IsRadioButton(next)) NotifyParent(next, BN_CLICKED);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+}  // namespace user
+
+using namespace user;
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg) {
+    if (!msg || !IsDialogWindow(dialog)) return FALSE;
+    if (msg->hwnd != dialog && TopLevelOf(msg->hwnd) != dialog) return FALSE;
+    switch (msg->message) {
+    case WM_KEYDOWN:
+        if (HandleKey(dialog, msg)) {
+            MarkKeyConsumed(*msg);
+            if (IsWindow(dialog)) SendIdle(dialog);
+            return TRUE;
+        }
+        break;
+    case WM_KEYUP:
+    case WM_CHAR:
+        if (KeyConsumed(*msg)) return TRUE;
+        break;
+    default:
+        break;
+    }
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+    return TRUE;
+}

@@ -1,0 +1,125 @@
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QPainter>
+
+#include "platform/user/bwcc_look.h"
+#include "platform/user/dialog.h"
+#include "platform/user/menus.h"
+
+namespace user {
+
+constexpr WPARAM SizeRestored = 0;
+constexpr WPARAM SizeMinimized = 1;
+constexpr WPARAM SizeMaximized = 2;
+
+PaintOverlay::PaintOverlay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QImage& PaintOverlay::picture() {
+    if (picture_.size() != size()) {
+        QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        grown.fill(Qt::transparent);
+        if (!picture_.isNull()) {
+            QPainter p(&grown);
+            p.drawImage(0, 0, picture_);
+        }
+        picture_ = grown;
+    }
+    return picture_;
+}
+
+void PaintOverlay::clear(const QRect& area) {
+    QImage& image = picture();
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillRect(area, Qt::transparent);
+    update(area);
+}
+
+void PaintOverlay::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter p(this);
+    p.drawImage(0, 0, picture_);
+}
+
+void PaintOverlay::resizeEvent(QResizeEvent*) { picture(); }
+
+DialogClient::DialogClient(HWND dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+    setAutoFillBackground(false);
+}
+
+void DialogClient::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    DialogState* state = DialogOf(dialog_);
+    look::PaintDialogBackground(p, rect(), state && state->bordlg);
+    (void)event;
+}
+
+void DialogClient::contextMenuEvent(QContextMenuEvent* event) {
+    WindowRecord* record = FindRecord(dialog_);
+    if (record && (record->style & WS_SYSMENU)) OpenSystemMenu(dialog_, event->globalPos());
+}
+
+void DialogClient::resizeEvent(QResizeEvent*) {
+    if (DialogState* state = DialogOf(dialog_))
+        if (state->overlay) state->overlay->setGeometry(rect());
+}
+
+DialogWindow::DialogWindow(HWND dialog) : QWidget(nullptr, Qt::Dialog), dialog_(dialog) {
+    client_ = new DialogClient(dialog, this);
+    setPalette(look::Palette());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void DialogWindow::setMenuBar(QMenuBar* bar) {
+    menuBar_ = bar;
+    bar->setParent(this);
+    bar->show();
+    layoutChildren();
+}
+
+void DialogWindow::setClientSize(const QSize& size) {
+    int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    resize(size.width(), size.height() + bar);
+    layoutChildren();
+}
+
+void DialogWindow::layoutChildren() {
+    int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
+    client_->setGeometry(0, bar, width(), height() - bar);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // The window's Close is a message to the window; only DestroyWindow
+    // takes it away.
+    event->ignore();
+    if (FindRecord(dialog_)) SendMessage(dialog_, WM_CLOSE, 0, 0);
+}
+
+void DialogWindow::moveEvent(QMoveEvent*) {
+    if (!isVisible() || !FindRecord(dialog_)) return;
+    QPoint origin = client_->mapToGlobal(QPoint(0, 0));
+    SendMessage(dialog_, WM_MOVE, 0, MAKELPARAM(origin.x() & 0xFFFF, origin.y() & 0xFFFF));
+}
+
+void DialogWindow::resizeEvent(QResizeEvent*) {
+    layoutChildren();
+    if (!FindRecord(dialog_)) return;
+    SendMessage(dialog_, WM_SIZE, isMinimized() ? SizeMinimized : isMaximized() ? SizeMaximized : SizeRestored,
+                MAKELPARAM(client_->width(), client_->height()));
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !FindRecord(dialog_)) return;
+    SendMessage(dialog_, WM_SIZE, isMinimized() ? SizeMinimized : isMaximized() ? SizeMaximized : SizeRestored,
+                MAKELPARAM(client_->width(), client_->height()));
+}
+
+}  // namespace user

@@ -1,0 +1,256 @@
+// GDI: stock fonts, icons and bitmaps from the resources, and device
+// contexts. A window's context draws onto its painting layer above the
+// controls (so that drawing outside WM_PAINT shows); a memory context draws
+// onto the bitmap selected into it.
+#include <QIcon>
+#include <QPainter>
+
+#include <map>
+
+#include "platform/resources.h"
+#include "platform/user/dialog.h"
+#include "platform/user/gdi_objects.h"
+#include "platform/user/message_loop.h"
+
+namespace user {
+namespace {
+
+constexpr HGDIOBJ StockBase = 0x8000;
+
+struct Picture {
+    QImage image;
+    bool icon = false;
+};
+
+struct Context {
+    HWND window = 0;        // a window's context, else a memory one
+    HGDIOBJ selected = 0;   // the bitmap of a memory context
+    HGDIOBJ font = 0;
+    int mapMode = MM_TEXT;
+};
+
+struct Gdi {
+    std::map<HGDIOBJ, Picture> pictures;
+    std::map<HDC, Context> contexts;
+    HGDIOBJ nextObject = 1;
+    HDC nextContext = 1;
+};
+
+Gdi& gdi() {
+    static Gdi g;
+    return g;
+}
+
+HGDIOBJ AddPicture(QImage image, bool icon) {
+    if (image.isNull()) return 0;
+    Gdi& g = gdi();
+    while (g.pictures.count(g.nextObject) || g.nextObject >= StockBase) g.nextObject = g.nextObject >= StockBase ? 1 : g.nextObject + 1;
+    HGDIOBJ handle = g.nextObject++;
+    g.pictures[handle] = Picture{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), icon};
+    return handle;
+}
+
+QImage Decode(const ImageResource& resource) {
+    QImage image;
+    image.loadFromData(resource.data.data(), static_cast<int>(resource.data.size()), resource.icon ? "ICO" : "BMP");
+    return image;
+}
+
+HGDIOBJ LoadPicture(const char* name, bool icon) {
+    const ImageResource* resource = name ? FindImageResource(name) : nullptr;
+    if (!resource || resource->icon != icon) return 0;
+    return AddPicture(Decode(*resource), icon);
+}
+
+HDC NewContext(const Context& context) {
+    Gdi& g = gdi();
+    while (g.contexts.count(g.nextContext) || g.nextContext == 0) ++g.nextContext;
+    HDC dc = g.nextContext++;
+    g.contexts[dc] = context;
+    return dc;
+}
+
+Context* FindContext(HDC dc) {
+    auto it = gdi().contexts.find(dc);
+    return it == gdi().contexts.end() ? nullptr : &it->second;
+}
+
+// Runs the drawing on what the context draws onto, in its coordinates.
+template <typename Draw>
+bool DrawOn(HDC dc, Draw draw) {
+    Context* context = FindContext(dc);
+    if (!context) return false;
+    if (context->window) {
+        HWND top = TopLevelOf(context->window);
+        DialogState* dialog = DialogOf(top);
+        if (!dialog || !dialog->overlay) return false;
+        QPoint origin(0, 0);
+        if (context->window != top)
+            if (QWidget* w = WidgetOf(context->window)) origin = w->mapTo(dialog->window->client(), QPoint(0, 0));
+        QImage& target = dialog->overlay->picture();
+        {
+            QPainter p(&target);
+            p.translate(origin);
+            draw(p);
+        }
+        dialog->overlay->update();
+        return true;
+    }
+    auto it = gdi().pictures.find(context->selected);
+    if (it == gdi().pictures.end()) return false;
+    QPainter p(&it->second.image);
+    draw(p);
+    return true;
+}
+
+}  // namespace
+
+bool FontOfHandle(HFONT font, QFont* out) {
+    if (font < StockBase + OEM_FIXED_FONT || font > StockBase + SYSTEM_FIXED_FONT) return false;
+    int id = static_cast<int>(font - StockBase);
+    bool fixed = id == OEM_FIXED_FONT || id == ANSI_FIXED_FONT || id == SYSTEM_FIXED_FONT;
+    QFont f(fixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
+    f.setPixelSize(id == SYSTEM_FONT || id == SYSTEM_FIXED_FONT || id == OEM_FIXED_FONT ? 13 : 12);
+    if (id == SYSTEM_FONT) f.setBold(true);
+    *out = f;
+    return true;
+}
+
+QImage PictureOfHandle(HGDIOBJ object) {
+    auto it = gdi().pictures.find(object);
+    return it == gdi().pictures.end() ? QImage() : it->second.image;
+}
+
+void ReleaseWindowContexts(HWND hwnd) {
+    auto& contexts = gdi().contexts;
+    for (auto it = contexts.begin(); it != contexts.end();) {
+        if (it->second.window == hwnd) it = contexts.erase(it); else ++it;
+    }
+}
+
+}  // namespace user
+
+using namespace user;
+
+HGDIOBJ GetStockObject(int object) {
+    if (object < OEM_FIXED_FONT || object > SYSTEM_FIXED_FONT || object == 15) return 0;
+    return StockBase + static_cast<HGDIOBJ>(object);
+}
+
+HICON LoadIcon(HINSTANCE, const char* iconName) { return LoadPicture(iconName, true); }
+
+HBITMAP LoadBitmap(HINSTANCE, const char* bitmapName) { return LoadPicture(bitmapName, false); }
+
+BOOL DeleteObject(HGDIOBJ object) {
+    if (object >= StockBase) return TRUE;
+    return gdi().pictures.erase(object) ? TRUE : FALSE;
+}
+
+int GetObject(HGDIOBJ object, int size, void* buffer) {
+    auto it = gdi().pictures.find(object);
+    if (it == gdi().pictures.end() || !buffer || size < static_cast<int>(sizeof(BITMAP))) return 0;
+    BITMAP info;
+    info.bmWidth = it->second.image.width();
+    info.bmHeight = it->second.image.height();
+    info.bmBitsPixel = 32;
+    info.bmWidthBytes = info.bmWidth * 4;
+    *static_cast<BITMAP*>(buffer) = info;
+    return static_cast<int>(sizeof(BITMAP));
+}
+
+HDC GetDC(HWND hwnd) {
+    if (!IsWindow(hwnd)) return 0;
+    Context c;
+    c.window = hwnd;
+    return NewContext(c);
+}
+
+int ReleaseDC(HWND, HDC dc) { return gdi().contexts.erase(dc) ? 1 : 0; }
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+    if (!IsWindow(hwnd)) return 0;
+    CancelPaint(hwnd);
+    bool erase = false;
+    if (DialogState* dialog = DialogOf(hwnd)) {
+        erase = dialog->eraseWanted;
+        dialog->eraseWanted = false;
+    }
+    HDC dc = GetDC(hwnd);
+    if (erase) SendMessage(hwnd, WM_ERASEBKGND, dc, 0);
+    if (paint) {
+        paint->hdc = dc;
+        paint->fErase = erase ? TRUE : FALSE;
+        GetClientRect(hwnd, &paint->rcPaint);
+    }
+    return dc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+    if (paint) ReleaseDC(hwnd, paint->hdc);
+    return TRUE;
+}
+
+HDC CreateCompatibleDC(HDC) { return NewContext(Context{}); }
+
+BOOL DeleteDC(HDC dc) { return gdi().contexts.erase(dc) ? TRUE : FALSE; }
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    Context* context = FindContext(dc);
+    if (!context) return 0;
+    HGDIOBJ previous;
+    if (object >= StockBase) {
+        previous = context->font;
+        context->font = object;
+    } else {
+        previous = context->selected;
+        context->selected = object;
+    }
+    return previous;
+}
+
+int GetMapMode(HDC dc) {
+    Context* context = FindContext(dc);
+    return context ? context->mapMode : 0;
+}
+
+int SetMapMode(HDC dc, int mode) {
+    Context* context = FindContext(dc);
+    if (!context) return 0;
+    int previous = context->mapMode;
+    context->mapMode = mode;
+    return previous;
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC source, int sx, int sy, DWORD) {
+    Context* from = FindContext(source);
+    if (!from) return FALSE;
+    QImage picture = from->window ? QImage() : PictureOfHandle(from->selected);
+    if (picture.isNull()) return FALSE;
+    QImage part = picture.copy(sx, sy, cx, cy);
+    return DrawOn(dest, [&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(x, y, part);
+    }) ? TRUE : FALSE;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    QImage picture = PictureOfHandle(icon);
+    if (picture.isNull()) return FALSE;
+    return DrawOn(dc, [&](QPainter& p) {
+        // An icon replaces what was drawn there before, its transparent
+        // parts showing the dialog again.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(x, y, picture);
+    }) ? TRUE : FALSE;
+}
+
+WORD SetClassWord(HWND hwnd, int index, WORD value) {
+    DialogState* dialog = DialogOf(TopLevelOf(hwnd));
+    if (!dialog || index != GCW_HICON) return 0;
+    WORD previous = static_cast<WORD>(dialog->icon);
+    dialog->icon = value;
+    QImage picture = PictureOfHandle(value);
+    if (dialog->window) dialog->window->setWindowIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+    return previous;
+}

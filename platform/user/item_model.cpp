@@ -1,0 +1,70 @@
+#include "platform/user/item_model.h"
+
+#include "platform/user/window_table.h"
+
+namespace user {
+
+int ItemModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return items_.size();
+}
+
+QVariant ItemModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= items_.size()) return {};
+    return ToQt(items_.at(index.row()));
+}
+
+int ItemModel::add(const std::string& text, bool sorted) {
+    return insertAt(sorted ? items_.sortedPlace(text) : items_.size(), text);
+}
+
+int ItemModel::insertAt(int index, const std::string& text) {
+    if (index < 0 || index > items_.size()) index = items_.size();
+    if (live_) beginInsertRows(QModelIndex(), index, index);
+    items_.insert(index, text);
+    if (live_) endInsertRows();
+    else stale_ = true;
+    return index;
+}
+
+bool ItemModel::removeAt(int index) {
+    if (index < 0 || index >= items_.size()) return false;
+    if (live_) beginRemoveRows(QModelIndex(), index, index);
+    items_.erase(index);
+    if (live_) endRemoveRows();
+    else stale_ = true;
+    return true;
+}
+
+void ItemModel::clear() {
+    if (live_) beginResetModel();
+    items_.clear();
+    if (live_) endResetModel();
+    else stale_ = true;
+}
+
+bool ItemModel::setLive(bool live) {
+    bool reset = false;
+    if (live && !live_ && stale_) {
+        beginResetModel();
+        endResetModel();
+        reset = true;
+    }
+    if (live) stale_ = false;
+    live_ = live;
+    return reset;
+}
+
+int ItemModel::find(int start, const std::string& text, bool exact) const {
+    int n = items_.size();
+    if (n == 0) return -1;
+    if (start < -1 || start >= n) start = -1;
+    for (int step = 1; step <= n; ++step) {
+        int i = (start + step) % n;
+        const std::string& item = items_.at(i);
+        if (exact ? CompareNoCase(item, text) == 0 : StartsWithNoCase(item, text)) return i;
+    }
+    return -1;
+}
+
+}  // namespace user

@@ -1,0 +1,155 @@
+// List boxes: a QListView over the control's own item model, single
+// selection, sorted without regard to case with LBS_SORT. LBN_SELCHANGE and
+// LBN_DBLCLK come from the user's actions only.
+#include <QItemSelectionModel>
+#include <QListView>
+
+#include <cstring>
+
+#include "platform/user/controls.h"
+#include "platform/user/item_model.h"
+
+namespace user {
+namespace {
+
+struct ListState : WindowState {
+    QListView* view = nullptr;
+    ItemModel* model = nullptr;
+    int current = -1;
+    int programmatic = 0;  // depth of the program's own changes (no notifications)
+    bool sorted = false;
+
+    void showCurrent() {
+        ++programmatic;
+        QItemSelectionModel* selection = view->selectionModel();
+        if (current < 0 || current >= model->count()) {
+            current = -1;
+            selection->clearSelection();
+            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        } else {
+            QModelIndex index = model->index(current);
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            view->scrollTo(index);
+        }
+        --programmatic;
+    }
+};
+
+struct Quiet {
+    explicit Quiet(ListState* s) : state(s) { ++state->programmatic; }
+    ~Quiet() { --state->programmatic; }
+    ListState* state;
+};
+
+const char* TextParameter(LPARAM lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
+
+}  // namespace
+
+void MakeListBox(WindowRecord& record, QWidget* parent) {
+    auto state = std::make_unique<ListState>();
+    ListState* s = state.get();
+    HWND hwnd = record.handle;
+    bool notify = record.style & LBS_NOTIFY;
+    s->sorted = record.style & LBS_SORT;
+    s->view = new QListView(parent);
+    s->model = new ItemModel(s->view);
+    s->view->setModel(s->model);
+    s->view->setUniformItemSizes(true);
+    s->view->setSelectionMode(QAbstractItemView::SingleSelection);
+    s->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    s->view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    s->view->setHorizontalScrollBarPolicy((record.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    s->view->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(s->view->selectionModel(), &QItemSelectionModel::selectionChanged, s->view, [s, hwnd, notify] {
+        if (s->programmatic) return;
+        QModelIndexList rows = s->view->selectionModel()->selectedRows();
+        int now = rows.isEmpty() ? -1 : rows.first().row();
+        if (now == s->current) return;
+        s->current = now;
+        if (notify) NotifyParent(hwnd, LBN_SELCHANGE);
+    });
+    QObject::connect(s->view, &QAbstractItemView::doubleClicked, s->view, [s, hwnd, notify](const QModelIndex& index) {
+        if (s->programmatic || !index.isValid()) return;
+        if (index.row() != s->current) {
+            s->current = index.row();
+            if (notify) NotifyParent(hwnd, LBN_SELCHANGE);
+        }
+        if (notify) NotifyParent(hwnd, LBN_DBLCLK);
+    });
+    record.widget = s->view;
+    record.state = std::move(state);
+}
+
+LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* s = StateOf<ListState>(hwnd);
+    if (!s) return 0;
+    Quiet quiet(s);
+    ItemModel& m = *s->model;
+    int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    switch (message) {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        int at = message == LB_ADDSTRING ? m.add(TextParameter(lParam), s->sorted) : m.insertAt(index, TextParameter(lParam));
+        if (s->current >= at) ++s->current;
+        return at;
+    }
+    case LB_DELETESTRING:
+        if (!m.removeAt(index)) return LB_ERR;
+        if (s->current == index) {
+            s->current = -1;
+            s->showCurrent();
+        } else if (s->current > index) {
+            --s->current;
+        }
+        return m.count();
+    case LB_RESETCONTENT:
+        m.clear();
+        s->current = -1;
+        s->showCurrent();
+        return 0;
+    case LB_GETCOUNT:
+        return m.count();
+    case LB_GETCURSEL:
+        return s->current < 0 ? LB_ERR : s->current;
+    case LB_SETCURSEL:
+        s->current = (index >= 0 && index < m.count()) ? index : -1;
+        s->showCurrent();
+        return (index >= 0 && index < m.count()) ? index : LB_ERR;
+    case LB_GETTEXT:
+        if (index < 0 || index >= m.count()) return LB_ERR;
+        if (lParam) {
+            // The caller's buffer holds the item, as LB_GETTEXTLEN told.
+            const std::string& text = m.text(index);
+            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+        }
+        return static_cast<LRESULT>(m.text(index).size());
+    case LB_GETTEXTLEN:
+        if (index < 0 || index >= m.count()) return LB_ERR;
+        return static_cast<LRESULT>(m.text(index).size());
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT: {
+        int found = m.find(index, TextParameter(lParam), message == LB_FINDSTRINGEXACT);
+        return found < 0 ? LB_ERR : found;
+    }
+    case LB_SELECTSTRING: {
+        int found = m.find(index, TextParameter(lParam), false);
+        if (found < 0) return LB_ERR;
+        s->current = found;
+        s->showCurrent();
+        return found;
+    }
+    case LB_SETTABSTOPS:
+        return TRUE;
+    case WM_SETREDRAW:
+        if (m.setLive(wParam != 0)) s->showCurrent();
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace user

@@ -1,0 +1,34 @@
+// Menus behind HMENU handles: the menu bar of a window, its popups and the
+// window's own system menu, as Qt menus whose picks post WM_COMMAND (or
+// WM_SYSCOMMAND) to the window.
+#pragma once
+
+#include <QPoint>
+
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/user.h"
+
+class QMenuBar;
+class QWidget;
+
+namespace user {
+
+HMENU MenuFromTemplate(const MenuTemplate& tmpl);
+// Puts the menu bar of the menu on the window (a dialog).
+void AttachMenuBar(HWND window, HMENU menu);
+void OpenSystemMenu(HWND window, const QPoint& globalPosition);
+// Frees the menus a window holds when it is destroyed.
+void ReleaseWindowMenus(HWND window);
+// Whether the command is grayed in the window's menu (or its system menu).
+bool CommandGrayed(HWND window, UINT command);
+
+// Picks a menu item as a user does: the popups on the way are opened
+// (WM_INITMENUPOPUP), then the item is chosen. 1 when it was chosen, 0 when
+// it (or a popup on the way) is grayed and nothing happened, -1 when an item
+// of the path is not there. Texts match with or without their & and keys.
+int PickMenuItem(HWND window, const std::vector<std::string>& path, bool systemMenu);
+
+}  // namespace user

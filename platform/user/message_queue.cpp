@@ -1,0 +1,226 @@
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/user/keyboard.h"
+#include "platform/user/message_loop.h"
+#include "platform/user/window_table.h"
+
+namespace user {
+namespace {
+
+struct Queue {
+    std::deque<MSG> posted;
+    std::vector<HWND> paints;
+    std::vector<HWND> modal;
+    bool quitPending = false;
+    int quitCode = 0;
+    MessageFilter mainFilter = nullptr;
+};
+
+Queue& queue() {
+    static Queue q;
+    return q;
+}
+
+bool InRange(UINT message, UINT low, UINT high) {
+    return (low == 0 && high == 0) || (message >= low && message <= high);
+}
+
+bool ForWindow(HWND target, HWND filter) {
+    if (filter == 0) return true;
+    for (HWND h = target; h; h = GetParent(h))
+        if (h == filter) return true;
+    return false;
+}
+
+// Takes (or looks at) the next message: posted ones first, then the quit
+// message once the queue is empty, then paints.
+bool TakeMessage(MSG* msg, HWND hwnd, UINT low, UINT high, bool remove) {
+    Queue& q = queue();
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+        if (!ForWindow(it->hwnd, hwnd) || !InRange(it->message, low, high)) continue;
+        *msg = *it;
+        if (remove) q.posted.erase(it);
+        return true;
+    }
+    if (q.quitPending && hwnd == 0) {
+        *msg = MSG{};
+        msg->message = WM_QUIT;
+        msg->wParam = static_cast<WPARAM>(q.quitCode);
+        if (remove) q.quitPending = false;
+        return true;
+    }
+    if (InRange(WM_PAINT, low, high)) {
+        for (auto it = q.paints.begin(); it != q.paints.end(); ++it) {
+            if (!ForWindow(*it, hwnd)) continue;
+            *msg = MSG{};
+            msg->hwnd = *it;
+            msg->message = WM_PAINT;
+            if (remove) q.paints.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void PostMessageFirst(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg;
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch());
+    queue().posted.push_front(msg);
+}
+
+void PushModal(HWND dialog) { queue().modal.push_back(dialog); }
+
+void PopModal(HWND dialog) {
+    auto& m = queue().modal;
+    auto it = std::find(m.rbegin(), m.rend(), dialog);
+    if (it != m.rend()) m.erase(std::next(it).base());
+}
+
+bool ModalEnded(HWND dialog);  // dialog_manager.cpp
+
+HWND InnermostModal() {
+    auto& m = queue().modal;
+    for (auto it = m.rbegin(); it != m.rend(); ++it)
+        if (IsWindow(*it) && !ModalEnded(*it)) return *it;
+    return 0;
+}
+
+void RequestPaint(HWND hwnd) {
+    auto& p = queue().paints;
+    if (std::find(p.begin(), p.end(), hwnd) == p.end()) p.push_back(hwnd);
+}
+
+void CancelPaint(HWND hwnd) {
+    auto& p = queue().paints;
+    p.erase(std::remove(p.begin(), p.end(), hwnd), p.end());
+}
+
+bool PaintPending(HWND hwnd) {
+    auto& p = queue().paints;
+    return std::find(p.begin(), p.end(), hwnd) != p.end();
+}
+
+void PurgeWindowMessages(HWND hwnd) {
+    auto& posted = queue().posted;
+    posted.erase(std::remove_if(posted.begin(), posted.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+                 posted.end());
+    CancelPaint(hwnd);
+}
+
+void RemovePosted(HWND hwnd, UINT message, WPARAM wParam) {
+    auto& posted = queue().posted;
+    posted.erase(std::remove_if(posted.begin(), posted.end(),
+                                [&](const MSG& m) { return m.hwnd == hwnd && m.message == message && m.wParam == wParam; }),
+                 posted.end());
+}
+
+bool MessagePending(HWND hwnd, UINT message, WPARAM wParam) {
+    for (const MSG& m : queue().posted)
+        if (m.hwnd == hwnd && m.message == message && m.wParam == wParam) return true;
+    return false;
+}
+
+void CollectDestroyedWidgets() {
+    // Only where no handler of a destroyed widget can be on the stack: the
+    // top level of a test, outside every modal run.
+    if (queue().modal.empty()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void RouteMessage(MSG* msg) {
+    HWND modal = InnermostModal();
+    if (modal) {
+        if (!IsDialogMessage(modal, msg)) {
+            TranslateMessage(msg);
+            DispatchMessage(msg);
+        }
+        return;
+    }
+    Queue& q = queue();
+    if (q.mainFilter && q.mainFilter(msg)) return;
+    HWND top = TopLevelOf(msg->hwnd);
+    if (top && IsDialogWindow(top) && IsDialogMessage(top, msg)) return;
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+}
+
+void RunPendingMessages() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int round = 0; round < 1000; ++round) {
+        bool events = false;
+        for (int i = 0; i < 50 && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents); ++i) events = true;
+        QCoreApplication::sendPostedEvents();
+        CollectDestroyedWidgets();
+        bool messages = false;
+        MSG msg;
+        while (TakeMessage(&msg, 0, 0, 0, true)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            messages = true;
+            RouteMessage(&msg);
+        }
+        if (!events && !messages) break;
+    }
+}
+
+}  // namespace user
+
+using namespace user;
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRecord* record = FindRecord(hwnd);
+    if (!record || !record->procedure) return 0;
+    return record->procedure(hwnd, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd != 0 && !FindRecord(hwnd)) return FALSE;
+    MSG msg;
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch());
+    queue().posted.push_back(msg);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    queue().quitPending = true;
+    queue().quitCode = exitCode;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    for (;;) {
+        if (TakeMessage(msg, hwnd, filterMin, filterMax, true)) return msg->message != WM_QUIT;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return TakeMessage(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg || msg->hwnd == 0) return 0;
+    return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void WakeMessageLoop() { PostMessage(0, WM_NULL, 0, 0); }
+
+void SetMainLoopFilter(MessageFilter filter) { queue().mainFilter = filter; }

@@ -1,0 +1,227 @@
+// The dialog manager and its controls, as a user drives them.
+#include <gtest/gtest-spi.h>
+
+#include "tests/user/layer_fixture.h"
+
+namespace layertest {
+namespace {
+
+TEST(Lists, SortWithoutRegardToCaseAndFindByPrefix) {
+    RunLayerDialog([](Dialog& d) {
+        EXPECT_EQ(d.items(Available), (Items{"alpha", "Beta", "gamma", "Zeta"}));
+        HWND list = d.item(Available);
+        auto text = [](const char* t) { return reinterpret_cast<LPARAM>(t); };
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text("BETA")), 1);
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text("bet")), LB_ERR);
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), text("ZE")), 3);
+        // A search after an index goes round to the top.
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRING, 3, text("a")), 0);
+        EXPECT_EQ(SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), text("g")), 2);
+        EXPECT_EQ(d.selected(Available), "gamma");
+        // The program's own selection is silent.
+        EXPECT_FALSE(seen().notificationSeen(Available, LBN_SELCHANGE));
+        EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 2, 0), 3);
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+        d.click(IDCANCEL);
+    });
+}
+
+TEST(Lists, DoubleClickMovesAndTheOkRuleFollowsAtOnce) {
+    int result = RunLayerDialog([](Dialog& d) {
+        d.type(Comment, "fix");
+        EXPECT_FALSE(d.enabled(IDOK));
+        d.doubleClick(Available, "Beta");
+        EXPECT_EQ(d.items(Selected), Items{"Beta"});
+        EXPECT_EQ(d.items(Available), (Items{"alpha", "gamma", "Zeta"}));
+        EXPECT_TRUE(d.enabled(IDOK)) << "OK must follow the list without further input";
+        d.doubleClick(Selected, "Beta");
+        EXPECT_EQ(d.items(Available), (Items{"alpha", "Beta", "gamma", "Zeta"}));
+        EXPECT_FALSE(d.enabled(IDOK));
+        d.doubleClick(Available, "Zeta");
+        d.click(IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    // WM_COMMAND: the id in wParam, the control's handle and the code in lParam.
+    bool packed = false;
+    for (const Command& c : seen().commands)
+        if (LOWORD(c.wParam) == Available && HIWORD(c.lParam) == LBN_DBLCLK && LOWORD(c.lParam) != 0) packed = true;
+    EXPECT_TRUE(packed);
+    EXPECT_TRUE(seen().notificationSeen(Available, LBN_SELCHANGE));
+}
+
+TEST(Buttons, CheckBoxesAndRadiosLeaveTheirStateToTheProgram) {
+    RunLayerDialog([](Dialog& d) {
+        seen().toggles = false;
+        d.click(NewCheck);
+        EXPECT_TRUE(seen().notificationSeen(NewCheck, BN_CLICKED));
+        EXPECT_FALSE(d.checked(NewCheck)) << "a click alone must not check it";
+        seen().toggles = true;
+        d.click(NewCheck);
+        EXPECT_TRUE(d.checked(NewCheck));
+        EXPECT_TRUE(d.checked(LockRadio));
+        d.click(UnlockRadio);
+        EXPECT_TRUE(d.checked(UnlockRadio));
+        EXPECT_FALSE(d.checked(LockRadio));
+        d.click(IDCANCEL);
+    });
+}
+
+TEST(Edits, TypedTextIsLowerCasedAndCutAtTheLimit) {
+    RunLayerDialog([](Dialog& d) {
+        d.type(Comment, "Fix The PARSER");
+        EXPECT_EQ(d.text(Comment), "fix the ");
+        EXPECT_TRUE(seen().notificationSeen(Comment, EN_MAXTEXT));
+        EXPECT_TRUE(seen().notificationSeen(Comment, EN_CHANGE));
+        // The program's own text is not held to the typing limit.
+        SetDlgItemText(d.hwnd(), Comment, "Longer Than Eight");
+        EXPECT_EQ(d.text(Comment), "Longer Than Eight");
+        d.clear(Comment);
+        EXPECT_EQ(d.text(Comment), "");
+        d.click(IDCANCEL);
+    });
+}
+
+TEST(Combos, TheUsersChoiceNotifiesAndTheProgramsDoesNot) {
+    RunLayerDialog([](Dialog& d) {
+        EXPECT_EQ(d.items(Project), (Items{"Apps", "base", "tools"}));
+        SendDlgItemMessage(d.hwnd(), Project, CB_SETCURSEL, 2, 0);
+        EXPECT_EQ(d.selected(Project), "tools");
+        EXPECT_FALSE(seen().notificationSeen(Project, CBN_SELCHANGE));
+        d.select(Project, "base");
+        EXPECT_EQ(d.selected(Project), "base");
+        EXPECT_TRUE(seen().notificationSeen(Project, CBN_SELCHANGE));
+        EXPECT_EQ(GetDlgItemString(d.hwnd(), Project), "base");
+        d.click(IDCANCEL);
+    });
+}
+
+struct KeyCase {
+    const char* name;
+    std::function<void(Dialog&)> act;
+    int result;
+};
+
+TEST(Keyboard, EscapeCloseAndEnterEndTheDialogAsTheProcedureSays) {
+    const KeyCase cases[] = {
+        {"Escape", [](Dialog& d) { d.key(Comment, VK_ESCAPE); }, 0},
+        {"Close", [](Dialog& d) { d.close(); }, 0},
+        {"Enter on the default button",
+         [](Dialog& d) {
+             d.type(Comment, "x");
+             d.key(Comment, VK_RETURN);  // OK is disabled: nothing happens
+             EXPECT_TRUE(d.isOpen());
+             d.doubleClick(Available, "alpha");
+             d.key(Comment, VK_RETURN);
+         },
+         1},
+        {"Enter on a focused push button", [](Dialog& d) { d.key(IDCANCEL, VK_RETURN); }, 0},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunLayerDialog(c.act), c.result);
+    }
+}
+
+TEST(Keyboard, TabMovesAmongTabStopsAndTheFirstHasTheFocus) {
+    RunLayerDialog([](Dialog& d) {
+        EXPECT_TRUE(d.hasFocus(Available));
+        d.key(Available, VK_TAB);
+        EXPECT_TRUE(d.hasFocus(Selected));
+        d.key(Selected, VK_TAB);
+        EXPECT_TRUE(d.hasFocus(NewCheck));
+        d.key(NewCheck, VK_TAB, FSHIFT);
+        EXPECT_TRUE(d.hasFocus(Selected));
+        // Typing goes to the focused edit through the message loop.
+        d.key(Comment, 'A');
+        d.key(Comment, 'B', FSHIFT);
+        EXPECT_EQ(d.text(Comment), "ab");
+        d.click(IDCANCEL);
+    });
+}
+
+TEST(Modal, ANestedDialogDisablesItsOwnerUntilItEnds) {
+    testdriver::Ui ui;
+    HWND outer = 0;
+    ui.onDialog("LayerTest", [&](Dialog& d) {
+        outer = d.hwnd();
+        d.click(NestedButton);
+        EXPECT_EQ(seen().nestedResult, 7);
+        EXPECT_TRUE(d.enabled(IDCANCEL));
+        d.click(IDCANCEL);
+    });
+    ui.onDialog("Nested", [&](Dialog& nested) {
+        EXPECT_FALSE(IsWindowEnabled(outer));
+        EXPECT_EQ(nested.caption(), "Nested");
+        nested.click(IDOK);
+    });
+    LoadTemplates();
+    seen() = Seen{};
+    EXPECT_EQ(BWCCModalDialog(GetAppInstance(), "layertest", 0, LayerDialogProc), 0);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_FALSE(IsWindow(outer));
+}
+
+TEST(Modal, AMissingTemplateGivesMinusOne) {
+    EXPECT_EQ(BWCCModalDialog(GetAppInstance(), "NoSuchTemplate", 0, LayerDialogProc), -1);
+    EXPECT_EQ(BWCCModelessDialog(GetAppInstance(), "NoSuchTemplate", 0, nullptr), 0u);
+}
+
+TEST(MessageBoxes, AScriptedBoxIsAnsweredAndSeen) {
+    testdriver::Ui ui;
+    ui.onDialog("LayerTest", [](Dialog& d) {
+        d.click(IDHELP);
+        d.click(IDCANCEL);
+    });
+    ui.onMessage("Help is not written", IDNO);
+    LoadTemplates();
+    seen() = Seen{};
+    BWCCModalDialog(GetAppInstance(), "LayerTest", 0, LayerDialogProc);
+    EXPECT_EQ(seen().messageResult, IDNO);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, "Quillmark");
+    EXPECT_EQ(ui.messages()[0].type, MB_YESNO | MB_ICONQUESTION);
+}
+
+TEST(MessageBoxes, AnUnexpectedBoxFailsTheTestAndIsCancelled) {
+    int result = 0;
+    EXPECT_NONFATAL_FAILURE(result = BWCCMessageBox(0, "Surprise", "Quillmark", MB_OK | MB_ICONHAND),
+                            "unexpected message box");
+    EXPECT_EQ(result, IDOK);
+}
+
+TEST(Timers, TimersPostToTheirWindowAndTheSupplyRunsOut) {
+    RunLayerDialog([](Dialog& d) {
+        d.click(TimerButton);
+        testdriver::Pump(60);
+        EXPECT_GT(seen().timers, 0);
+        EXPECT_TRUE(KillTimer(d.hwnd(), 5));
+        int before = seen().timers;
+        testdriver::Pump(40);
+        EXPECT_EQ(seen().timers, before);
+        SetTimerSupply(0);
+        EXPECT_EQ(SetTimer(d.hwnd(), 6, 10), 0u);
+        SetTimerSupply(16);
+        EXPECT_NE(SetTimer(d.hwnd(), 6, 10), 0u);
+        d.click(IDCANCEL);
+    });
+}
+
+LRESULT (*replaced)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+
+LRESULT NoDigits(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CHAR && wParam >= '0' && wParam <= '9') return 0;
+    return CallWindowProc(replaced, hwnd, message, wParam, lParam);
+}
+
+TEST(Subclassing, AReplacedProcedureSeesEveryMessageFirst) {
+    RunLayerDialog([](Dialog& d) {
+        replaced = SubclassWindow(d.item(Comment), NoDigits);
+        ASSERT_NE(replaced, nullptr);
+        d.type(Comment, "a1b2");
+        EXPECT_EQ(d.text(Comment), "ab");
+        d.click(IDCANCEL);
+    });
+}
+
+}  // namespace
+}  // namespace layertest
