@@ -69,8 +69,8 @@ void OnInitDialog(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
     Replacing = false;
     FillProjectCombo(GetDlgItem(dialog, ProjectCombo));
-    LRESULT shown = FindCurrentEntry(dialog);
-    if (shown >= 0) SendDlgItemMessage(dialog, ProjectCombo, CB_SETCURSEL, shown, 0);
+    // CB_ERR selects nothing.
+    SendDlgItemMessage(dialog, ProjectCombo, CB_SETCURSEL, FindCurrentEntry(dialog), 0);
     ShowDirectories(dialog);
     SnapshotProject = CurrentProject;
     SnapshotRcsDir = CurrentRcsDir;

@@ -1,0 +1,331 @@
+// The Add/Modify project dialog on real directories and drives.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "settings/project_dialog.h"
+#include "settings/settings_file.h"
+#include "tests/projects/projects_fixture.h"
+
+namespace {
+
+bool Contains(const Items& items, const std::string& item) {
+    for (const std::string& i : items)
+        if (i == item) return true;
+    return false;
+}
+
+ProjectRecord NewProject() { return ProjectRecord{"", "c:\\", "c:\\", SpecIgnored, ""}; }
+
+}  // namespace
+
+TEST_F(ProjectsWorld, ANewProjectBrowsesTheRootWithTheListUnused) {
+    MakeDir("alpha");
+    drives_.mapDrive('d');
+    EditedProject = NewProject();
+    Ui ui;
+    int result = OpenAddProject([&](Dialog& d) {
+        EXPECT_EQ(d.caption(), "Add Project");
+        EXPECT_EQ(d.text(NameEdit), "");
+        EXPECT_EQ(d.text(BrowseText), "c:\\");
+        Items entries = d.items(BrowseList);
+        EXPECT_TRUE(Contains(entries, "[alpha]"));
+        EXPECT_TRUE(Contains(entries, "[-c-]"));
+        EXPECT_TRUE(Contains(entries, "[-d-]"));
+        EXPECT_FALSE(Contains(entries, "[..]"));
+        EXPECT_TRUE(d.checked(WorkDirButton));
+        EXPECT_FALSE(d.checked(RcsDirButton));
+        EXPECT_FALSE(d.enabled(CreateButton));
+        EXPECT_TRUE(d.checked(IgnoreButton));
+        EXPECT_FALSE(d.enabled(SpecsEdit));
+
+        // The mode buttons are one group and the list edit follows them at once.
+        struct Step {
+            int button;
+            bool specsEnabled;
+        };
+        for (Step step : {Step{ExcludeButton, true}, Step{IgnoreButton, false},
+                          Step{IncludeButton, true}, Step{IgnoreButton, false}}) {
+            SCOPED_TRACE(step.button);
+            d.click(step.button);
+            for (int button : {ExcludeButton, IncludeButton, IgnoreButton})
+                EXPECT_EQ(d.checked(button), button == step.button);
+            EXPECT_EQ(d.enabled(SpecsEdit), step.specsEnabled);
+        }
+
+        d.click(RcsDirButton);
+        EXPECT_TRUE(d.checked(RcsDirButton));
+        EXPECT_FALSE(d.checked(WorkDirButton));
+        EXPECT_TRUE(d.enabled(CreateButton));
+        d.click(WorkDirButton);
+        EXPECT_FALSE(d.enabled(CreateButton));
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(PreferencesDirty);
+}
+
+TEST_F(ProjectsWorld, TheFileSpecListIsTrimmedAndAnEmptyOneIsNotUsed) {
+    struct Case {
+        int button;
+        const char* typed;  // nullptr: the list is left as it came in
+        WORD mode;
+        const char* specs;
+    };
+    const Case cases[] = {
+        {IncludeButton, "     ", SpecIgnored, ""},
+        {ExcludeButton, "", SpecIgnored, ""},
+        {IncludeButton, "  *.c,*.h  ", SpecInclude, "*.c,*.h"},
+        {ExcludeButton, "*.OBJ", SpecExclude, "*.obj"},  // the edit keeps lower case
+        {IgnoreButton, nullptr, SpecIgnored, "*.c"},
+    };
+    std::string work = MakeDir("alpha");
+    std::string rcs = MakeDir("alpha/rcs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(untouched)");
+        EditedProject = ProjectRecord{"alpha", work, rcs, SpecExclude, "*.c"};
+        Ui ui;
+        int result = OpenAddProject([&](Dialog& d) {
+            d.click(c.button);
+            if (c.typed) {
+                d.clear(SpecsEdit);
+                d.type(SpecsEdit, c.typed);
+            }
+            d.click(IDOK);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(EditedProject.Mode, c.mode);
+        EXPECT_EQ(EditedProject.FileSpecs, c.specs);
+        EXPECT_TRUE(ui.messages().empty());
+    }
+}
+
+TEST_F(ProjectsWorld, OnlyTheBrowsedDirectoryIsTakenFromTheDisplay) {
+    std::string work = MakeDir("alpha");
+    MakeDir("alpha/src");
+    std::string rcs = MakeDir("alpha/rcs");
+    EditedProject = ProjectRecord{"alpha", work, rcs, SpecIgnored, ""};
+    Ui ui;
+    OpenAddProject([&](Dialog& d) {
+        EXPECT_EQ(d.text(BrowseText), "c:\\alpha");
+        d.doubleClick(BrowseList, "[src]");
+        EXPECT_EQ(d.text(BrowseText), "c:\\alpha\\src");
+        d.click(WorkDirButton);  // already selected: stores the working directory
+        EXPECT_EQ(d.text(BrowseText), "c:\\alpha\\src");
+        d.click(RcsDirButton);
+        EXPECT_EQ(d.text(BrowseText), "c:\\alpha\\rcs");
+        d.click(IDOK);
+    });
+    EXPECT_EQ(EditedProject.WorkDir, "c:\\alpha\\src");
+    EXPECT_EQ(EditedProject.RcsDir, "c:\\alpha\\rcs");
+}
+
+TEST_F(ProjectsWorld, CreateMakesAndEntersRcsButNotInsideOne) {
+    std::string work = MakeDir("beta");
+    EditedProject = ProjectRecord{"beta", work, "c:\\", SpecIgnored, ""};
+    Ui ui;
+    ui.onMessage("Cannot create RCS directory within an RCS directory.");
+    ui.onMessage("RCS directory already exists.");
+    int result = OpenAddProject([&](Dialog& d) {
+        d.click(RcsDirButton);
+        EXPECT_EQ(d.text(BrowseText), "c:\\");
+        d.doubleClick(BrowseList, "[beta]");
+        d.click(CreateButton);
+        EXPECT_EQ(d.text(BrowseText), "c:\\beta\\rcs");
+        EXPECT_TRUE(std::filesystem::is_directory(HostPath("beta/rcs")));
+        EXPECT_EQ(Cwd(), "c:\\beta\\rcs");
+
+        d.click(CreateButton);  // inside "\rcs": refused, nothing made
+        EXPECT_FALSE(std::filesystem::exists(HostPath("beta/rcs/rcs")));
+        d.doubleClick(BrowseList, "[..]");
+        d.click(CreateButton);  // "rcs" is there already
+        EXPECT_EQ(d.text(BrowseText), "c:\\beta");
+        d.doubleClick(BrowseList, "[rcs]");
+        d.click(IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(ui.scriptDone());
+    for (const auto& message : ui.messages())
+        EXPECT_EQ(message.type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(EditedProject.RcsDir, "c:\\beta\\rcs");
+    EXPECT_EQ(EditedProject.WorkDir, "c:\\beta");
+}
+
+TEST_F(ProjectsWorld, OkRefusesAMissingOrUnsafeNameAndEqualDirectories) {
+    MakeDir("alpha/rcs");
+    EditedProject = NewProject();
+    struct Refusal {
+        const char* name;
+        const char* message;
+        int focus;
+    };
+    const Refusal refusals[] = {
+        {"", "Project required.", NameEdit},
+        {"   ", "Project required.", NameEdit},
+        {"a,b", "Project name cannot contain a comma.", NameEdit},
+        {"alpha", "Working and RCS directories must be different.", RcsDirButton},
+    };
+    Ui ui;
+    for (const Refusal& r : refusals) ui.onMessage(r.message);
+    int result = OpenAddProject([&](Dialog& d) {
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(r.name);
+            d.clear(NameEdit);
+            d.type(NameEdit, r.name);
+            d.click(IDOK);
+            EXPECT_TRUE(d.isOpen());
+            EXPECT_TRUE(d.hasFocus(r.focus));
+        }
+        d.clear(NameEdit);
+        d.type(NameEdit, "  alpha ");
+        d.doubleClick(BrowseList, "[alpha]");
+        d.click(IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(EditedProject.Name, "alpha");
+    EXPECT_EQ(EditedProject.WorkDir, "c:\\alpha");
+    EXPECT_EQ(EditedProject.RcsDir, "c:\\");
+    EXPECT_TRUE(PreferencesDirty);
+}
+
+TEST_F(ProjectsWorld, OkAndCancelReturnToTheDirectoryCurrentAtOpening) {
+    MakeDir("alpha/rcs");
+    MakeDir("gamma");
+    drives_.mapDrive('d');
+    for (int button : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(button);
+        EnterDirectory("c:\\gamma");
+        EditedProject = NewProject();
+        Ui ui;
+        int result = OpenAddProject([&](Dialog& d) {
+            d.type(NameEdit, "alpha");
+            d.doubleClick(BrowseList, "[-d-]");
+            EXPECT_EQ(d.text(BrowseText), "d:\\");
+            d.click(RcsDirButton);
+            d.doubleClick(BrowseList, "[alpha]");
+            d.doubleClick(BrowseList, "[rcs]");
+            EXPECT_EQ(Cwd(), "c:\\alpha\\rcs");
+            d.click(button);
+        });
+        EXPECT_EQ(result, button == IDOK ? 1 : 0);
+        EXPECT_EQ(Cwd(), "c:\\gamma");
+        if (button == IDOK) {
+            EXPECT_EQ(EditedProject.WorkDir, "d:\\");
+            EXPECT_EQ(EditedProject.RcsDir, "c:\\alpha\\rcs");
+        }
+    }
+}
+
+TEST_F(ProjectsWorld, DirectoriesThatAreGoneFallBackToARoot) {
+    std::string work = MakeDir("alpha");
+    drives_.mapDrive('d');
+    struct Case {
+        const char* workDir;
+        const char* rcsDir;
+        const char* shownFirst;
+        const char* shownForRcs;
+    };
+    const Case cases[] = {
+        {"c:\\gone", "c:\\gone\\rcs", "c:\\", "c:\\"},
+        {"d:\\gone\\deeper", "c:\\alpha", "d:\\", "c:\\alpha"},
+        {"c:\\alpha", "q:\\unmapped", "c:\\alpha", "c:\\"},
+        {"", "", "c:\\", "c:\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workDir);
+        EditedProject = ProjectRecord{"alpha", c.workDir, c.rcsDir, SpecIgnored, ""};
+        Ui ui;
+        OpenAddProject([&](Dialog& d) {
+            EXPECT_EQ(d.text(BrowseText), c.shownFirst);
+            EXPECT_FALSE(d.items(BrowseList).empty());
+            d.click(RcsDirButton);
+            EXPECT_EQ(d.text(BrowseText), c.shownForRcs);
+            d.click(IDCANCEL);
+        });
+        EXPECT_TRUE(ui.messages().empty());
+    }
+}
+
+TEST_F(ProjectsWorld, ADirectoryRemovedWhileBrowsedIsLeftSafely) {
+    MakeDir("alpha/sub");
+    EditedProject = NewProject();
+    Ui ui;
+    OpenAddProject([&](Dialog& d) {
+        d.doubleClick(BrowseList, "[alpha]");
+        std::filesystem::remove_all(HostPath("alpha"));
+        DosFlushDirectoryCache();
+        d.doubleClick(BrowseList, "[sub]");  // gone: the dialog stays usable
+        EXPECT_FALSE(d.text(BrowseText).empty());
+        d.click(RcsDirButton);
+        EXPECT_EQ(d.text(BrowseText), "c:\\");
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(Cwd(), "c:\\");
+}
+
+TEST_F(ProjectsWorld, AnUnreadableDirectoryNeitherHangsNorCrashes) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    MakeDir("locked/inner");
+    std::filesystem::permissions(HostPath("locked"), std::filesystem::perms::none);
+    EditedProject = NewProject();
+    Ui ui;
+    OpenAddProject([&](Dialog& d) {
+        d.doubleClick(BrowseList, "[locked]");
+        EXPECT_FALSE(d.items(BrowseList).empty());  // at least the drives
+        EXPECT_FALSE(d.text(BrowseText).empty());
+        d.click(IDCANCEL);
+    });
+    std::filesystem::permissions(HostPath("locked"), std::filesystem::perms::owner_all);
+}
+
+TEST_F(ProjectsWorld, TextsAreKeptWholeUpToTheirWidthsAndNoLonger) {
+    // A working directory of exactly 127 characters, and one below it.
+    std::string relative = std::string(30, 'a') + "/" + std::string(30, 'b') + "/" +
+                           std::string(30, 'c') + "/" + std::string(31, 'd');
+    std::string longest = MakeDir(relative);
+    ASSERT_EQ(longest.size(), 127u);
+    MakeDir(relative + "/e");
+    std::string rcs = MakeDir("rcs");
+    const std::string name50(50, 'n');
+    EditedProject = ProjectRecord{name50, longest, rcs, SpecInclude, ""};
+    Ui ui;
+    ui.onMessage("Directory path is longer than 127 characters.");
+    int result = OpenAddProject([&](Dialog& d) {
+        EXPECT_EQ(d.text(NameEdit), name50);
+        EXPECT_EQ(d.text(BrowseText), longest);
+        d.type(NameEdit, "xyz");  // past the edit's limit
+        EXPECT_EQ(d.text(NameEdit), name50);
+        d.type(SpecsEdit, std::string(130, 's'));
+        EXPECT_EQ(d.text(SpecsEdit), std::string(127, 's'));
+
+        d.doubleClick(BrowseList, "[e]");
+        d.click(IDOK);  // 129 characters would not come back whole
+        EXPECT_TRUE(d.isOpen());
+        EXPECT_TRUE(d.hasFocus(WorkDirButton));
+        d.doubleClick(BrowseList, "[..]");
+        d.click(IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(EditedProject.Name, name50);
+    EXPECT_EQ(EditedProject.WorkDir, longest);
+    EXPECT_EQ(EditedProject.FileSpecs, std::string(127, 's'));
+}
+
+TEST_F(ProjectsWorld, ACommaInADirectoryIsRefused) {
+    MakeDir("a,b");
+    EditedProject = NewProject();
+    Ui ui;
+    ui.onMessage("Directory names cannot contain a comma.");
+    OpenAddProject([&](Dialog& d) {
+        d.type(NameEdit, "ab");
+        d.doubleClick(BrowseList, "[a,b]");
+        d.click(IDOK);
+        EXPECT_TRUE(d.isOpen());
+        EXPECT_TRUE(d.hasFocus(WorkDirButton));
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
