@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "settings/project_dialog.h"
 #include "settings/settings_file.h"
@@ -15,6 +16,29 @@ bool Contains(const Items& items, const std::string& item) {
         if (i == item) return true;
     return false;
 }
+
+// Permissions bind the super-user only while it acts as another user: the
+// test's directories are opened to all, and the effective user becomes
+// "nobody" until the end of the scope.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const std::vector<std::string>& openPaths) {
+        if (geteuid() != 0) return;
+        for (const std::string& path : openPaths)
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::group_exec |
+                                                   std::filesystem::perms::others_read |
+                                                   std::filesystem::perms::others_exec);
+        switched_ = seteuid(65534) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (switched_) EXPECT_EQ(seteuid(0), 0);
+    }
+
+private:
+    bool switched_ = false;
+};
 
 ProjectRecord NewProject() { return ProjectRecord{"", "c:\\", "c:\\", SpecIgnored, ""}; }
 
@@ -266,18 +290,31 @@ TEST_F(ProjectsWorld, ADirectoryRemovedWhileBrowsedIsLeftSafely) {
 }
 
 TEST_F(ProjectsWorld, AnUnreadableDirectoryNeitherHangsNorCrashes) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
-    MakeDir("locked/inner");
-    std::filesystem::permissions(HostPath("locked"), std::filesystem::perms::none);
-    EditedProject = NewProject();
-    Ui ui;
-    OpenAddProject([&](Dialog& d) {
-        d.doubleClick(BrowseList, "[locked]");
-        EXPECT_FALSE(d.items(BrowseList).empty());  // at least the drives
-        EXPECT_FALSE(d.text(BrowseText).empty());
-        d.click(IDCANCEL);
-    });
-    std::filesystem::permissions(HostPath("locked"), std::filesystem::perms::owner_all);
+    struct Case {
+        const char* dir;
+        std::filesystem::perms perms;
+    };
+    const Case cases[] = {
+        {"locked", std::filesystem::perms::none},          // neither entered nor listed
+        {"unlisted", std::filesystem::perms::owner_exec},  // entered, not listed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        MakeDir(std::string(c.dir) + "/inner");
+        std::filesystem::permissions(HostPath(c.dir), c.perms);
+        EditedProject = NewProject();
+        Ui ui;
+        {
+            AsOrdinaryUser user({drives_.root(), drives_.home()});
+            OpenAddProject([&](Dialog& d) {
+                d.doubleClick(BrowseList, std::string("[") + c.dir + "]");
+                EXPECT_EQ(d.text(BrowseText), "c:\\");
+                EXPECT_TRUE(Contains(d.items(BrowseList), "[-c-]"));
+                d.click(IDCANCEL);
+            });
+        }
+        std::filesystem::permissions(HostPath(c.dir), std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(ProjectsWorld, TextsAreKeptWholeUpToTheirWidthsAndNoLonger) {
