@@ -35,6 +35,18 @@ public:
     QEventLoop* loop = nullptr;
 
     void feed(const std::string& text);
+    // Shows the window normal on a fresh native window: without a window
+    // manager a restore request is never answered, and the old window's
+    // minimised state may still be on its way to the display.
+    void bringBack() {
+        hide();
+        destroy();
+        setWindowState(Qt::WindowNoState);
+        create();
+        show();
+        raise();
+        activateWindow();
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -234,11 +246,7 @@ bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<bool(int f
 void ConsoleWaitForKey(const std::string& prompt, bool bringIntoView) {
     if (!console.view || console.view->closed) return;
     console.view->feed(prompt);
-    if (bringIntoView && console.view->isMinimized()) console.view->showNormal();
-    if (bringIntoView) {
-        console.view->raise();
-        console.view->activateWindow();
-    }
+    if (bringIntoView) console.view->bringBack();
     console.view->setFocus();
     console.view->waitingForKey = true;
     console.view->keyPressed = false;

@@ -61,8 +61,8 @@ void HarbelWorld::writeList(const std::string& listName, const std::vector<std::
     write(work() + "/" + listName, text);
 }
 
-pid_t HarbelWorld::start(const std::vector<std::string>& words, int outputFd) const {
-    std::vector<std::string> args = {HARBEL_PATH, "--show=1"};
+pid_t HarbelWorld::start(const std::vector<std::string>& words, int outputFd, int showState) const {
+    std::vector<std::string> args = {HARBEL_PATH, "--show=" + std::to_string(showState)};
     args.insert(args.end(), words.begin(), words.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

@@ -36,7 +36,7 @@ public:
     // working directory by default) and waits for it.
     HarbelRun run(const std::vector<std::string>& words, const std::string& dir = "") const;
     // Starts it and returns at once; the caller ends it.
-    pid_t start(const std::vector<std::string>& words, int outputFd = -1) const;
+    pid_t start(const std::vector<std::string>& words, int outputFd = -1, int showState = 1) const;
 
     // Checks a working file in as revision 1.1 (unlocked, working file kept).
     void checkedIn(const std::string& name, const std::string& text) const;

@@ -1,0 +1,304 @@
+// The console window on a virtual display (Xvfb): the pause prompt, a failure
+// kept in view, the keyboard going to the tool, the window closed in the
+// middle of a command. Skipped where no Xvfb is installed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "harbel_world.h"
+
+// Last: Xlib's macros (None, Bool, True) would clash with the test framework.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+        // Servers started at the same moment can race for a display number.
+        for (int attempt = 0; attempt < 5 && !display_; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(50 + 37 * attempt * (getpid() % 7)));
+            start();
+        }
+    }
+    ~VirtualDisplay() {
+        if (display_) XCloseDisplay(display_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ready() const { return display_ != nullptr; }
+    const std::string& name() const { return name_; }
+
+    // The runner's console: the top-level window whose title begins "RCS:".
+    std::string describe() const {
+        Window root = DefaultRootWindow(display_), parent, *children = nullptr;
+        unsigned count = 0;
+        std::string out;
+        if (XQueryTree(display_, root, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                char* title = nullptr;
+                XWindowAttributes a;
+                XGetWindowAttributes(display_, children[i], &a);
+                if (XFetchName(display_, children[i], &title) && title) {
+                    out += std::to_string(children[i]) + " '" + title + "' map=" + std::to_string(a.map_state) +
+                           " hidden=" + std::to_string(hidden(children[i])) + "\n";
+                    XFree(title);
+                }
+            }
+            if (children) XFree(children);
+        }
+        return out;
+    }
+    Window console() const {
+        Window root = DefaultRootWindow(display_), parent, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, root, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* title = nullptr;
+                if (XFetchName(display_, children[i], &title) && title) {
+                    if (std::strncmp(title, "RCS:", 4) == 0) found = children[i];
+                    XFree(title);
+                }
+            }
+            if (children) XFree(children);
+        }
+        return found;
+    }
+    bool hidden(Window window) const {
+        Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+        Atom hiddenAtom = XInternAtom(display_, "_NET_WM_STATE_HIDDEN", False);
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        bool result = false;
+        if (XGetWindowProperty(display_, window, state, 0, 32, False, XA_ATOM, &type, &format, &count, &after,
+                               &data) == Success && data) {
+            for (unsigned long i = 0; i < count; ++i)
+                if (reinterpret_cast<Atom*>(data)[i] == hiddenAtom) result = true;
+            XFree(data);
+        }
+        return result;
+    }
+    void type(Window window, const std::string& keys) const {
+        for (char c : keys) {
+            std::string name = c == '\n' ? "Return" : c == ' ' ? "space" : c == '.' ? "period" : std::string(1, c);
+            KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name.c_str()));
+            for (int type : {KeyPress, KeyRelease}) {
+                XKeyEvent event = {};
+                event.type = type;
+                event.display = display_;
+                event.window = window;
+                event.root = DefaultRootWindow(display_);
+                event.keycode = code;
+                event.same_screen = True;
+                event.time = CurrentTime;
+                XSendEvent(display_, window, True, KeyPressMask | KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+            }
+        }
+        XFlush(display_);
+    }
+    // What a window manager sends for the window's Close button.
+    void closeWindow(Window window) const {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+private:
+    void start() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            // The server must not outlive a test that died.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, 1);
+            dup2(devNull, 2);
+            std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                  "1024x768x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(fds[1]);
+        char number[16] = {};
+        ssize_t n = read(fds[0], number, sizeof number - 1);
+        ::close(fds[0]);
+        if (n > 0) {
+            name_ = ":" + std::string(number, static_cast<std::size_t>(n));
+            while (!name_.empty() && name_.back() == '\n') name_.pop_back();
+            display_ = XOpenDisplay(name_.c_str());
+            // A window that went away between two looks is no failure.
+            XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        }
+        if (!display_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    pid_t pid_ = -1;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+class HarbelConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!display.ready()) GTEST_SKIP() << "no Xvfb";
+        setenv("DISPLAY", display.name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
+        std::filesystem::current_path(world.work());
+        world.write(world.semaphore(), "");
+    }
+    void TearDown() override {
+        if (harbel > 0) {
+            kill(harbel, SIGKILL);
+            waitpid(harbel, nullptr, 0);
+        }
+        std::filesystem::current_path("/");
+    }
+    // Starts harbel on the display and waits for its window.
+    Window startConsole(const std::vector<std::string>& words, int showState = 1) {
+        int devNull = open("/dev/null", O_WRONLY);
+        harbel = world.start(words, devNull, showState);
+        close(devNull);
+        Window window = 0;
+        WaitFor([&] { return (window = display.console()) != 0; }, 10000);
+        return window;
+    }
+    int waitForEnd(int milliseconds = 10000) {
+        int status = -1;
+        WaitFor([&] { return waitpid(harbel, &status, WNOHANG) == harbel; }, milliseconds);
+        harbel = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool stillRunning() { return harbel > 0 && waitpid(harbel, nullptr, WNOHANG) == 0; }
+
+    VirtualDisplay display;
+    HarbelWorld world{"rcs"};
+    pid_t harbel = -1;
+};
+
+TEST_F(HarbelConsole, ClosesByItselfAfterASuccessfulCommand) {
+    world.checkedIn("a.c", "a\n");
+    world.write(world.semaphore(), "");
+    std::remove((world.home() + "/_VERDEX.WAT").c_str());
+    int devNull = open("/dev/null", O_WRONLY);
+    harbel = world.start({"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")}, devNull);
+    close(devNull);
+    EXPECT_EQ(waitForEnd(), 0);
+    EXPECT_FALSE(world.exists(world.semaphore()));
+    EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("RCS file: " + world.dosRcs("a.c")), std::string::npos);
+}
+
+TEST_F(HarbelConsole, ThePauseMarkerKeepsTheBusyFileUntilAKey) {
+    world.checkedIn("a.c", "a\n");
+    world.write(world.semaphore(), "");
+    world.write(world.home() + "/_VERDEX.WAT", "");
+    Window window = startConsole({"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")});
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(stillRunning());
+    EXPECT_TRUE(world.exists(world.semaphore())) << "released before the key";
+    display.type(window, " ");
+    EXPECT_EQ(waitForEnd(), 0);
+    EXPECT_FALSE(world.exists(world.semaphore()));
+}
+
+TEST_F(HarbelConsole, AFailureComesIntoViewAndStaysUntilAKey) {
+    std::remove((world.home() + "/_VERDEX.WAT").c_str());
+    world.write(world.semaphore(), "");
+    // Started minimised, as for RunDosAsIcon.
+    Window window = startConsole({"con:", "con:", "co", world.dosRcs("missing.c")}, 2);
+    ASSERT_NE(window, 0u);
+    // The console may come back on a new native window.
+    ASSERT_TRUE(WaitFor([&] { return (window = display.console()) != 0 && !display.hidden(window); }, 5000))
+        << "the failure is not in view\n" << display.describe();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(stillRunning());
+    EXPECT_TRUE(world.exists(world.semaphore()));
+    // The fresh window may take the keyboard a moment after it shows.
+    int status = -1;
+    WaitFor([&] {
+        display.type(display.console(), "x");
+        return waitpid(harbel, &status, WNOHANG) == harbel;
+    }, 5000);
+    harbel = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    EXPECT_FALSE(world.exists(world.semaphore()));
+}
+
+TEST_F(HarbelConsole, TheKeyboardReachesTheTool) {
+    world.checkedIn("a.c", "one\n");
+    world.writeList("co.fil", {"a.c"});
+    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
+    world.write(world.work() + "/a.c", "two\n");
+    world.writeList("ci.fil", {"a.c"});
+    world.write(world.semaphore(), "");
+    // Without an input file ci asks for the log message on the terminal.
+    Window window = startConsole({"con:", "con:", "ci", "-Fci.fil", "-u"});
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display.type(window, "typed here\n.\n");
+    EXPECT_EQ(waitForEnd(), 0);
+    EXPECT_NE(RcsLog(world.rcsDir() + "/a.c").find("typed here\n"), std::string::npos);
+    EXPECT_FALSE(world.exists(world.semaphore()));
+}
+
+TEST_F(HarbelConsole, ClosingTheWindowMidCommandLeavesNoBusyFileAndNoLock) {
+    world.checkedIn("a.c", "a\n");
+    std::string rcsBefore = world.read(world.rcsDir() + "/a.c");
+    std::string fifo = world.work() + "/desc.in";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int fifoFd = open(fifo.c_str(), O_RDWR);
+    world.write(world.semaphore(), "");
+    Window window = startConsole({"con:", "desc.in", "rcs", "-t", world.dosRcs("a.c")}, 2);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitFor([&] { return world.entries(world.rcsDir()).size() > 1; }, 5000)) << "no lock taken";
+    EXPECT_TRUE(display.hidden(window)) << "not started minimised";
+    display.closeWindow(window);
+    waitForEnd();
+    close(fifoFd);
+    EXPECT_FALSE(world.exists(world.semaphore()));
+    EXPECT_EQ(world.entries(world.rcsDir()), std::vector<std::string>{"a.c"});
+    EXPECT_EQ(world.read(world.rcsDir() + "/a.c"), rcsBefore);
+}
+
+}  // namespace
