@@ -64,19 +64,28 @@ TEST_F(ProjectsWorld, OpensOnTheCurrentProjectAndOkMakesThePickedOneCurrent) {
 }
 
 TEST_F(ProjectsWorld, CancelAfterPickingPutsTheProjectTitleAndDirectoryBack) {
-    Define({Project("alpha"), Project("beta")}, "beta");
-    Ui ui;
-    int result = OpenProjects([&](Dialog& d) {
-        d.select(ProjectCombo, "alpha");
-        d.click(IDCANCEL);
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(CurrentProject, "beta");
-    EXPECT_EQ(CurrentWorkDir, "c:\\beta");
-    EXPECT_EQ(CurrentRcsDir, "c:\\beta\\rcs");
-    EXPECT_EQ(Cwd(), "c:\\beta");
-    EXPECT_EQ(Title(), "Quillmark - [beta]");
-    EXPECT_FALSE(PreferencesDirty);
+    // The Cancel button, the Escape key and the window's Close all cancel.
+    const std::function<void(Dialog&)> cancels[] = {
+        [](Dialog& d) { d.click(IDCANCEL); },
+        [](Dialog& d) { d.key(ProjectCombo, VK_ESCAPE); },
+        [](Dialog& d) { d.close(); },
+    };
+    for (const auto& cancel : cancels) {
+        Define({Project("alpha"), Project("beta")}, "beta");
+        Ui ui;
+        int result = OpenProjects([&](Dialog& d) {
+            d.select(ProjectCombo, "alpha");
+            EnterDirectory("c:\\alpha");  // as a nested dialog's browsing might leave it
+            cancel(d);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(CurrentProject, "beta");
+        EXPECT_EQ(CurrentWorkDir, "c:\\beta");
+        EXPECT_EQ(CurrentRcsDir, "c:\\beta\\rcs");
+        EXPECT_EQ(Cwd(), "c:\\beta");
+        EXPECT_EQ(Title(), "Quillmark - [beta]");
+        EXPECT_FALSE(PreferencesDirty);
+    }
 }
 
 TEST_F(ProjectsWorld, DeleteAsksOnlyWhileConfirmDelIsOn) {
