@@ -318,3 +318,25 @@ TEST_F(ProjectsWorld, ACurrentNameOutsideTheTableSelectsNothing) {
     EXPECT_TRUE(ProjectExists("alpha"));
     EXPECT_TRUE(ui.messages().empty());
 }
+
+TEST_F(ProjectsWorld, HelpInBothDialogsShowsTheProjectsTopic) {
+    Define({Project("alpha")}, "alpha");
+    Ui ui;
+    ui.onDialog("AddProject", [](Dialog& add) {
+        add.click(IDHELP);
+        EXPECT_TRUE(HelpViewerOpen());
+        EXPECT_EQ(HelpViewerTopicTitle(), "Projects");
+        WinHelp(add.hwnd(), "VERDEX.HLP", HELP_QUIT, 0);
+        add.click(IDCANCEL);
+    });
+    OpenProjects([](Dialog& d) {
+        d.click(IDHELP);
+        EXPECT_TRUE(HelpViewerOpen());
+        EXPECT_EQ(HelpViewerTopicTitle(), "Projects");
+        WinHelp(d.hwnd(), "VERDEX.HLP", HELP_QUIT, 0);
+        EXPECT_FALSE(HelpViewerOpen());
+        d.click(ModifyButton);
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
