@@ -93,6 +93,12 @@ int main(int argc, char** argv) {
     }
     Settings.ConfirmEmptySuggest = 0;
     const std::string home = root + "/home";
+    // The first dialog of a process pays for fonts and styles once.
+    MakeProject(home, "warm", 1);
+    CurrentWorkDir = "C:\\warm\\work";
+    CurrentRcsDir = "C:\\warm\\rcs";
+    OpenToListsFilled("Checkin", CHECKINDLGPROC, 1);
+    OpenToListsFilled("Checkout", CHECKOUTDLGPROC, 0);
     for (int files : {1000, 10000}) {
         std::string project = "p" + std::to_string(files);
         MakeProject(home, project, files);
