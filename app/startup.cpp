@@ -121,8 +121,9 @@ bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode) 
     ShowWindow(MainWindow, Settings.Iconic ? SW_MINIMIZE : SW_SHOW);
     UpdateWindow(MainWindow);
 
-    // 12.
+    // 12. Loops other than ours (the test driver's) offer messages the same way.
     MainAccelerators = LoadAccelerators(AppInstance, "verdex");
+    SetMainLoopFilter(OfferToProgram);
 
     // 13.
     if (Settings.AnimatedIcon) {

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "app/about.h"
+#include "app/startup.h"
+#include "tests/app/app_world.h"
+
+using testdriver::Dialog;
+using testdriver::Ui;
+
+namespace {
+
+// Pumps until the About box has drawn a new frame; false after a second.
+bool NextFrameDrawn(Ui& ui) {
+    int before = AboutFrame;
+    for (int waited = 0; waited < 1000; waited += 10) {
+        ui.pump(10);
+        if (AboutFrame != before) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(AboutBox, AuthorBoxDisablesItUntilClosed) {
+    AppWorld world;
+    world.settings("");
+    Ui ui;
+    world.start(ui);
+    ui.onDialog("About", [&](Dialog& about) {
+        EXPECT_EQ(about.caption(), "About Quillmark");
+        EXPECT_EQ(about.text(2), "Version 2.1");
+        ASSERT_TRUE(NextFrameDrawn(ui));
+
+        // Closed by its OK button.
+        about.click(160);
+        ASSERT_NE(AuthorWindow, 0u);
+        Dialog author(AuthorWindow);
+        EXPECT_EQ(author.caption(), "Author");
+        EXPECT_TRUE(IsWindowVisible(AuthorWindow));
+        EXPECT_FALSE(IsWindowEnabled(about.hwnd()));
+        about.click(IDOK);  // no effect while the Author box is open
+        EXPECT_TRUE(about.isOpen());
+        // The animation goes on meanwhile.
+        EXPECT_TRUE(NextFrameDrawn(ui));
+        author.click(IDOK);
+        EXPECT_EQ(AuthorWindow, 0u);
+        EXPECT_FALSE(IsWindow(author.hwnd()));
+        EXPECT_TRUE(IsWindowEnabled(about.hwnd()));
+
+        // Closed from its system menu.
+        about.click(160);
+        ASSERT_NE(AuthorWindow, 0u);
+        Dialog again(AuthorWindow);
+        again.close();
+        EXPECT_EQ(AuthorWindow, 0u);
+        EXPECT_TRUE(IsWindowEnabled(about.hwnd()));
+
+        about.key(IDOK, VK_ESCAPE);
+    });
+    ui.menu(MainWindow, "&Help", "&About...");
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(AboutWindow, 0u);
+    // Esc stopped the timer as OK does.
+    int stopped = AboutFrame;
+    ui.pump(200);
+    EXPECT_EQ(AboutFrame, stopped);
+}
+
+TEST(AboutBox, AnimationContinuesWhereItStopped) {
+    AppWorld world;
+    world.settings("");
+    Ui ui;
+    world.start(ui);
+    AboutFrame = 1;
+    ui.onDialog("About", [&](Dialog& about) {
+        ASSERT_TRUE(NextFrameDrawn(ui));
+        EXPECT_EQ(AboutFrame, 2);
+        ASSERT_TRUE(NextFrameDrawn(ui));
+        EXPECT_EQ(AboutFrame, 0);
+        about.click(IDOK);
+    });
+    ui.menu(MainWindow, "&Help", "&About...");
+    EXPECT_TRUE(ui.scriptDone());
+}

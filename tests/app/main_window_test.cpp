@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "settings/project_table.h"
+#include "settings/settings_file.h"
+#include "tests/app/app_world.h"
+
+using testdriver::Dialog;
+using testdriver::Ui;
+
+namespace {
+
+const UINT AllCommands[] = {1, 3, 4, 6, 7, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 901, 999};
+
+std::string Projects(AppWorld& world, int count) {
+    std::string lines;
+    const char* names[] = {"alpha", "beta", "gamma"};
+    for (int i = 0; i < count; ++i)
+        lines += "Project" + std::to_string(i + 1) + "=" + world.project(names[i]) + "\n";
+    return lines;
+}
+
+const std::string SaveQuestion = "Preferences have been changed, save?";
+const std::string ExitQuestion = "Exit Quillmark?";
+
+}  // namespace
+
+TEST(MenuRule, GraysWhatNeedsProjects) {
+    struct Case {
+        int projects;
+        std::set<UINT> grayed;
+    } cases[] = {
+        {0, {1, 3, 4, 6, 19, 20, 21, 27, 28, 29, 30}},
+        {1, {28}},
+        {2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.projects);
+        AppWorld world;
+        world.settings(Projects(world, c.projects));
+        Ui ui;
+        world.start(ui);
+        HMENU menu = GetMenu(MainWindow);
+        HMENU systemMenu = GetSystemMenu(MainWindow, FALSE);
+        for (UINT command : AllCommands) {
+            SCOPED_TRACE(command);
+            EXPECT_EQ(MenuGrayed(menu, command), c.grayed.count(command) == 1);
+        }
+        EXPECT_EQ(MenuGrayed(systemMenu, 1), c.projects == 0);
+        EXPECT_EQ(MenuGrayed(systemMenu, 3), c.projects == 0);
+        for (int button : {CheckInButton, CheckOutButton, ExitButton})
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(MainWindow, button)));
+    }
+}
+
+// A project added inside a dialog (as the Project dialog does) shows in the
+// menu as soon as the dialog has gone, with nothing more done.
+TEST(MenuRule, FollowsAProjectAddedInADialog) {
+    AppWorld world;
+    world.settings("");
+    Ui ui;
+    world.start(ui);
+    HMENU menu = GetMenu(MainWindow);
+    ASSERT_TRUE(MenuGrayed(menu, 1));
+    ui.onDialog("About", [&](Dialog& about) {
+        AddProjectRecord("alpha", "c:\\alpha", "c:\\alpha\\rcs", SpecIgnored, "");
+        about.click(IDOK);
+    });
+    ui.menu(MainWindow, "&Help", "&About...");
+    EXPECT_FALSE(MenuGrayed(menu, 1));
+    EXPECT_FALSE(MenuGrayed(GetSystemMenu(MainWindow, FALSE), 3));
+    EXPECT_TRUE(MenuGrayed(menu, 28));
+}
+
+TEST(Close, QuestionsDecide) {
+    struct Answer {
+        std::string question;
+        int button;
+    };
+    struct Case {
+        const char* name;
+        bool dirty;
+        int confirmExit;
+        std::vector<Answer> answers;
+        bool closes, saved;
+    } cases[] = {
+        {"clean, no question", false, 0, {}, true, false},
+        {"clean, exit confirmed", false, 1, {{ExitQuestion, IDYES}}, true, false},
+        {"clean, exit refused", false, 1, {{ExitQuestion, IDNO}}, false, false},
+        {"saved, exit refused", true, 1, {{SaveQuestion, IDYES}, {ExitQuestion, IDNO}}, false, true},
+        {"not saved, exit confirmed", true, 1, {{SaveQuestion, IDNO}, {ExitQuestion, IDYES}}, true,
+         false},
+        {"saved, no exit question", true, 0, {{SaveQuestion, IDYES}}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppWorld world;
+        world.settings("ConfirmExit=" + std::to_string(c.confirmExit) + "\n");
+        Ui ui;
+        world.start(ui);
+        HWND window = MainWindow;
+        Settings.TabStop = "4";
+        PreferencesDirty = c.dirty;
+        for (const Answer& a : c.answers) ui.onMessage(a.question, a.button);
+        ui.menu(window, "&File", "E&xit");
+        EXPECT_TRUE(ui.scriptDone());
+        ASSERT_EQ(ui.messages().size(), c.answers.size());
+        for (const auto& seen : ui.messages()) {
+            EXPECT_EQ(seen.caption, "Quillmark");
+            EXPECT_EQ(seen.type, MB_YESNO | MB_ICONQUESTION);
+            EXPECT_EQ(seen.owner, window);
+        }
+        EXPECT_EQ(IsWindow(window) != 0, !c.closes);
+        EXPECT_EQ(world.key("Iconic"), c.closes ? "0" : "<none>");
+        EXPECT_EQ(world.key("TabStop"), c.saved ? "4" : "<none>");
+        EXPECT_EQ(PreferencesDirty, c.dirty && !c.saved);
+        if (c.closes) EXPECT_EQ(world.finish(), 0);
+    }
+}
+
+TEST(Close, RefusedExitAsksBothQuestionsAgain) {
+    AppWorld world;
+    world.settings("");
+    Ui ui;
+    world.start(ui);
+    PreferencesDirty = true;
+    ui.onMessage(SaveQuestion, IDNO).onMessage(ExitQuestion, IDNO);
+    ui.menu(MainWindow, "&File", "E&xit");
+    ASSERT_TRUE(IsWindow(MainWindow));
+    ui.onMessage(SaveQuestion, IDNO).onMessage(ExitQuestion, IDYES);
+    ui.key(MainWindow, 'E');  // the accelerator e
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(MainWindow, 0u);
+    EXPECT_EQ(world.finish(), 0);
+}
+
+// The session's end asks the same questions; No refuses it.
+TEST(Close, SessionEndCanBeRefused) {
+    AppWorld world;
+    world.settings("");
+    Ui ui;
+    world.start(ui);
+    ui.onMessage(ExitQuestion, IDNO);
+    EXPECT_EQ(SendMessage(MainWindow, WM_QUERYENDSESSION, 0, 0), 0);
+    EXPECT_TRUE(IsWindow(MainWindow));
+    ui.onMessage(ExitQuestion, IDYES);
+    EXPECT_EQ(SendMessage(MainWindow, WM_QUERYENDSESSION, 0, 0), 1);
+    EXPECT_EQ(MainWindow, 0u);
+    EXPECT_EQ(world.key("Iconic"), "0");
+}
+
+TEST(MainWindow, WinPosFollowsMovesButNotTheIcon) {
+    AppWorld world;
+    world.settings("");
+    Ui ui;
+    world.start(ui);
+    SetWindowPos(MainWindow, 0, 120, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ui.pump(30);
+    EXPECT_EQ(world.key("WinPos"), "120,80");
+    EXPECT_EQ(Settings.WinPos, "120,80");
+    ShowWindow(MainWindow, SW_MINIMIZE);
+    ui.pump(30);
+    SetWindowPos(MainWindow, 0, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ui.pump(30);
+    EXPECT_EQ(world.key("WinPos"), "120,80");
+}
+
+TEST(MainWindow, IconTurnsOnlyWhileMinimised) {
+    AppWorld world;
+    world.settings("");
+    Ui ui;
+    world.start(ui);
+    SendMessage(MainWindow, WM_TIMER, IconTimerId, 0);
+    EXPECT_EQ(IconFrame, 0);
+    ShowWindow(MainWindow, SW_MINIMIZE);
+    ui.pump(20);
+    std::vector<int> frames;
+    for (int i = 0; i < 4; ++i) {
+        SendMessage(MainWindow, WM_TIMER, IconTimerId, 0);
+        frames.push_back(IconFrame);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 0, 1}));
+    // The real timer runs at one frame a second.
+    ui.pump(1150);
+    EXPECT_EQ(IconFrame, 2);
+}
+
+TEST(MainWindow, Keys) {
+    AppWorld world;
+    world.settings("ConfirmExit=0\n");
+    Ui ui;
+    world.start(ui);
+    // Esc does nothing; F1 opens the help's contents.
+    ui.key(MainWindow, VK_ESCAPE);
+    EXPECT_TRUE(IsWindow(MainWindow));
+    ui.key(MainWindow, VK_F1);
+    EXPECT_TRUE(HelpViewerOpen());
+    EXPECT_EQ(HelpViewerTopicTitle(), "Quillmark Help");
+    // Enter presses the focused button; closing releases the help.
+    SetFocus(GetDlgItem(MainWindow, ExitButton));
+    ui.key(MainWindow, VK_RETURN);
+    EXPECT_EQ(MainWindow, 0u);
+    EXPECT_FALSE(HelpViewerOpen());
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST(MainWindow, SaveCommandWritesTheSettings) {
+    AppWorld world;
+    world.settings("");
+    Ui ui;
+    world.start(ui);
+    Settings.FontName = "Terminal";
+    PreferencesDirty = true;
+    ui.menu(MainWindow, "&Preferences", "&Save");
+    EXPECT_EQ(world.key("FontName"), "Terminal");
+    EXPECT_FALSE(PreferencesDirty);
+}
+
+TEST(MainWindow, ButtonsOpenTheirDialogsKeysOnlyWhenEnabled) {
+    for (int projects : {0, 1}) {
+        SCOPED_TRACE(projects);
+        AppWorld world;
+        world.settings("ConfirmEmptySuggest=0\n" + Projects(world, projects));
+        Ui ui;
+        world.start(ui);
+        auto cancel = [](Dialog& d) { d.click(IDCANCEL); };
+        Dialog main(MainWindow);
+        ui.onDialog("Checkin", cancel);
+        main.click(CheckInButton);
+        ui.onDialog("Checkout", cancel);
+        main.click(CheckOutButton);
+        EXPECT_TRUE(ui.scriptDone());
+        // Without a project the keys i and o are gray and open nothing.
+        if (projects > 0) ui.onDialog("Checkin", cancel).onDialog("Checkout", cancel);
+        ui.key(MainWindow, 'I');
+        ui.key(MainWindow, 'O');
+        EXPECT_TRUE(ui.scriptDone());
+    }
+}
