@@ -32,7 +32,9 @@ TEST(HelpFile, ShippedFileIsWhole) {
     for (const char* keyword : Keywords) {
         int topic = help::FindTopicByKeyword(file, keyword);
         EXPECT_GT(topic, 0) << keyword;  // a topic of its own, not the contents
-        if (topic > 0) EXPECT_GT(file.topics[topic].lines.size(), 2u) << keyword;
+        if (topic > 0) {
+            EXPECT_GT(file.topics[topic].lines.size(), 2u) << keyword;
+        }
     }
 }
 

@@ -119,7 +119,9 @@ TEST(Close, QuestionsDecide) {
         EXPECT_EQ(world.key("Iconic"), c.closes ? "0" : "<none>");
         EXPECT_EQ(world.key("TabStop"), c.saved ? "4" : "<none>");
         EXPECT_EQ(PreferencesDirty, c.dirty && !c.saved);
-        if (c.closes) EXPECT_EQ(world.finish(), 0);
+        if (c.closes) {
+            EXPECT_EQ(world.finish(), 0);
+        }
     }
 }
 
