@@ -116,11 +116,13 @@ void OnCreate(HWND dialog) {
     OnEnterEntry(dialog);
 }
 
-// A settings line separates its fields with commas and skips a line that
-// begins with a blank, so such texts would not come back as they went in.
+// A settings line separates its fields with commas, so a comma in a name or
+// a directory would not come back as it went in.
 bool HasComma(const std::string& text) { return text.find(',') != std::string::npos; }
 
 void OnOk(HWND dialog) {
+    // A line that begins with a blank reads back as an empty slot: the name
+    // loses its outer blanks.
     std::string name = GetDlgItemString(dialog, NameEdit, ProjectNameLimit);
     TrimBlanks(name);
     EditedProject.Name = name;
