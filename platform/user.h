@@ -81,6 +81,12 @@ LRESULT CallWindowProc(WindowProcedure procedure, HWND hwnd, UINT message, WPARA
                        LPARAM lParam);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Control messages keep the Win16 packing: EM_SETSEL takes
+// MAKELPARAM(start, end) in lParam (start -1 removes the selection, end -1 is
+// the end of the text) and EM_GETSEL gives MAKELONG(start, end); string
+// parameters travel as const char* in lParam; LB_GETTEXT copies the whole
+// item into a buffer the caller sized by LB_GETTEXTLEN.
+
 // ---- Dialogs ----------------------------------------------------------------
 // A modal run of the template (found by name without regard to case), owner
 // disabled meanwhile; gives the value passed to EndDialog, or -1 when the

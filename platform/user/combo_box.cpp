@@ -60,9 +60,14 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message) {
     case CB_ADDSTRING:
-        return m.add(TextParameter(lParam), s->sorted);
-    case CB_INSERTSTRING:
-        return m.insertAt(index, TextParameter(lParam));
+    case CB_INSERTSTRING: {
+        // A new entry selects nothing: the box shows no choice until one is made.
+        int current = s->combo->currentIndex();
+        int at = message == CB_ADDSTRING ? m.add(TextParameter(lParam), s->sorted) : m.insertAt(index, TextParameter(lParam));
+        if (current < 0) s->combo->setCurrentIndex(-1);
+        else if (s->combo->currentIndex() != current + (at <= current ? 1 : 0)) s->combo->setCurrentIndex(current + (at <= current ? 1 : 0));
+        return at;
+    }
     case CB_DELETESTRING:
         if (!m.removeAt(index)) return CB_ERR;
         return m.count();

@@ -192,6 +192,13 @@ private:
     HWND window_;
 };
 
+void RefreshSystemMenu(HWND hwnd, HMENU menu) {
+    WindowRecord* w = FindRecord(hwnd);
+    bool iconic = IsIconic(hwnd);
+    EnableMenuItem(menu, SC_RESTORE, iconic ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, SC_MINIMIZE, !iconic && w && (w->style & WS_MINIMIZEBOX) ? MF_ENABLED : MF_GRAYED);
+}
+
 }  // namespace
 
 HMENU MenuFromTemplate(const MenuTemplate& tmpl) { return FromItems(tmpl.items); }
@@ -258,7 +265,10 @@ int PickMenuItem(HWND window, const std::vector<std::string>& path, bool systemM
     if (!dialog || path.empty()) return -1;
     if (!IsWindowEnabled(window)) return 0;
     HMENU menu = systemMenu ? GetSystemMenu(window, FALSE) : dialog->menu;
-    if (systemMenu) SendMessage(window, WM_INITMENUPOPUP, menu, MAKELPARAM(0, 1));
+    if (systemMenu) {
+        RefreshSystemMenu(window, menu);
+        SendMessage(window, WM_INITMENUPOPUP, menu, MAKELPARAM(0, 1));
+    }
     for (std::size_t step = 0; step < path.size(); ++step) {
         MenuRecord* record = Find(menu);
         if (!record) return -1;
@@ -331,16 +341,9 @@ HMENU GetSystemMenu(HWND hwnd, BOOL) {
     auto* qmenu = new QMenu(dialog->window);
     // Restore and Minimize follow the window's state, before the program's
     // own WM_INITMENUPOPUP, so that what it grays stays gray.
-    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [hwnd, menu] {
-        WindowRecord* w = FindRecord(hwnd);
-        bool iconic = IsIconic(hwnd);
-        EnableMenuItem(menu, SC_RESTORE, iconic ? MF_ENABLED : MF_GRAYED);
-        EnableMenuItem(menu, SC_MINIMIZE, !iconic && w && (w->style & WS_MINIMIZEBOX) ? MF_ENABLED : MF_GRAYED);
-    });
+    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [hwnd, menu] { RefreshSystemMenu(hwnd, menu); });
     FillPopup(menu, qmenu, hwnd, true);
-    EnableMenuItem(menu, SC_RESTORE, MF_GRAYED);
-    WindowRecord* w = FindRecord(hwnd);
-    if (!(w && (w->style & WS_MINIMIZEBOX))) EnableMenuItem(menu, SC_MINIMIZE, MF_GRAYED);
+    RefreshSystemMenu(hwnd, menu);
     return menu;
 }
 

@@ -94,7 +94,7 @@ int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) 
     bool icon = (type & MB_ICONMASK) != 0;
     int left = icon ? 40 : 10;
     std::vector<int> buttons = ButtonsOf(type);
-    int buttonW = 44, buttonH = 18, gap = 6;
+    int buttonW = 50, buttonH = 22, gap = 8;
     int rowW = static_cast<int>(buttons.size()) * buttonW + (static_cast<int>(buttons.size()) - 1) * gap;
     int width = std::max(left + textW + 10, rowW + 20);
     int top = std::max(textH, icon ? 24 : 0);

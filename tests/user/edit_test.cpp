@@ -1,0 +1,79 @@
+// The multi-line edit the text viewer uses: CR LF texts, positions that
+// count a line end as two, undo and the clipboard, tab stops and fonts.
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+
+#include "platform/user/window_table.h"
+#include "tests/user/layer_fixture.h"
+
+namespace layertest {
+namespace {
+
+constexpr int Text = 150;
+
+class TextEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadTemplates();
+        dialog = CreateDialog(GetAppInstance(), "LayerText", 0, nullptr);
+        ASSERT_NE(dialog, 0u);
+        edit = GetDlgItem(dialog, Text);
+        ShowWindow(dialog, SW_SHOW);
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessage(edit, message, wParam, lParam); }
+    HWND dialog = 0, edit = 0;
+};
+
+TEST_F(TextEditTest, TextsTravelWithCrLfAndPositionsCountBothCharacters) {
+    SetWindowText(edit, "a\r\nb\nc");
+    EXPECT_EQ(GetWindowString(edit), "a\r\nb\r\nc");
+    EXPECT_EQ(send(EM_GETLINECOUNT), 3);
+    send(EM_SETSEL, 0, MAKELPARAM(3, 4));
+    EXPECT_EQ(send(EM_GETSEL), MAKELONG(3, 4));
+    send(WM_COPY);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    send(WM_CUT);
+    EXPECT_EQ(GetWindowString(edit), "a\r\n\r\nc");
+    EXPECT_TRUE(send(EM_CANUNDO));
+    send(WM_UNDO);
+    EXPECT_EQ(GetWindowString(edit), "a\r\nb\r\nc");
+    send(EM_SETSEL, 0, MAKELPARAM(7, 7));
+    send(WM_PASTE);
+    EXPECT_EQ(GetWindowString(edit), "a\r\nb\r\ncb");
+    // Start -1 removes the selection; an end past the text stops at it.
+    send(EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    EXPECT_EQ(send(EM_GETSEL), MAKELONG(0, 8));
+    send(WM_CLEAR);
+    EXPECT_EQ(GetWindowString(edit), "");
+    SetWindowText(edit, "text");
+    send(EM_SETSEL, 0, MAKELPARAM(0, 4));
+    send(EM_SETSEL, 0, MAKELPARAM(0xFFFF, 0));
+    EXPECT_EQ(LOWORD(send(EM_GETSEL)), HIWORD(send(EM_GETSEL)));
+}
+
+TEST_F(TextEditTest, EnterMakesALineBreakAndTheLimitReportsRunningOutOfRoom) {
+    SetWindowText(edit, "");
+    Dialog d(dialog);
+    d.type(Text, "one\ntwo");
+    EXPECT_EQ(GetWindowString(edit), "one\r\ntwo");
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    send(EM_LIMITTEXT, 10);
+    d.type(Text, "34567");
+    EXPECT_EQ(GetWindowString(edit), "one\r\ntwo34");
+}
+
+TEST_F(TextEditTest, TabStopsAreInDialogUnitsOfTheControlsFont) {
+    send(WM_SETFONT, GetStockObject(ANSI_FIXED_FONT), TRUE);
+    EXPECT_EQ(static_cast<HFONT>(send(WM_GETFONT)), GetStockObject(ANSI_FIXED_FONT));
+    int stops[] = {32};
+    EXPECT_TRUE(send(EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
+    auto* area = qobject_cast<QPlainTextEdit*>(user::WidgetOf(edit));
+    ASSERT_NE(area, nullptr);
+    QFontMetrics fm(area->font());
+    EXPECT_TRUE(area->font().fixedPitch() || QFontInfo(area->font()).fixedPitch());
+    EXPECT_EQ(area->tabStopDistance(), 8 * fm.horizontalAdvance('x'));
+}
+
+}  // namespace
+}  // namespace layertest

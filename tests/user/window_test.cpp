@@ -1,0 +1,133 @@
+// A modeless main window: its menu, its system menu, accelerators through
+// the program's own loop filter, moves and minimising.
+#include <vector>
+
+#include "tests/user/layer_fixture.h"
+
+namespace layertest {
+namespace {
+
+struct Message {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Message> received;
+WindowProcedure previous = nullptr;
+HWND mainWindow = 0;
+HACCEL keys = 0;
+
+LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND || message == WM_SYSCOMMAND || message == WM_INITMENUPOPUP ||
+        message == WM_MOVE || message == WM_CLOSE)
+        received.push_back(Message{message, wParam, lParam});
+    if (message == WM_CLOSE) return 0;  // the program decides
+    if (message == WM_SYSCOMMAND && wParam == 1) return 0;
+    return CallWindowProc(previous, hwnd, message, wParam, lParam);
+}
+
+BOOL ProgramFilter(MSG* msg) {
+    if (TranslateAccelerator(mainWindow, keys, msg)) return TRUE;
+    return IsDialogMessage(mainWindow, msg);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadTemplates();
+        received.clear();
+        mainWindow = CreateDialog(GetAppInstance(), "LayerMain", 0, nullptr);
+        ASSERT_NE(mainWindow, 0u);
+        previous = SubclassWindow(mainWindow, MainProc);
+        keys = LoadAccelerators(GetAppInstance(), "layerkeys");
+        ASSERT_NE(keys, 0u);
+        SetMainLoopFilter(ProgramFilter);
+        ShowWindow(mainWindow, SW_SHOW);
+        testdriver::Pump(0);
+    }
+    void TearDown() override {
+        SetMainLoopFilter(nullptr);
+        DestroyWindow(mainWindow);
+        EXPECT_FALSE(IsWindow(mainWindow));
+        testdriver::Pump(0);
+    }
+    bool commanded(UINT message, WPARAM id) const {
+        for (const Message& m : received)
+            if (m.message == message && m.wParam == id) return true;
+        return false;
+    }
+    testdriver::Ui ui;
+};
+
+TEST_F(MainWindowTest, AcceleratorsTakeCharactersAndVirtualKeysButNotGrayedCommands) {
+    ui.key(mainWindow, 'E');
+    ASSERT_TRUE(commanded(WM_COMMAND, 7));
+    EXPECT_EQ(HIWORD(received.back().lParam), 1) << "an accelerator's command says so";
+    ui.key(mainWindow, VK_F1);
+    EXPECT_TRUE(commanded(WM_COMMAND, 901));
+    ui.key(mainWindow, VK_DELETE, FSHIFT);
+    EXPECT_TRUE(commanded(WM_COMMAND, 13));
+    ui.key(mainWindow, 'E', FCONTROL);  // not the plain character
+    received.clear();
+    EnableMenuItem(GetMenu(mainWindow), 1, MF_GRAYED);
+    ui.key(mainWindow, 'I');
+    EXPECT_FALSE(commanded(WM_COMMAND, 1));
+    EXPECT_EQ(EnableMenuItem(GetMenu(mainWindow), 1, MF_ENABLED), static_cast<int>(MF_GRAYED));
+    ui.key(mainWindow, 'I');
+    EXPECT_TRUE(commanded(WM_COMMAND, 1));
+    // Enter presses the focused button, at first the default one.
+    received.clear();
+    ui.key(mainWindow, VK_RETURN);
+    EXPECT_TRUE(commanded(WM_COMMAND, 147));
+}
+
+TEST_F(MainWindowTest, MenuPicksOpenThePopupFirstAndGrayedItemsDoNothing) {
+    ui.menu(mainWindow, "&File", "E&xit");
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0].message, WM_INITMENUPOPUP);
+    EXPECT_EQ(received[0].wParam, GetSubMenu(GetMenu(mainWindow), 0));
+    EXPECT_TRUE(commanded(WM_COMMAND, 7));
+    EXPECT_EQ(received.back().lParam, 0);
+    received.clear();
+    EnableMenuItem(GetMenu(mainWindow), 7, MF_GRAYED);
+    EXPECT_EQ(GetMenuState(GetMenu(mainWindow), 7, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+    ui.menu(mainWindow, "&File", "Exit");
+    EXPECT_FALSE(commanded(WM_COMMAND, 7));
+}
+
+TEST_F(MainWindowTest, TheSystemMenuCarriesItsOwnItemsAndTheProgramsAdded) {
+    HMENU system = GetSystemMenu(mainWindow, FALSE);
+    ASSERT_NE(system, 0u);
+    AppendMenu(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(system, MF_STRING, 1, "Check in...");
+    ui.systemMenu(mainWindow, "Check in...");
+    EXPECT_TRUE(commanded(WM_SYSCOMMAND, 1));
+    EnableMenuItem(system, 1, MF_GRAYED);
+    received.clear();
+    ui.systemMenu(mainWindow, "Check in...");
+    EXPECT_FALSE(commanded(WM_SYSCOMMAND, 1));
+
+    ui.systemMenu(mainWindow, "Minimize");
+    EXPECT_TRUE(IsIconic(mainWindow));
+    ui.systemMenu(mainWindow, "Restore");
+    EXPECT_FALSE(IsIconic(mainWindow));
+    ui.systemMenu(mainWindow, "Close");
+    EXPECT_TRUE(commanded(WM_CLOSE, 0));
+    EXPECT_TRUE(IsWindow(mainWindow));
+}
+
+TEST_F(MainWindowTest, MovesAreReportedAndTheRectangleFollows) {
+    SetWindowPos(mainWindow, 0, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    testdriver::Pump(0);
+    EXPECT_TRUE(commanded(WM_MOVE, 0));
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(mainWindow, &r));
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.top, 90);
+    SetWindowText(mainWindow, "Quillmark - [tools]");
+    EXPECT_EQ(GetWindowString(mainWindow), "Quillmark - [tools]");
+}
+
+}  // namespace
+}  // namespace layertest
