@@ -1,0 +1,145 @@
+// The job files, deletion with and without a question, the head revision
+// and the first word, on real files and real controls.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "runner/runner.h"
+#include "runner_fixture.h"
+
+namespace {
+
+TEST(FirstWord, KeepsTheFirstWordOnly) {
+    const struct { const char* text; const char* word; } cases[] = {
+        {"  1.2 x", "1.2"}, {"1.2\tx", "1.2"}, {"\t 1.3", "1.3"}, {"", ""}, {"   ", ""},
+        {" \t ", ""},       {"rel_1", "rel_1"}, {"a\t b c", "a"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(FirstWord(text), c.word) << "[" << c.text << "]";
+        char buffer[32];
+        std::strcpy(buffer, c.text);
+        EXPECT_STREQ(FirstWord(buffer), c.word) << "[" << c.text << "]";
+    }
+    std::string longWord(200, 'x');
+    EXPECT_EQ(FirstWord(longWord).size(), 127u);
+}
+
+TEST(HeadRevision, ReadsBothLayoutsAlikeAndNothingElse) {
+    const struct { std::string header; const char* revision; } cases[] = {
+        {"head     1.12;\naccess;", "1.12"},        // the classic padded layout
+        {"head\t1.12;\naccess;\n", "1.12"},         // as GNU RCS writes it
+        {"head 1.2.1.4;\n", "1.2.1.4"},
+        {"head\n\t1.3 ;\n", "1.3"},
+        {"head\t;\naccess;", ""},                   // no revisions left
+        {"head\t1.2.3.4.5.6.7;\n", ""},             // no ";" within reach
+        {"head", ""},
+        {"", ""},
+        {"header 1.1;", ""},
+        {"rcs file of another kind; 1.1;", ""},
+        {"head\t1.\x01;\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HeadRevisionFromHeader(c.header), c.revision) << "[" << c.header << "]";
+}
+
+TEST(ReadHeadRevision, ReadsARealRcsFileAndReportsOneThatCannotBeOpened) {
+    RunnerWorld world;
+    std::ofstream(world.work() + "/RCS/padded.c") << "head     1.12;\naccess;\nsymbols;\n";
+    std::ofstream(world.work() + "/a.c") << "text\n";
+    ASSERT_EQ(world.runTool({"ci", "-q", "-u", "-t-d", "a.c"}), 0);
+    testdriver::Ui ui;
+    EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\padded.c"), "1.12");
+    EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\a.c,v"), "1.1");  // GNU RCS wrote it
+    EXPECT_TRUE(ui.messages().empty());
+
+    ui.onMessage("Cannot open C:\\proj\\RCS\\gone.c");
+    EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\gone.c"), "");
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].caption, "Quillmark");
+    EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
+}
+
+TEST(ConfirmAndDeleteFile, AsksNothingForAMissingFileOrWithConfirmOff) {
+    RunnerWorld world;
+    std::string file = world.work() + "/RCS/a.c";
+    testdriver::Ui ui;
+    EXPECT_EQ(ConfirmAndDeleteFile(0, "Delete RCS file", TRUE, "C:\\proj\\RCS", "a.c"), IDYES);
+    std::ofstream(file) << "x";
+    chmod(file.c_str(), 0444);
+    DosFlushDirectoryCache();
+    EXPECT_EQ(ConfirmAndDeleteFile(0, "Delete RCS file", FALSE, "C:\\proj\\RCS", "a.c"), IDYES);
+    EXPECT_FALSE(world.exists(file)) << "a read-only file stays without confirmation";
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST(ConfirmAndDeleteFile, AsksWithItsCaptionAndDoesAsAnswered) {
+    RunnerWorld world;
+    std::string file = world.work() + "/RCS/a.c";
+    const struct { int answer; int result; bool deleted; } answers[] = {
+        {IDNO, IDNO, false}, {IDCANCEL, IDCANCEL, false}, {IDYES, IDYES, true}};
+    for (const auto& a : answers) {
+        std::ofstream(file) << "x";
+        chmod(file.c_str(), 0444);
+        DosFlushDirectoryCache();
+        testdriver::Ui asked;
+        asked.onMessage("Overwrite working file a.c?", a.answer);
+        EXPECT_EQ(ConfirmAndDeleteFile(world.dialog(), "Overwrite working file", TRUE, "C:\\proj\\RCS", "a.c"),
+                  a.result);
+        ASSERT_EQ(asked.messages().size(), 1u);
+        EXPECT_EQ(asked.messages()[0].caption, "Overwrite working file");
+        EXPECT_EQ(asked.messages()[0].type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+        EXPECT_EQ(world.exists(file), !a.deleted) << a.answer;
+    }
+}
+
+TEST(WriteFileList, WritesOneCrLfLinePerItemInListOrder) {
+    RunnerWorld world;
+    for (const char* item : {"b.c", "a.c", "two words.c"})
+        SendMessage(world.list(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    testdriver::Ui ui;
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "ci.fil"), 1);
+    EXPECT_EQ(world.read(world.work() + "/ci.fil"),
+              "C:\\PROJ\\RCS\\a.c\r\nC:\\PROJ\\RCS\\b.c\r\nC:\\PROJ\\RCS\\two words.c\r\n");
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+// A job file that cannot be made, or not made whole, is reported and not
+// left behind half-written.
+TEST(JobFiles, ReportFilesThatCannotBeCreatedOrFilled) {
+    RunnerWorld world;
+    SendMessage(world.list(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a.c"));
+    SendMessage(GetDlgItem(world.dialog(), TestComment), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x"));
+    std::filesystem::create_directory(world.work() + "/co.fil");  // in the way
+    std::filesystem::create_directory(world.work() + "/ci.txt");
+    std::filesystem::create_symlink("/dev/full", world.work() + "/rcs.fil");  // a full disk
+    std::filesystem::create_symlink("/dev/full", world.work() + "/full.txt");
+    DosFlushDirectoryCache();
+
+    testdriver::Ui ui;
+    ui.onMessage("Cannot create file co.fil").onMessage("Cannot create file rcs.fil");
+    ui.onMessage("Cannot create file ci.txt.").onMessage("Cannot create file full.txt.");
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "co.fil"), 0);
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "rcs.fil"), 0);
+    EXPECT_EQ(SaveWindowText(world.dialog(), GetDlgItem(world.dialog(), TestComment), "ci.txt"), 0);
+    EXPECT_EQ(SaveWindowText(world.dialog(), GetDlgItem(world.dialog(), TestComment), "full.txt"), 0);
+    EXPECT_TRUE(ui.scriptDone());
+    for (const auto& seen : ui.messages()) EXPECT_EQ(seen.type & MB_ICONMASK, MB_ICONHAND) << seen.text;
+}
+
+TEST(SaveWindowText, WritesTheTextUnchanged) {
+    RunnerWorld world;
+    HWND comment = GetDlgItem(world.dialog(), TestComment);
+    const std::string text = "first line\r\n.\r\nlast line, no line end";
+    SendMessage(comment, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    testdriver::Ui ui;
+    EXPECT_EQ(SaveWindowText(world.dialog(), comment, "ci.txt"), 1);
+    EXPECT_EQ(world.read(world.work() + "/ci.txt"), text);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// RunRcsCommand and WaitForRunner with the real runner: the show state and
+// the pause marker it is started with, the owner disabled while messages go
+// on, a runner that cannot start, a runner killed in the middle.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "runner/runner.h"
+#include "runner_fixture.h"
+
+namespace {
+
+struct Observed {
+    std::string arguments;   // harbel's command line, words joined by blanks
+    bool pauseMarker = false;
+    bool busyFile = false;
+};
+
+// Watches from another thread while the program waits: harbel runs rcs -t,
+// which holds the command until its description arrives through a pipe.
+class HeldRunner {
+public:
+    explicit HeldRunner(const RunnerWorld& world) : world_(world) {
+        std::ofstream(world.work() + "/a.c") << "a\n";
+        EXPECT_EQ(world.runTool({"ci", "-q", "-u", "-t-d", "-x", "RCS/a.c"}), 0);
+        fifo_ = world.work() + "/desc.in";
+        EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+        DosFlushDirectoryCache();
+    }
+    ~HeldRunner() { join(); }
+    void join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    std::string command() const { return "harbel.pif con: desc.in rcs -t C:\\proj\\RCS\\a.c"; }
+    // Starts the watcher; kill: end harbel with SIGKILL instead of letting
+    // it finish; holdMs: how long the command is held after it started.
+    void watch(bool kill, int holdMs = 0) {
+        thread_ = std::thread([this, kill, holdMs] {
+            int fd = open(fifo_.c_str(), O_WRONLY);  // returns once harbel opened it
+            int pid = 0;
+            for (int i = 0; i < 500 && pid <= 0; ++i) {
+                pid = LastExecProcessId();
+                if (pid <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+            std::string arguments((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+            for (char& c : arguments)
+                if (c == '\0') c = ' ';
+            seen.arguments = arguments;
+            seen.pauseMarker = world_.exists(world_.drives.home() + "/_VERDEX.WAT");
+            seen.busyFile = world_.exists(world_.drives.home() + "/_VERDEX.SEM");
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            if (kill) {
+                ::kill(pid, SIGKILL);
+            } else if (write(fd, "held\n", 5) != 5) {
+                ADD_FAILURE() << "the description did not go through";
+            }
+            close(fd);
+        });
+    }
+    Observed seen;
+
+private:
+    const RunnerWorld& world_;
+    std::string fifo_;
+    std::thread thread_;
+};
+
+int timerTicks = 0;
+bool ownerEnabledOnTick = true;
+WindowProcedure previous = nullptr;
+
+LRESULT RecordTicks(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        ++timerTicks;
+        if (IsWindowEnabled(hwnd)) ownerEnabledOnTick = true;
+    }
+    return CallWindowProc(previous, hwnd, message, wParam, lParam);
+}
+
+TEST(RunRcsCommand, ShowStateAndPauseMarkerFollowTheSettings) {
+    const struct { BOOL icon, pause; const char* show; } cases[] = {
+        {TRUE, TRUE, "--show=1"}, {TRUE, FALSE, "--show=2"}, {FALSE, FALSE, "--show=1"}, {FALSE, TRUE, "--show=1"}};
+    for (const auto& c : cases) {
+        RunnerWorld world;
+        std::ofstream(world.drives.home() + "/_VERDEX.WAT");  // left from before
+        DosFlushDirectoryCache();
+        HeldRunner held(world);
+        held.watch(false);
+        testdriver::Ui ui;
+        RunRcsCommand(world.dialog(), held.command(), c.icon, c.pause);
+        held.join();
+        EXPECT_NE(held.seen.arguments.find(c.show), std::string::npos) << held.seen.arguments;
+        EXPECT_TRUE(held.seen.busyFile);
+        EXPECT_EQ(held.seen.pauseMarker, static_cast<bool>(c.pause)) << c.icon << c.pause;
+        EXPECT_FALSE(world.exists(world.drives.home() + "/_VERDEX.SEM"));
+        EXPECT_FALSE(world.exists(world.drives.home() + "/_VERDEX.WAT"));
+        EXPECT_TRUE(ui.messages().empty());
+    }
+}
+
+TEST(WaitForRunner, DisablesTheOwnerWhileMessagesGoOn) {
+    RunnerWorld world;
+    HeldRunner held(world);
+    timerTicks = 0;
+    ownerEnabledOnTick = false;
+    previous = SubclassWindow(world.dialog(), RecordTicks);
+    ASSERT_NE(SetTimer(world.dialog(), 7, 5), 0u);
+    held.watch(false, 150);  // long enough for the timer to tick
+    RunRcsCommand(world.dialog(), held.command(), FALSE, FALSE);
+    held.join();
+    KillTimer(world.dialog(), 7);
+    EXPECT_GT(timerTicks, 3) << "timers stopped during the wait";
+    EXPECT_FALSE(ownerEnabledOnTick) << "the owner was enabled during the wait";
+    EXPECT_TRUE(IsWindowEnabled(world.dialog()));
+    EXPECT_FALSE(world.exists(world.drives.home() + "/_VERDEX.SEM"));
+}
+
+TEST(RunRcsCommand, ARunnerThatCannotStartIsReportedAndLeavesNoSemaphore) {
+    RunnerWorld world;
+    testdriver::Ui ui;
+    ui.onMessage("Cannot start the RCS runner");
+    RunRcsCommand(world.dialog(), "no-such-runner.pif con: con: rlog C:\\proj\\RCS\\a.c", FALSE, TRUE);
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
+    EXPECT_FALSE(world.exists(world.drives.home() + "/_VERDEX.SEM"));
+    EXPECT_FALSE(world.exists(world.drives.home() + "/_VERDEX.WAT"));
+    EXPECT_TRUE(IsWindowEnabled(world.dialog()));
+}
+
+TEST(WaitForRunner, EndsWhenTheRunnerIsKilledAndRemovesTheBusyFile) {
+    RunnerWorld world;
+    HeldRunner held(world);
+    held.watch(true);
+    testdriver::Ui ui;
+    RunRcsCommand(world.dialog(), held.command(), FALSE, FALSE);
+    held.join();
+    EXPECT_TRUE(held.seen.busyFile);
+    EXPECT_FALSE(world.exists(world.drives.home() + "/_VERDEX.SEM"));
+    EXPECT_TRUE(IsWindowEnabled(world.dialog()));
+    // The tool, left without its runner, ends and takes its lock file away.
+    auto entries = [&] {
+        auto it = std::filesystem::directory_iterator(world.work() + "/RCS");
+        return std::distance(it, std::filesystem::directory_iterator());
+    };
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (entries() > 1 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(entries(), 1);
+}
+
+}  // namespace
