@@ -94,7 +94,11 @@ void DeleteWorkingCopies(HWND list, const std::string& workDir, const std::strin
         std::string name = ListItemText(list, i);
         // Without its RCS file the check-out cannot replace the copy: keep it.
         if (!rcsDir.empty() && !FindWriteTime(rcsFiles, name, &unused)) continue;
-        DeleteFileForced(workDir + "\\" + name);
+        std::string working = workDir + "\\" + name;
+        // A project whose two directories are one: the "copy" is the RCS file.
+        if (!rcsDir.empty() && DosToHostPath(working) == DosToHostPath(rcsDir + "\\" + name))
+            continue;
+        DeleteFileForced(working);
     }
 }
 

@@ -19,7 +19,8 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
 
 // Deletes the working file of every item of the list, read-only ones too,
 // without asking; a missing file is no error. Given the RCS directory, a
-// working file whose RCS file is gone is kept, since nothing can replace it.
+// working file whose RCS file is gone is kept, since nothing can replace it,
+// and so is one that is the RCS file itself.
 void DeleteWorkingCopies(HWND list, const std::string& workDir, const std::string& rcsDir = "");
 
 // The runner command line of OK (the revision already reduced to its first

@@ -231,10 +231,12 @@ void ToggleCheckBox(HWND checkBox) {
 
 void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
                         const std::string& pattern) {
+    // Without a project there is no directory: "\\*.*" would list the root.
     std::string path = directory;
-    if (path.empty() || path.back() != '\\') path += '\\';
+    if (!path.empty() && path.back() != '\\') path += '\\';
     path += pattern;
-    if (DlgDirList(dialog, path, listId, PathText, DDL_READWRITE) != 0) return;
+    if (!directory.empty() && DlgDirList(dialog, path, listId, PathText, DDL_READWRITE) != 0)
+        return;
     // A directory that is gone (an RCS directory removed after the project
     // was defined) shows an empty list under its own name: nothing stale of
     // an earlier listing stays, and the user sees which directory it was.

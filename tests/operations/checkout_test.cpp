@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "operations/checkout.h"
+#include "settings/project_table.h"
 #include "settings/settings_file.h"
 #include "world.h"
 
@@ -127,6 +128,28 @@ TEST(CheckOut, UnwritableListFileKeepsTheDialogOpenAndDeletesNothing) {
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(world.exists(world.workPath("a.c")));
     EXPECT_TRUE(ui.scriptDone());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CheckOut, ForceNeverDeletesAFileThatIsItsOwnRcsFile) {
+    World world;
+    world.drives.write("same/a.c", "only copy\n");
+    DosFlushDirectoryCache();
+    AddProjectRecord("same", "C:\\same", "C:\\SAME", SpecIgnored, "");
+    CurrentProject = "same";
+    CurrentWorkDir = "C:\\same";
+    CurrentRcsDir = "C:\\SAME";
+    Settings.ConfirmEmptySuggest = 0;
+    Ui ui;
+    OpenCheckOut(ui, [&](Dialog& d) {
+        d.doubleClick(AvailableList, "a.c");
+        DeleteWorkingCopies(d.item(SelectedList), CurrentWorkDir, CurrentRcsDir);
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(world.read(world.drives.home() + "/same/a.c"), "only copy\n");
 }
 
 }  // namespace

@@ -149,4 +149,20 @@ TEST(Frame, RemovedRcsDirectoryListsNothingAndNamesIt) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST(Frame, WithoutAProjectNothingIsListed) {
+    World world;  // no project: both directories are empty
+    world.drives.write("home.c", "");
+    Settings.ConfirmEmptySuggest = 0;
+    Ui ui;
+    OpenCheckOut(ui, [](Dialog& d) {
+        EXPECT_EQ(d.items(AvailableList), Items{});
+        d.click(IDCANCEL);
+    });
+    OpenCheckIn(ui, [](Dialog& d) {
+        EXPECT_TRUE(d.checked(NewCheckBox));
+        EXPECT_EQ(d.items(AvailableList), Items{});
+        d.click(IDCANCEL);
+    });
+}
+
 }  // namespace
