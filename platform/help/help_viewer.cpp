@@ -1,8 +1,8 @@
 // The window behind WinHelp: one viewer for the program, a topic at a time,
 // with Contents and Back, links between topics.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <cctype>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,25 +24,10 @@
 
 namespace {
 
-// Follows the modal dialogs: a window shown while one runs must be its
-// child to take input, and must leave it before it goes.
-class ModalFollower : public QObject {
-public:
-    using QObject::QObject;
-    std::function<void()> onModalHidden;
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide && onModalHidden) onModalHidden();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 struct Viewer {
     QPointer<QWidget> window;
     QTextBrowser* browser = nullptr;
     QPushButton* back = nullptr;
-    ModalFollower* follower = nullptr;
-    QPointer<QWidget> host;  // the modal dialog it is a child of, if any
     std::string fileName;
     help::File file;
     int topic = 0;
@@ -115,7 +99,7 @@ void ShowTopic(Viewer& viewer, int topic, const std::string& note) {
     viewer.back->setEnabled(!viewer.history.empty());
     QString product = QApplication::applicationName();
     QString title = QString::fromStdString(viewer.file.topics[topic].title);
-    viewer.window->setWindowTitle(product.isEmpty() ? title : product + " Help - " + title);
+    viewer.window->setWindowTitle((product.isEmpty() ? QString("Help") : product + " Help") + " - " + title);
 }
 
 void GoTo(Viewer& viewer, int topic) {
@@ -124,11 +108,11 @@ void GoTo(Viewer& viewer, int topic) {
     ShowTopic(viewer, topic, "");
 }
 
-void FollowModal(Viewer& viewer);
-
 void CreateWindow(Viewer& viewer) {
-    auto* window = new QWidget(nullptr, Qt::Window);
+    // A dialog without modality: Esc closes it like its Close button.
+    auto* window = new QDialog(nullptr, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(QStringLiteral("HelpViewer"));
     window->resize(580, 600);
     auto* layout = new QVBoxLayout(window);
     auto* buttons = new QHBoxLayout;
@@ -139,17 +123,15 @@ void CreateWindow(Viewer& viewer) {
     buttons->addWidget(back);
     buttons->addStretch(1);
     buttons->addWidget(close);
+    for (QPushButton* button : {contents, back, close}) button->setAutoDefault(false);
     layout->addLayout(buttons);
     auto* browser = new QTextBrowser(window);
     browser->setOpenLinks(false);
     layout->addWidget(browser, 1);
 
     viewer.window = window;
-    QObject::connect(window, &QObject::destroyed, [&viewer]() { viewer.host = nullptr; });
     viewer.browser = browser;
     viewer.back = back;
-    viewer.follower = new ModalFollower(window);
-    viewer.follower->onModalHidden = [&viewer]() { FollowModal(viewer); };
 
     QObject::connect(contents, &QPushButton::clicked, [&viewer]() { GoTo(viewer, 0); });
     QObject::connect(back, &QPushButton::clicked, [&viewer]() {
@@ -169,27 +151,9 @@ void CreateWindow(Viewer& viewer) {
     });
 }
 
-// While a modal dialog runs, the viewer lives as its child window so that
-// it takes input; when that dialog goes, it moves to the next modal dialog
-// or back to the top.
-void FollowModal(Viewer& viewer) {
-    if (!viewer.window) return;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == viewer.host && modal && modal->isVisible()) return;
-    if (modal && !modal->isVisible()) modal = nullptr;
-    if (modal == viewer.window->parentWidget()) return;
-    if (viewer.host) viewer.host->removeEventFilter(viewer.follower);
-    bool visible = viewer.window->isVisible();
-    QRect geometry = viewer.window->geometry();
-    viewer.window->setParent(modal, Qt::Window);
-    viewer.window->setGeometry(geometry);
-    viewer.host = modal;
-    if (modal) modal->installEventFilter(viewer.follower);
-    if (visible) viewer.window->show();
-}
-
+// A top-level window of its own: the dialogs' modality disables their
+// owners only, so the viewer takes input beside any dialog.
 void Present(Viewer& viewer) {
-    FollowModal(viewer);
     viewer.window->show();
     viewer.window->raise();
     viewer.window->activateWindow();
@@ -218,8 +182,6 @@ BOOL WinHelp(HWND owner, const char* helpFile, UINT command, std::uintptr_t data
     (void)owner;
     Viewer& viewer = State();
     if (command == HELP_QUIT) {
-        if (viewer.host) viewer.host->removeEventFilter(viewer.follower);
-        viewer.host = nullptr;
         delete viewer.window.data();
         return TRUE;
     }
