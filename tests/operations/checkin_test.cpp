@@ -165,25 +165,36 @@ TEST(CheckIn, CommandLines) {
         EXPECT_EQ(CheckInCommandLine(c.newMode, c.name, c.lock, c.force), c.line);
 }
 
-TEST(CheckIn, UnwritableListFileKeepsTheDialogOpen) {
-    World world;
-    world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
-    std::filesystem::create_directory(world.workPath("ci.fil"));  // cannot be created as a file
-    DosFlushDirectoryCache();
-    Ui ui;
-    int result = OpenCheckIn(ui, [&](Dialog& d) {
-        d.type(CommentField, "fix");
-        ui.onMessage("Cannot create file ci.fil");
-        d.click(IDOK);
-        EXPECT_TRUE(d.isOpen());
-        EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
-        EXPECT_FALSE(world.exists(world.workPath("ci.txt")));
-        d.click(IDCANCEL);
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(ui.scriptDone());
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
+TEST(CheckIn, AJobFileThatCannotBeWrittenKeepsTheDialogOpen) {
+    struct Case {
+        const char* blocked;  // made a directory, so it cannot be created as a file
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ci.fil", "Cannot create file ci.fil"},
+        {"ci.txt", "Cannot create file ci.txt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        World world;
+        world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
+        std::filesystem::create_directory(world.workPath(c.blocked));
+        DosFlushDirectoryCache();
+        Ui ui;
+        int result = OpenCheckIn(ui, [&](Dialog& d) {
+            d.type(CommentField, "fix");
+            ui.onMessage(c.message);
+            d.click(IDOK);
+            EXPECT_TRUE(d.isOpen());
+            EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
+            d.click(IDCANCEL);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(ui.scriptDone());
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
+        EXPECT_EQ(world.read(world.rcsPath("a.c")), "rcs\n");  // nothing ran
+    }
 }
 
 }  // namespace
