@@ -223,7 +223,7 @@ TEST(MainWindow, SaveCommandWritesTheSettings) {
     EXPECT_FALSE(PreferencesDirty);
 }
 
-TEST(MainWindow, ButtonsOpenTheirDialogsKeysOnlyWhenEnabled) {
+TEST(MainWindow, ButtonsKeysAndSystemMenuOpenCheckInAndOut) {
     for (int projects : {0, 1}) {
         SCOPED_TRACE(projects);
         AppWorld world;
@@ -232,6 +232,10 @@ TEST(MainWindow, ButtonsOpenTheirDialogsKeysOnlyWhenEnabled) {
         world.start(ui);
         auto cancel = [](Dialog& d) { d.click(IDCANCEL); };
         Dialog main(MainWindow);
+        // Enter presses the default button, Check in.
+        ui.onDialog("Checkin", cancel);
+        ui.key(MainWindow, VK_RETURN);
+        EXPECT_TRUE(ui.scriptDone());
         ui.onDialog("Checkin", cancel);
         main.click(CheckInButton);
         ui.onDialog("Checkout", cancel);
@@ -242,5 +246,11 @@ TEST(MainWindow, ButtonsOpenTheirDialogsKeysOnlyWhenEnabled) {
         ui.key(MainWindow, 'I');
         ui.key(MainWindow, 'O');
         EXPECT_TRUE(ui.scriptDone());
+        if (projects > 0) {
+            ui.onDialog("Checkin", cancel).onDialog("Checkout", cancel);
+            ui.systemMenu(MainWindow, "Check in...");
+            ui.systemMenu(MainWindow, "Check out...");
+            EXPECT_TRUE(ui.scriptDone());
+        }
     }
 }
