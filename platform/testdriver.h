@@ -105,6 +105,11 @@ public:
 // or without a Ui.
 void Pump(int milliseconds);
 
+// The desktop session ends: every top-level window is asked
+// (WM_QUERYENDSESSION) as the session manager asks; false when one refused,
+// which cancels the shutdown.
+bool EndSession();
+
 // Opens a dialog the way the program does (ModalDialog) and runs the
 // handler inside its modal loop. Gives the dialog's result.
 int RunDialog(const char* templateName, HWND owner, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM),

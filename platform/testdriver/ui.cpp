@@ -198,6 +198,12 @@ void Pump(int milliseconds) {
     } while (clock.elapsed() < milliseconds);
 }
 
+bool EndSession() {
+    bool agreed = user::AskEndSession();
+    Settle();
+    return agreed;
+}
+
 bool Ui::scriptDone() const { return CurrentScript()->steps.empty(); }
 
 int RunDialog(const char* templateName, HWND owner, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM),

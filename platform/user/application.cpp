@@ -13,6 +13,7 @@
 #include "platform/user.h"
 #include "platform/user/bwcc_look.h"
 #include "platform/user/keyboard.h"
+#include "platform/user/message_loop.h"
 #include "platform/user/window_table.h"
 
 namespace {

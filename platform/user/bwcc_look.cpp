@@ -197,7 +197,7 @@ void PaintPushButton(QPainter& painter, const QRect& area, const ButtonLook& loo
     int textWidth = fm.horizontalAdvance(QString(shown).remove('&'));
     int glyphSize = 0;
     if (look.glyph != Glyph::None) glyphSize = std::min(content.height() - 2, fm.height() + 4);
-    int gap = glyphSize ? fm.horizontalAdvance(' ') : 0;
+    int gap = glyphSize ? fm.horizontalAdvance(' ') + 3 : 0;
     int total = glyphSize + gap + textWidth;
     int x = content.left() + (content.width() - total) / 2;
     if (glyphSize) {
@@ -217,7 +217,7 @@ void PaintPushButton(QPainter& painter, const QRect& area, const ButtonLook& loo
         painter.drawText(textRect, flags, shown);
     }
     if (look.focus) {
-        QRect focus(x - 2, content.top() + (content.height() - fm.height()) / 2 - 1, textWidth + 5, fm.height() + 2);
+        QRect focus(x - 3, content.top() + (content.height() - fm.height()) / 2 - 1, textWidth + 6, fm.height() + 2);
         QPen dotted(Qt::black, 1, Qt::DotLine);
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);

@@ -43,4 +43,8 @@ void RouteMessage(MSG* msg);
 // there, without waiting, until nothing is left.
 void RunPendingMessages();
 
+// Asks every ownerless top-level window whether the session may end
+// (WM_QUERYENDSESSION); false when one answered 0.
+bool AskEndSession();
+
 }  // namespace user

@@ -58,6 +58,8 @@ TEST(Buttons, CheckBoxesAndRadiosLeaveTheirStateToTheProgram) {
         seen().toggles = true;
         d.click(NewCheck);
         EXPECT_TRUE(d.checked(NewCheck));
+        d.key(NewCheck, VK_SPACE);  // the keyboard's click
+        EXPECT_FALSE(d.checked(NewCheck));
         EXPECT_TRUE(d.checked(LockRadio));
         d.click(UnlockRadio);
         EXPECT_TRUE(d.checked(UnlockRadio));

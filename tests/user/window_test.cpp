@@ -18,7 +18,10 @@ WindowProcedure previous = nullptr;
 HWND mainWindow = 0;
 HACCEL keys = 0;
 
+bool refuseEnd = false;
+
 LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_QUERYENDSESSION) return refuseEnd ? 0 : 1;
     if (message == WM_COMMAND || message == WM_SYSCOMMAND || message == WM_INITMENUPOPUP ||
         message == WM_MOVE || message == WM_CLOSE)
         received.push_back(Message{message, wParam, lParam});
@@ -127,6 +130,14 @@ TEST_F(MainWindowTest, MovesAreReportedAndTheRectangleFollows) {
     EXPECT_EQ(r.top, 90);
     SetWindowText(mainWindow, "Quillmark - [tools]");
     EXPECT_EQ(GetWindowString(mainWindow), "Quillmark - [tools]");
+}
+
+TEST_F(MainWindowTest, TheSessionEndsOnlyWhenEveryWindowAgrees) {
+    refuseEnd = false;
+    EXPECT_TRUE(testdriver::EndSession());
+    refuseEnd = true;
+    EXPECT_FALSE(testdriver::EndSession());
+    refuseEnd = false;
 }
 
 }  // namespace
