@@ -119,7 +119,11 @@ int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) 
     if (QWidget* w = WidgetOf(hwnd)) {
         QRect over = top_ && WidgetOf(top_) && WidgetOf(top_)->isVisible() ? WidgetOf(top_)->frameGeometry()
                      : screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-        w->move(over.center() - QPoint(w->width() / 2, w->height() / 2));
+        QRect available = screen ? screen->availableGeometry() : over;
+        QPoint corner = over.center() - QPoint(w->width() / 2, w->height() / 2);
+        corner.setX(std::clamp(corner.x(), available.left(), std::max(available.left(), available.right() - w->width())));
+        corner.setY(std::clamp(corner.y(), available.top(), std::max(available.top(), available.bottom() - w->height())));
+        w->move(corner);
     }
     int result = RunModalDialog(hwnd, top_);
     boxes().erase(hwnd);
