@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <type_traits>
+
 #include "platform/user/bwcc_look.h"
 #include "platform/user/controls.h"
 
@@ -39,8 +41,24 @@ private:
 template <typename Base>
 class StateButton : public Base {
 public:
-    StateButton(const QString& text, bool automatic, QWidget* parent) : Base(text, parent), automatic_(automatic) {}
+    StateButton(const QString& text, bool automatic, bool library, QWidget* parent)
+        : Base(text, parent), automatic_(automatic), library_(library) {}
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!library_) {
+            Base::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        look::StateLook l;
+        l.text = this->text();
+        l.radio = std::is_same_v<Base, QRadioButton>;
+        l.checked = this->isChecked();
+        l.down = this->isDown();
+        l.focus = this->hasFocus();
+        l.enabled = this->isEnabled();
+        look::PaintStateButton(p, this->rect(), l, this->font());
+    }
     // The whole control takes the click, as the system's buttons do.
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
     void nextCheckState() override {
@@ -48,6 +66,7 @@ protected:
     }
 private:
     bool automatic_;
+    bool library_;
 };
 
 struct ButtonState : WindowState {
@@ -73,7 +92,7 @@ void MakeButton(WindowRecord& record, const std::string& text, QWidget* parent) 
     DWORD kind = record.style & 0x0F;
     QString label = ToQt(text);
     HWND hwnd = record.handle;
-    bool library = QString::fromStdString(record.className).compare("BorBtn", Qt::CaseInsensitive) == 0;
+    bool library = QString::fromStdString(record.className).startsWith("Bor", Qt::CaseInsensitive);
     if (kind == BS_GROUPBOX) {
         state->group = new QGroupBox(label, parent);
         state->group->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -81,10 +100,10 @@ void MakeButton(WindowRecord& record, const std::string& text, QWidget* parent) 
     } else {
         QAbstractButton* button = nullptr;
         if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
-            auto* b = new StateButton<QCheckBox>(label, kind == BS_AUTOCHECKBOX, parent);
+            auto* b = new StateButton<QCheckBox>(label, kind == BS_AUTOCHECKBOX, library, parent);
             button = b;
         } else if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
-            auto* b = new StateButton<QRadioButton>(label, kind == BS_AUTORADIOBUTTON, parent);
+            auto* b = new StateButton<QRadioButton>(label, kind == BS_AUTORADIOBUTTON, library, parent);
             b->setAutoExclusive(false);
             button = b;
         } else {

@@ -4,6 +4,9 @@
 #include <QPainterPath>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 namespace user::look {
 
 QColor Face() { return QColor(0xD4, 0xD4, 0xD0); }
@@ -222,6 +225,67 @@ void PaintPushButton(QPainter& painter, const QRect& area, const ButtonLook& loo
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(focus);
+    }
+    painter.restore();
+}
+
+void PaintStateButton(QPainter& painter, const QRect& area, const StateLook& look, const QFont& font) {
+    painter.save();
+    QFontMetrics fm(font);
+    int box = std::min(area.height() - 2, std::max(11, fm.height() - 2));
+    QRect mark(area.left() + 1, area.top() + (area.height() - box) / 2, box, box);
+    QColor ground = look.down || !look.enabled ? Face() : QColor(Qt::white);
+    if (look.radio) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        QPointF c = QRectF(mark).center();
+        qreal r = box / 2.0;
+        QPolygonF outer({QPointF(c.x(), c.y() - r), QPointF(c.x() + r, c.y()), QPointF(c.x(), c.y() + r), QPointF(c.x() - r, c.y())});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ground);
+        painter.drawPolygon(outer);
+        painter.setPen(QPen(Shadow(), 1.2));
+        painter.drawLine(outer[3], outer[0]);
+        painter.drawLine(outer[0], outer[1]);
+        painter.setPen(QPen(Light(), 1.2));
+        painter.drawLine(outer[1], outer[2]);
+        painter.drawLine(outer[2], outer[3]);
+        if (look.checked) {
+            qreal q = r * 0.55;
+            QPolygonF inner({QPointF(c.x(), c.y() - q), QPointF(c.x() + q, c.y()), QPointF(c.x(), c.y() + q), QPointF(c.x() - q, c.y())});
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(look.enabled ? QColor(0x10, 0x40, 0xC0) : Shadow());
+            painter.drawPolygon(inner);
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    } else {
+        painter.fillRect(mark, ground);
+        QRect r = mark.adjusted(0, 0, -1, -1);
+        painter.setPen(Shadow());
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(Light());
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        if (look.checked) PaintGlyph(painter, QRectF(mark).adjusted(1.5, 1.5, -1.5, -1.5), Glyph::Check, look.enabled);
+    }
+    painter.setFont(font);
+    int gap = fm.horizontalAdvance(' ');
+    QRect text(mark.right() + gap + 2, area.top(), area.right() - mark.right() - gap - 2, area.height());
+    int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic;
+    if (look.enabled) {
+        painter.setPen(Qt::black);
+        painter.drawText(text, flags, look.text);
+    } else {
+        painter.setPen(Light());
+        painter.drawText(text.translated(1, 1), flags, look.text);
+        painter.setPen(Shadow());
+        painter.drawText(text, flags, look.text);
+    }
+    if (look.focus) {
+        QRect used = fm.boundingRect(text, flags, look.text).adjusted(-2, -1, 2, 1);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(used.intersected(area.adjusted(0, 0, -1, -1)));
     }
     painter.restore();
 }

@@ -41,6 +41,17 @@ struct ButtonLook {
 };
 void PaintPushButton(QPainter& painter, const QRect& area, const ButtonLook& look, const QFont& font);
 void PaintGlyph(QPainter& painter, const QRectF& box, Glyph glyph, bool enabled);
+// The library's check box (a chiselled square with a check mark) and radio
+// button (a chiselled diamond with a blue one inside), text on the right.
+struct StateLook {
+    QString text;
+    bool radio = false;
+    bool checked = false;
+    bool down = false;
+    bool focus = false;
+    bool enabled = true;
+};
+void PaintStateButton(QPainter& painter, const QRect& area, const StateLook& look, const QFont& font);
 // MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION, MB_ICONASTERISK.
 void PaintMessageIcon(QPainter& painter, const QRect& area, UINT icon);
 
