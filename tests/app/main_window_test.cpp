@@ -147,11 +147,13 @@ TEST(Close, SessionEndCanBeRefused) {
     world.settings("");
     Ui ui;
     world.start(ui);
-    ui.onMessage(ExitQuestion, IDNO);
-    EXPECT_EQ(SendMessage(MainWindow, WM_QUERYENDSESSION, 0, 0), 0);
+    PreferencesDirty = true;
+    ui.onMessage(SaveQuestion, IDNO).onMessage(ExitQuestion, IDNO);
+    EXPECT_FALSE(testdriver::EndSession());
     EXPECT_TRUE(IsWindow(MainWindow));
-    ui.onMessage(ExitQuestion, IDYES);
-    EXPECT_EQ(SendMessage(MainWindow, WM_QUERYENDSESSION, 0, 0), 1);
+    ui.onMessage(SaveQuestion, IDNO).onMessage(ExitQuestion, IDYES);
+    EXPECT_TRUE(testdriver::EndSession());
+    EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(MainWindow, 0u);
     EXPECT_EQ(world.key("Iconic"), "0");
 }
