@@ -132,9 +132,11 @@ bool MessagePending(HWND hwnd, UINT message, WPARAM wParam) {
 }
 
 void CollectDestroyedWidgets() {
-    // Only where no handler of a destroyed widget can be on the stack: the
-    // top level of a test, outside every modal run.
-    if (queue().modal.empty()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt deletes what was destroyed in deeper handlers by itself; this takes
+    // what was destroyed at the level of the loop that asks, whose handlers
+    // have all returned (a window destroyed by its own handler is not
+    // followed by a loop inside that handler).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RouteMessage(MSG* msg) {
@@ -205,6 +207,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    CollectDestroyedWidgets();
     for (;;) {
         if (TakeMessage(msg, hwnd, filterMin, filterMax, true)) return msg->message != WM_QUIT;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
