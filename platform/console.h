@@ -4,13 +4,23 @@
 // event loop. No Qt in this header.
 #pragma once
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 // True when a display is there to open a window on: DISPLAY or
 // WAYLAND_DISPLAY is set and QT_QPA_PLATFORM does not ask for "offscreen".
-bool ConsoleDisplayAvailable();
+// Inline, so that a program can ask before it loads the window's code.
+inline bool ConsoleDisplayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && (std::strncmp(platform, "offscreen", 9) == 0 || std::strncmp(platform, "minimal", 7) == 0))
+        return false;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
 // Creates the application and the window with the title, shown as the show
 // state says (SW_SHOWMINIMIZED starts it minimised). false when no window
 // can be opened.
@@ -31,3 +41,18 @@ bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<bool(int f
 void ConsoleWaitForKey(const std::string& prompt, bool bringIntoView);
 // Closes the window.
 void ConsoleClose();
+
+// The window's code as a module the runner loads only when there is a
+// display, so that a windowless run does not pay for loading Qt.
+struct ConsoleFunctions {
+    bool (*open)(int* argc, char** argv, const std::string& title, int showState);
+    void (*write)(const std::string& text);
+    void (*setKeyboardTarget)(int fd);
+    bool (*runUntil)(const std::vector<int>& fds, const std::function<bool(int fd)>& onReadable,
+                     const std::function<bool()>& done);
+    void (*waitForKey)(const std::string& prompt, bool bringIntoView);
+    void (*close)();
+};
+// The module's one entry point, found by name.
+#define CONSOLE_MODULE_ENTRY "QuillmarkConsoleFunctions"
+extern "C" const ConsoleFunctions* QuillmarkConsoleFunctions();

@@ -165,15 +165,6 @@ void ConsoleView::feed(const std::string& text) {
 
 }  // namespace
 
-bool ConsoleDisplayAvailable() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && (std::strncmp(platform, "offscreen", 9) == 0 || std::strncmp(platform, "minimal", 7) == 0))
-        return false;
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
-}
-
 bool ConsoleOpen(int* argc, char** argv, const std::string& title, int showState) {
     if (!ConsoleDisplayAvailable()) return false;
     // A display that cannot be reached falls back to no window at all
@@ -263,4 +254,10 @@ void ConsoleClose() {
     delete console.view;
     console.view = nullptr;
     console.app.reset();
+}
+
+extern "C" const ConsoleFunctions* QuillmarkConsoleFunctions() {
+    static const ConsoleFunctions functions = {ConsoleOpen, ConsoleWrite, ConsoleSetKeyboardTarget,
+                                               ConsoleRunUntil, ConsoleWaitForKey, ConsoleClose};
+    return &functions;
 }

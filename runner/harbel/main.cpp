@@ -3,6 +3,7 @@
 // GNU RCS, see plan.cpp) in a console window of its own, or windowless when
 // there is no display, and deletes the busy semaphore file when it is done,
 // whatever happened.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -192,6 +193,19 @@ void RemovePrivateDirectory(const std::string& directory, const Plan& plan) {
     rmdir(directory.c_str());
 }
 
+// The console window's module lies beside the runner.
+const ConsoleFunctions* LoadConsole() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return nullptr;
+    std::string path(self, static_cast<std::size_t>(n));
+    path = path.substr(0, path.rfind('/') + 1) + "harbel-console.so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) return nullptr;
+    auto entry = reinterpret_cast<const ConsoleFunctions* (*)()>(dlsym(module, CONSOLE_MODULE_ENTRY));
+    return entry ? entry() : nullptr;
+}
+
 std::string PrivateDirectory() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/harbel.XXXXXX";
@@ -218,15 +232,17 @@ int main(int argc, char** argv) {
     EnterStartDirectory();
 
     runner.host = WindowlessHost();
+    const ConsoleFunctions* console = nullptr;
     if (ConsoleDisplayAvailable()) {
         std::string title = "RCS:";
         for (std::size_t i = 2; i < words.size(); ++i) title += " " + words[i];
-        if (ConsoleOpen(&argc, argv, title, showState)) {
+        console = LoadConsole();
+        if (console && console->open(&argc, argv, title, showState)) {
             runner.host.window = true;
-            runner.host.write = ConsoleWrite;
-            runner.host.runUntil = ConsoleRunUntil;
-            runner.host.keyboardTo = ConsoleSetKeyboardTarget;
-            runner.host.waitForKey = ConsoleWaitForKey;
+            runner.host.write = console->write;
+            runner.host.runUntil = console->runUntil;
+            runner.host.keyboardTo = console->setKeyboardTarget;
+            runner.host.waitForKey = console->waitForKey;
         }
     }
 
@@ -273,6 +289,6 @@ int main(int argc, char** argv) {
             runner.host.waitForKey("\nPress a key to close this window.", false);
     }
     DosUnlink(BusySemaphorePath);
-    if (runner.host.window) ConsoleClose();
+    if (runner.host.window) console->close();
     return runner.status;
 }
