@@ -119,18 +119,22 @@ void PaintGlyph(QPainter& painter, const QRectF& box, Glyph glyph, bool enabled)
         QPen p(enabled ? c : QColor(0xA0, 0xA0, 0xA0), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         return p;
     };
+    // A dark shadow under the coloured stroke, as if cut into the face.
+    auto stroke = [&](const QPainterPath& path, QColor shade, QColor colour) {
+        if (enabled) {
+            painter.setPen(pen(shade, s * 0.24));
+            painter.drawPath(path.translated(0.8, 0.8));
+        }
+        painter.setPen(pen(colour, s * 0.17));
+        painter.drawPath(path);
+    };
     switch (glyph) {
     case Glyph::Check: {
         QPainterPath path;
         path.moveTo(r.left() + s * 0.12, r.top() + s * 0.55);
         path.lineTo(r.left() + s * 0.40, r.top() + s * 0.82);
         path.lineTo(r.left() + s * 0.90, r.top() + s * 0.18);
-        if (enabled) {
-            painter.setPen(pen(QColor(0x00, 0x50, 0x00), s * 0.24));
-            painter.drawPath(path.translated(0.8, 0.8));
-        }
-        painter.setPen(pen(QColor(0x10, 0xA0, 0x10), s * 0.17));
-        painter.drawPath(path);
+        stroke(path, QColor(0x00, 0x50, 0x00), QColor(0x10, 0xA0, 0x10));
         break;
     }
     case Glyph::Cross: {
@@ -140,12 +144,7 @@ void PaintGlyph(QPainter& painter, const QRectF& box, Glyph glyph, bool enabled)
         path.lineTo(r.right() - m, r.bottom() - m);
         path.moveTo(r.right() - m, r.top() + m);
         path.lineTo(r.left() + m, r.bottom() - m);
-        if (enabled) {
-            painter.setPen(pen(QColor(0x60, 0x00, 0x00), s * 0.24));
-            painter.drawPath(path.translated(0.8, 0.8));
-        }
-        painter.setPen(pen(QColor(0xD0, 0x10, 0x10), s * 0.17));
-        painter.drawPath(path);
+        stroke(path, QColor(0x60, 0x00, 0x00), QColor(0xD0, 0x10, 0x10));
         break;
     }
     case Glyph::Question: {

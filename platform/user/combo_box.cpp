@@ -34,7 +34,7 @@ const char* TextParameter(LPARAM lParam) { return lParam ? reinterpret_cast<cons
 
 }  // namespace
 
-void MakeComboBox(WindowRecord& record, QWidget* parent) {
+void MakeComboBox(WindowRecord& record, const std::string&, QWidget* parent) {
     auto state = std::make_unique<ComboState>();
     ComboState* s = state.get();
     HWND hwnd = record.handle;
@@ -83,12 +83,9 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         s->combo->setCurrentIndex(index >= 0 && index < m.count() ? index : -1);
         return index >= 0 && index < m.count() ? index : CB_ERR;
     case CB_GETLBTEXT:
-        if (index < 0 || index >= m.count()) return CB_ERR;
-        if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), m.text(index).c_str(), m.text(index).size() + 1);
-        return static_cast<LRESULT>(m.text(index).size());
+        return static_cast<LRESULT>(m.copyText(index, lParam));
     case CB_GETLBTEXTLEN:
-        if (index < 0 || index >= m.count()) return CB_ERR;
-        return static_cast<LRESULT>(m.text(index).size());
+        return static_cast<LRESULT>(m.textLength(index));
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT: {
         int found = m.find(index, TextParameter(lParam), message == CB_FINDSTRINGEXACT);

@@ -15,6 +15,23 @@ std::string Upper(const std::string& text) {
     return result;
 }
 
+struct ControlClass {
+    const char* names[4];
+    WindowKind kind;
+    WindowProcedure procedure;
+    void (*make)(WindowRecord&, const std::string&, QWidget*);
+};
+
+const ControlClass Classes[] = {
+    {{"STATIC"}, WindowKind::Static, StaticWindowProc, MakeStatic},
+    {{"BUTTON", "BORBTN", "BORCHECK", "BORRADIO"}, WindowKind::Button, ButtonWindowProc, MakeButton},
+    {{"EDIT"}, WindowKind::Edit, EditWindowProc, MakeEdit},
+    {{"LISTBOX"}, WindowKind::ListBox, ListBoxWindowProc, MakeListBox},
+    {{"COMBOBOX"}, WindowKind::ComboBox, ComboBoxWindowProc, MakeComboBox},
+    {{"BORSHADE"}, WindowKind::Shade, DefWindowProc, MakeShade},
+    {{"QMMESSAGEICON"}, WindowKind::Icon, DefWindowProc, MakeMessageIcon},
+};
+
 }  // namespace
 
 HWND CreateControl(HWND dialog, const ControlTemplate& tmpl, const QRect& pixels) {
@@ -34,36 +51,14 @@ HWND CreateControl(HWND dialog, const ControlTemplate& tmpl, const QRect& pixels
     HWND hwnd = RegisterWindow(std::move(record));
     if (!hwnd) return 0;
     WindowRecord& r = *FindRecord(hwnd);
-    if (name == "BUTTON" || name == "BORBTN" || name == "BORCHECK" || name == "BORRADIO") {
-        r.kind = WindowKind::Button;
-        r.procedure = ButtonWindowProc;
-        MakeButton(r, tmpl.text, client);
-    } else if (name == "EDIT") {
-        r.kind = WindowKind::Edit;
-        r.procedure = EditWindowProc;
-        MakeEdit(r, tmpl.text, client);
-    } else if (name == "LISTBOX") {
-        r.kind = WindowKind::ListBox;
-        r.procedure = ListBoxWindowProc;
-        MakeListBox(r, client);
-    } else if (name == "COMBOBOX") {
-        r.kind = WindowKind::ComboBox;
-        r.procedure = ComboBoxWindowProc;
-        MakeComboBox(r, client);
-    } else if (name == "BORSHADE") {
-        r.kind = WindowKind::Shade;
-        r.procedure = DefWindowProc;
-        MakeShade(r, client);
-    } else if (name == "QMMESSAGEICON") {
-        r.kind = WindowKind::Icon;
-        r.procedure = DefWindowProc;
-        MakeMessageIcon(r, client);
-    } else {
-        // STATIC, and any class this layer does not know, shows its text.
-        r.kind = WindowKind::Static;
-        r.procedure = StaticWindowProc;
-        MakeStatic(r, tmpl.text, client);
-    }
+    // STATIC, and any class this layer does not know, shows its text.
+    const ControlClass* cls = &Classes[0];
+    for (const ControlClass& c : Classes)
+        for (const char* n : c.names)
+            if (n && name == n) cls = &c;
+    r.kind = cls->kind;
+    r.procedure = cls->procedure;
+    cls->make(r, tmpl.text, client);
     QWidget* widget = r.widget;
     if (!widget) {
         ForgetWindow(hwnd);

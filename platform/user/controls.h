@@ -20,12 +20,12 @@ void MakeStatic(WindowRecord& record, const std::string& text, QWidget* parent);
 LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void MakeEdit(WindowRecord& record, const std::string& text, QWidget* parent);
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void MakeListBox(WindowRecord& record, QWidget* parent);
+void MakeListBox(WindowRecord& record, const std::string& text, QWidget* parent);
 LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void MakeComboBox(WindowRecord& record, QWidget* parent);
+void MakeComboBox(WindowRecord& record, const std::string& text, QWidget* parent);
 LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void MakeShade(WindowRecord& record, QWidget* parent);
-void MakeMessageIcon(WindowRecord& record, QWidget* parent);
+void MakeShade(WindowRecord& record, const std::string& text, QWidget* parent);
+void MakeMessageIcon(WindowRecord& record, const std::string& text, QWidget* parent);
 
 // Push buttons: whether the control is one (not a check box, radio or group).
 bool IsPushButton(HWND hwnd);

@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 
+#include <type_traits>
+
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 
@@ -162,47 +164,35 @@ bool EditKey(Base* widget, EditState* state, QKeyEvent* event) {
     return true;
 }
 
-class LineEdit : public QLineEdit {
+// The widget of an edit: keys through the edit's rules, focus reported.
+template <typename Base>
+class EditWidget : public Base {
 public:
-    LineEdit(HWND hwnd, QWidget* parent) : QLineEdit(parent), hwnd_(hwnd) {}
+    EditWidget(HWND hwnd, QWidget* parent) : Base(parent), hwnd_(hwnd) {}
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (!EditKey(this, StateOf<EditState>(hwnd_), event)) QLineEdit::keyPressEvent(event);
+        if constexpr (std::is_same_v<Base, QPlainTextEdit>) {
+            if (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ControlModifier)) {
+                this->insertPlainText(QStringLiteral("\t"));
+                return;
+            }
+        }
+        if (!EditKey(this, StateOf<EditState>(hwnd_), event)) Base::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
+        Base::focusInEvent(event);
         NotifyParent(hwnd_, EN_SETFOCUS);
     }
     void focusOutEvent(QFocusEvent* event) override {
-        QLineEdit::focusOutEvent(event);
+        Base::focusOutEvent(event);
         NotifyParent(hwnd_, EN_KILLFOCUS);
     }
 private:
     HWND hwnd_;
 };
 
-class TextArea : public QPlainTextEdit {
-public:
-    TextArea(HWND hwnd, QWidget* parent) : QPlainTextEdit(parent), hwnd_(hwnd) {}
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ControlModifier)) {
-            insertPlainText(QStringLiteral("\t"));
-            return;
-        }
-        if (!EditKey(this, StateOf<EditState>(hwnd_), event)) QPlainTextEdit::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        QPlainTextEdit::focusInEvent(event);
-        NotifyParent(hwnd_, EN_SETFOCUS);
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QPlainTextEdit::focusOutEvent(event);
-        NotifyParent(hwnd_, EN_KILLFOCUS);
-    }
-private:
-    HWND hwnd_;
-};
+using LineEdit = EditWidget<QLineEdit>;
+using TextArea = EditWidget<QPlainTextEdit>;
 
 }  // namespace
 

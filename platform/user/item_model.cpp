@@ -1,5 +1,7 @@
 #include "platform/user/item_model.h"
 
+#include <cstring>
+
 #include "platform/user/window_table.h"
 
 namespace user {
@@ -65,6 +67,18 @@ int ItemModel::find(int start, const std::string& text, bool exact) const {
         if (exact ? CompareNoCase(item, text) == 0 : StartsWithNoCase(item, text)) return i;
     }
     return -1;
+}
+
+long long ItemModel::copyText(int index, LPARAM buffer) const {
+    if (index < 0 || index >= items_.size()) return -1;
+    const std::string& text = items_.at(index);
+    if (buffer) std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
+    return static_cast<long long>(text.size());
+}
+
+long long ItemModel::textLength(int index) const {
+    if (index < 0 || index >= items_.size()) return -1;
+    return static_cast<long long>(items_.at(index).size());
 }
 
 }  // namespace user

@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 
 #include "platform/user/string_sequence.h"
+#include "platform/wintypes.h"
 
 namespace user {
 
@@ -30,6 +31,10 @@ public:
     // The first item after start (from the top for -1), going round once,
     // that begins with the text, or equals it; -1 when none.
     int find(int start, const std::string& text, bool exact) const;
+    // The item's text into a caller's buffer (sized by its length, as the
+    // program always does); the length, or -1 for no such item.
+    long long copyText(int index, LPARAM buffer) const;
+    long long textLength(int index) const;
 private:
     StringSequence items_;
     bool live_ = true;

@@ -45,7 +45,7 @@ const char* TextParameter(LPARAM lParam) { return lParam ? reinterpret_cast<cons
 
 }  // namespace
 
-void MakeListBox(WindowRecord& record, QWidget* parent) {
+void MakeListBox(WindowRecord& record, const std::string&, QWidget* parent) {
     auto state = std::make_unique<ListState>();
     ListState* s = state.get();
     HWND hwnd = record.handle;
@@ -116,16 +116,9 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         s->showCurrent();
         return (index >= 0 && index < m.count()) ? index : LB_ERR;
     case LB_GETTEXT:
-        if (index < 0 || index >= m.count()) return LB_ERR;
-        if (lParam) {
-            // The caller's buffer holds the item, as LB_GETTEXTLEN told.
-            const std::string& text = m.text(index);
-            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
-        }
-        return static_cast<LRESULT>(m.text(index).size());
+        return static_cast<LRESULT>(m.copyText(index, lParam));
     case LB_GETTEXTLEN:
-        if (index < 0 || index >= m.count()) return LB_ERR;
-        return static_cast<LRESULT>(m.text(index).size());
+        return static_cast<LRESULT>(m.textLength(index));
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT: {
         int found = m.find(index, TextParameter(lParam), message == LB_FINDSTRINGEXACT);

@@ -69,14 +69,18 @@ bool TakeMessage(MSG* msg, HWND hwnd, UINT low, UINT high, bool remove) {
 
 }  // namespace
 
-void PostMessageFirst(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg;
     msg.hwnd = hwnd;
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch());
-    queue().posted.push_front(msg);
+    return msg;
+}
+
+void PostMessageFirst(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    queue().posted.push_front(MakeMessage(hwnd, message, wParam, lParam));
 }
 
 void PushModal(HWND dialog) { queue().modal.push_back(dialog); }
@@ -189,13 +193,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd != 0 && !FindRecord(hwnd)) return FALSE;
-    MSG msg;
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch());
-    queue().posted.push_back(msg);
+    queue().posted.push_back(MakeMessage(hwnd, message, wParam, lParam));
     if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
     return TRUE;
 }

@@ -127,12 +127,12 @@ private:
 
 }  // namespace
 
-void MakeShade(WindowRecord& record, QWidget* parent) {
+void MakeShade(WindowRecord& record, const std::string&, QWidget* parent) {
     record.widget = new Shade(record.style, parent);
     record.state = std::make_unique<WindowState>();
 }
 
-void MakeMessageIcon(WindowRecord& record, QWidget* parent) {
+void MakeMessageIcon(WindowRecord& record, const std::string&, QWidget* parent) {
     record.widget = new MessageIcon(record.style & MB_ICONMASK, parent);
     record.state = std::make_unique<WindowState>();
 }
