@@ -42,8 +42,7 @@ TEST_P(HarbelCommands, NewFileGetsItsBareNameAndTheWholeDescription) {
 
 TEST_P(HarbelCommands, ChangeCarriesAMultiLineCommentWithADotLine) {
     world.checkedIn("main.c", "one\n");
-    world.writeList("co.fil", {"main.c"});
-    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
+    world.lockedOut("main.c");
     world.write(working("main.c"), "one\ntwo\n");
     AgeFile(working("main.c"), 100);  // so ci -l leaves it older than the RCS file
     world.writeList("ci.fil", {"main.c"});
@@ -61,12 +60,7 @@ TEST_P(HarbelCommands, ChangeCarriesAMultiLineCommentWithADotLine) {
 
 TEST_P(HarbelCommands, ChecksOutLockedAndAtARevision) {
     world.checkedIn("a.c", "first\n");
-    world.writeList("co.fil", {"a.c"});
-    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
-    world.write(working("a.c"), "second\n");
-    world.write(working("ci.txt"), "second");
-    world.writeList("ci.fil", {"a.c"});
-    ASSERT_EQ(world.run({"con:", "ci.txt", "ci", "-Fci.fil", "-u"}).status, 0);
+    world.revised("a.c", "second\n");
 
     world.writeList("co.fil", {"a.c"});
     HarbelRun r = world.run({"con:", "con:", "co", "-Fco.fil", "-l"});
@@ -105,12 +99,7 @@ TEST_P(HarbelCommands, LocksAndUnlocksWithTheTimesKeptTogether) {
 
 TEST_P(HarbelCommands, DeletesARevision) {
     world.checkedIn("a.c", "one\n");
-    world.writeList("co.fil", {"a.c"});
-    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
-    world.write(working("a.c"), "two\n");
-    world.write(working("ci.txt"), "two");
-    world.writeList("ci.fil", {"a.c"});
-    ASSERT_EQ(world.run({"con:", "ci.txt", "ci", "-Fci.fil", "-u"}).status, 0);
+    world.revised("a.c", "two\n");
 
     HarbelRun r = world.run({"con:", "con:", "rcs", "-o1.1", world.dosRcs("a.c")});
     ASSERT_EQ(r.status, 0) << r.output;

@@ -25,15 +25,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
 class VirtualDisplay {
 public:
     VirtualDisplay() {
@@ -200,12 +191,12 @@ protected:
         harbel = world.start(words, devNull, showState);
         close(devNull);
         Window window = 0;
-        WaitFor([&] { return (window = display.console()) != 0; }, 10000);
+        WaitUntil([&] { return (window = display.console()) != 0; }, 10000);
         return window;
     }
     int waitForEnd(int milliseconds = 10000) {
         int status = -1;
-        WaitFor([&] { return waitpid(harbel, &status, WNOHANG) == harbel; }, milliseconds);
+        WaitUntil([&] { return waitpid(harbel, &status, WNOHANG) == harbel; }, milliseconds);
         harbel = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -249,14 +240,14 @@ TEST_F(HarbelConsole, AFailureComesIntoViewAndStaysUntilAKey) {
     Window window = startConsole({"con:", "con:", "co", world.dosRcs("missing.c")}, 2);
     ASSERT_NE(window, 0u);
     // The console may come back on a new native window.
-    ASSERT_TRUE(WaitFor([&] { return (window = display.console()) != 0 && !display.hidden(window); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return (window = display.console()) != 0 && !display.hidden(window); }, 5000))
         << "the failure is not in view\n" << display.describe();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(stillRunning());
     EXPECT_TRUE(world.exists(world.semaphore()));
     // The fresh window may take the keyboard a moment after it shows.
     int status = -1;
-    WaitFor([&] {
+    WaitUntil([&] {
         display.type(display.console(), "x");
         return waitpid(harbel, &status, WNOHANG) == harbel;
     }, 5000);
@@ -267,8 +258,7 @@ TEST_F(HarbelConsole, AFailureComesIntoViewAndStaysUntilAKey) {
 
 TEST_F(HarbelConsole, TheKeyboardReachesTheTool) {
     world.checkedIn("a.c", "one\n");
-    world.writeList("co.fil", {"a.c"});
-    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
+    world.lockedOut("a.c");
     world.write(world.work() + "/a.c", "two\n");
     world.writeList("ci.fil", {"a.c"});
     world.write(world.semaphore(), "");
@@ -291,7 +281,7 @@ TEST_F(HarbelConsole, ClosingTheWindowMidCommandLeavesNoBusyFileAndNoLock) {
     world.write(world.semaphore(), "");
     Window window = startConsole({"con:", "desc.in", "rcs", "-t", world.dosRcs("a.c")}, 2);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(WaitFor([&] { return world.entries(world.rcsDir()).size() > 1; }, 5000)) << "no lock taken";
+    ASSERT_TRUE(WaitUntil([&] { return world.entries(world.rcsDir()).size() > 1; }, 5000)) << "no lock taken";
     EXPECT_TRUE(display.hidden(window)) << "not started minimised";
     display.closeWindow(window);
     waitForEnd();

@@ -17,15 +17,6 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
 TEST(HarbelFaults, BadListEntriesAreReportedAndTheOthersStillDone) {
     HarbelWorld world("rcs");
     world.write(world.work() + "/good.c", "good\n");

@@ -52,12 +52,7 @@ TEST(HarbelQuoting, EveryNameReachesTheToolAsOneWord) {
 TEST(HarbelQuoting, ARevisionOrNameFieldNeverBecomesASecondArgument) {
     HarbelWorld world;
     world.checkedIn("a.c", "one\n");
-    world.writeList("co.fil", {"a.c"});
-    ASSERT_EQ(world.run({"con:", "con:", "co", "-Fco.fil", "-l"}).status, 0);
-    world.write(world.work() + "/a.c", "two\n");
-    world.write(world.work() + "/ci.txt", "two");
-    world.writeList("ci.fil", {"a.c"});
-    ASSERT_EQ(world.run({"con:", "ci.txt", "ci", "-Fci.fil", "-u"}).status, 0);
+    world.revised("a.c", "two\n");
     std::string before = world.read(world.rcsDir() + "/a.c");
 
     for (const std::string& typed : {std::string("x -o1.1"), std::string("x\" -o1.1 \""),

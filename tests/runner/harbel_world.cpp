@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,30 @@ void HarbelWorld::checkedIn(const std::string& name, const std::string& text) co
     ASSERT_EQ(r.status, 0) << r.output;
     std::remove((work() + "/ci.fil").c_str());
     std::remove((work() + "/ci.txt").c_str());
+}
+
+void HarbelWorld::lockedOut(const std::string& name) const {
+    writeList("co.fil", {name});
+    HarbelRun r = run({"con:", "con:", "co", "-Fco.fil", "-l"});
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
+void HarbelWorld::revised(const std::string& name, const std::string& text) const {
+    lockedOut(name);
+    write(work() + "/" + name, text);
+    write(work() + "/ci.txt", "revised");
+    writeList("ci.fil", {name});
+    HarbelRun r = run({"con:", "ci.txt", "ci", "-Fci.fil", "-u"});
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
 }
 
 std::vector<std::string> HarbelWorld::entries(const std::string& hostDir) const {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
 
     // Checks a working file in as revision 1.1 (unlocked, working file kept).
     void checkedIn(const std::string& name, const std::string& text) const;
+    // Checks the file out locked (the working file stays writable).
+    void lockedOut(const std::string& name) const;
+    // Checks out locked, changes the text, checks in the next revision (-u).
+    void revised(const std::string& name, const std::string& text) const;
     // Names of the entries in a directory, sorted.
     std::vector<std::string> entries(const std::string& hostDir) const;
 
@@ -48,6 +53,8 @@ private:
     std::string rcsName_;
 };
 
+// Polls the condition until it holds or the time is up.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
 // Nanosecond last-write time of a host file.
 struct timespec WriteTime(const std::string& hostPath);
 bool SameTime(const struct timespec& a, const struct timespec& b);
