@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -107,6 +108,15 @@ int DefaultButtonId(HWND dialog) {
     return IDOK;
 }
 
+void SetTransientOwner(HWND dialog, HWND owner) {
+    // Kept above its owner by the window manager.
+    QWidget* window = WidgetOf(dialog);
+    QWidget* above = WidgetOf(TopLevelOf(owner));
+    if (!window || !above || !above->windowHandle()) return;
+    window->winId();
+    if (window->windowHandle()) window->windowHandle()->setTransientParent(above->windowHandle());
+}
+
 void SetModalObserver(ModalObserver* o) { observer = o; }
 ModalObserver* CurrentModalObserver() { return observer; }
 
@@ -140,7 +150,10 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedur
     s->window = window;
     window->setFont(s->font);
     window->setWindowTitle(ToQt(tmpl.caption));
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // A popup or modal frame is a dialog to the desktop; an overlapped
+    // window (the main window) is a window of its own with a taskbar entry.
+    bool dialogFrame = (tmpl.style & WS_POPUP) || (tmpl.style & DS_MODALFRAME) || modal;
+    Qt::WindowFlags flags = (dialogFrame ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (tmpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (tmpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
     if ((tmpl.style & WS_MAXIMIZEBOX) && (tmpl.style & WS_THICKFRAME)) flags |= Qt::WindowMaximizeButtonHint;
@@ -154,6 +167,7 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedur
     window->setClientSize(client.size());
     if (!(tmpl.style & WS_THICKFRAME)) window->setFixedSize(window->size());
     window->move(DialogPosition(*s, tmpl, owner, window->size()));
+    SetTransientOwner(hwnd, owner);
 
     for (const ControlTemplate& control : tmpl.controls) {
         QRect place = DialogUnitsToPixels(*s, control.x, control.y, control.cx, control.cy);

@@ -115,6 +115,7 @@ int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) 
     HWND hwnd = CreateDialogWindow(t, 0, MessageBoxProc, true, static_cast<LPARAM>(type));
     if (!hwnd) return 0;
     if (WindowRecord* record = FindRecord(hwnd)) record->owner = top_;
+    SetTransientOwner(hwnd, top_);
     boxes()[hwnd] = Box{type, body, t.caption};
     if (QWidget* w = WidgetOf(hwnd)) {
         QRect over = top_ && WidgetOf(top_) && WidgetOf(top_)->isVisible() ? WidgetOf(top_)->frameGeometry()
