@@ -30,11 +30,12 @@ bool InRange(UINT message, UINT low, UINT high) {
     return (low == 0 && high == 0) || (message >= low && message <= high);
 }
 
+// The filter window itself or one of its controls.
 bool ForWindow(HWND target, HWND filter) {
     if (filter == 0) return true;
-    for (HWND h = target; h; h = GetParent(h))
-        if (h == filter) return true;
-    return false;
+    if (target == filter) return true;
+    WindowRecord* record = FindRecord(target);
+    return record && record->parent == filter;
 }
 
 // Takes (or looks at) the next message: posted ones first, then the quit

@@ -1,5 +1,6 @@
 // Window services: life and death of windows, enabled and visible states,
 // places and sizes, texts, focus and activation, invalidation.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
 
@@ -277,7 +278,10 @@ BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
         if (dialog->window) dialog->window->update();
         return TRUE;
     }
-    if (record->widget && record->redraw) record->widget->update();
+    if (record->widget && record->redraw) {
+        record->widget->update();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(record->widget.data())) area->viewport()->update();
+    }
     return TRUE;
 }
 
