@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/user/window_table.h"
 #include "tests/user/layer_fixture.h"
 
@@ -11,11 +14,21 @@ namespace {
 
 constexpr int Text = 150;
 
+std::vector<WORD> codes;
+
+BOOL RecordCodes(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == Text) codes.push_back(HIWORD(lParam));
+    return FALSE;
+}
+
+bool Notified(WORD code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+
 class TextEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadTemplates();
-        dialog = CreateDialog(GetAppInstance(), "LayerText", 0, nullptr);
+        codes.clear();
+        dialog = CreateDialog(GetAppInstance(), "LayerText", 0, RecordCodes);
         ASSERT_NE(dialog, 0u);
         edit = GetDlgItem(dialog, Text);
         ShowWindow(dialog, SW_SHOW);
@@ -58,9 +71,19 @@ TEST_F(TextEditTest, EnterMakesALineBreakAndTheLimitReportsRunningOutOfRoom) {
     d.type(Text, "one\ntwo");
     EXPECT_EQ(GetWindowString(edit), "one\r\ntwo");
     EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_TRUE(Notified(EN_CHANGE));
     send(EM_LIMITTEXT, 10);
     d.type(Text, "34567");
     EXPECT_EQ(GetWindowString(edit), "one\r\ntwo34");
+    EXPECT_TRUE(Notified(EN_MAXTEXT));
+    // With the limit lifted the control's own room is what runs out.
+    send(EM_LIMITTEXT, 0);
+    codes.clear();
+    SetWindowText(edit, std::string(65534, 'x').c_str());
+    EXPECT_FALSE(Notified(EN_CHANGE)) << "a multi-line edit is silent on WM_SETTEXT";
+    d.type(Text, "yz");
+    EXPECT_EQ(GetWindowTextLength(edit), 65535);
+    EXPECT_TRUE(Notified(EN_ERRSPACE));
 }
 
 TEST_F(TextEditTest, TabStopsAreInDialogUnitsOfTheControlsFont) {
