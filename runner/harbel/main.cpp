@@ -237,7 +237,11 @@ int main(int argc, char** argv) {
         std::string title = "RCS:";
         for (std::size_t i = 2; i < words.size(); ++i) title += " " + words[i];
         console = LoadConsole();
-        if (console && console->open(&argc, argv, title, showState)) {
+        // Qt reads options from its arguments: it gets none of the command's.
+        static char programName[] = "harbel";
+        static char* qtArguments[] = {programName, nullptr};
+        static int qtArgumentCount = 1;
+        if (console && console->open(&qtArgumentCount, qtArguments, title, showState)) {
             runner.host.window = true;
             runner.host.write = console->write;
             runner.host.runUntil = console->runUntil;
