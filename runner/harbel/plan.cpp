@@ -26,17 +26,17 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool IsRcsTool(const std::string& tool) {
-    static const char* const tools[] = {"ci", "co", "rcs", "rlog", "rcsdiff"};
-    std::string name = Lower(tool);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
-    return std::find(std::begin(tools), std::end(tools), name) != std::end(tools);
-}
-
+// The tool's name without a DOS ".exe".
 std::string ToolName(const std::string& tool) {
     std::string name = Lower(tool);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
     return name;
+}
+
+bool IsRcsTool(const std::string& tool) {
+    static const char* const tools[] = {"ci", "co", "rcs", "rlog", "rcsdiff"};
+    std::string name = ToolName(tool);
+    return std::find(std::begin(tools), std::end(tools), name) != std::end(tools);
 }
 
 bool ReadWholeFile(const std::string& hostPath, std::string* text) {
