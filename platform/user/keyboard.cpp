@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,8 +59,9 @@ public:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget) return false;
-        // Popups (a combo box's list, menus) keep their own keys.
-        if (widget->window()->windowType() == Qt::Popup) return false;
+        // Popups (a combo box's list, menus) and a menu bar that has the
+        // keyboard keep their own keys.
+        if (widget->window()->windowType() == Qt::Popup || qobject_cast<QMenuBar*>(widget)) return false;
         HWND hwnd = HandleOfWidget(widget);
         if (!hwnd) return false;
         auto* key = static_cast<QKeyEvent*>(event);
