@@ -110,7 +110,8 @@ void DialogWindow::moveEvent(QMoveEvent*) {
 
 void DialogWindow::resizeEvent(QResizeEvent*) {
     layoutChildren();
-    if (!FindRecord(dialog_)) return;
+    // Sizes set while the dialog is being built are not news to it.
+    if (!isVisible() || !FindRecord(dialog_)) return;
     SendMessage(dialog_, WM_SIZE, isMinimized() ? SizeMinimized : isMaximized() ? SizeMaximized : SizeRestored,
                 MAKELPARAM(client_->width(), client_->height()));
 }
