@@ -1,5 +1,6 @@
 // Buttons: push buttons (drawn with the library's faces), check boxes and
 // radio buttons (automatic or not), group boxes.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPainter>
@@ -26,13 +27,30 @@ protected:
         std::string raw = text().toStdString();
         l.glyph = library_ ? look::FaceOf(id_, raw, &l.text) : look::Glyph::None;
         if (!library_) l.text = text();
-        l.isDefault = isDefault();
+        // The default ring goes to the push button that has the focus, and
+        // back to the dialog's default one when none has it.
+        auto* focused = dynamic_cast<PushButton*>(QApplication::focusWidget());
+        bool focusInDialog = focused && focused->parentWidget() == parentWidget();
+        l.isDefault = hasFocus() || (isDefault() && !focusInDialog);
         l.down = isDown();
         l.focus = hasFocus();
         l.enabled = isEnabled();
         look::PaintPushButton(p, rect(), l, font());
     }
+    void focusInEvent(QFocusEvent* event) override {
+        QPushButton::focusInEvent(event);
+        RepaintButtons();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QPushButton::focusOutEvent(event);
+        RepaintButtons();
+    }
 private:
+    void RepaintButtons() {
+        if (!parentWidget()) return;
+        for (QPushButton* other : parentWidget()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+            other->update();
+    }
     int id_;
     bool library_;
 };
