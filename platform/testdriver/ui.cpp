@@ -31,9 +31,14 @@ public:
     Observer() {
         watchdog_.setSingleShot(true);
         watchdog_.setInterval(WatchdogMilliseconds);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
             HWND stuck = user::InnermostModal();
             if (!stuck) return;
+            // A handler at work (a runner that takes its time) is progress.
+            if (handlers_ > 0) {
+                watchdog_.start();
+                return;
+            }
             ADD_FAILURE() << "a modal run went " << WatchdogMilliseconds / 1000
                           << " s without script progress; it is cancelled";
             Cancel(stuck);
@@ -77,7 +82,9 @@ public:
         if (expected) {
             Dialog d(dialog);
             Settle();
+            ++handlers_;
             if (handler) handler(d);
+            --handlers_;
             Settle();
             if (IsWindow(dialog) && !user::ModalEnded(dialog)) {
                 ADD_FAILURE() << "dialog \"" << name << "\" is still open after its script step; it is cancelled";
@@ -113,6 +120,7 @@ private:
     }
 
     QTimer watchdog_;
+    int handlers_ = 0;
 };
 
 }  // namespace
