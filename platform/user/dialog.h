@@ -98,6 +98,8 @@ QRect DialogUnitsToPixels(const DialogState& dialog, int x, int y, int cx, int c
 // sent and the focus placed. 0 when the window table is full.
 HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedure, bool modal,
                         LPARAM user = 0);
+// Moves a window's corner so that the whole window is on the screen.
+QPoint KeepOnScreen(QPoint corner, const QSize& frame);
 // Lets the window manager keep the dialog above its owner.
 void SetTransientOwner(HWND dialog, HWND owner);
 // Runs a created modal dialog to its end and destroys it; gives its result.

@@ -32,13 +32,18 @@ QPoint DialogPosition(const DialogState& state, const DialogTemplate& tmpl, HWND
     if (QWidget* ownerClient = ClientOf(TopLevelOf(owner))) origin = ownerClient->mapToGlobal(QPoint(0, 0));
     else origin = available.topLeft();
     QRect r = DialogUnitsToPixels(state, tmpl.x, tmpl.y, 0, 0);
-    QPoint p = origin + r.topLeft();
-    p.setX(std::clamp(p.x(), available.left(), std::max(available.left(), available.right() - frame.width())));
-    p.setY(std::clamp(p.y(), available.top(), std::max(available.top(), available.bottom() - frame.height())));
-    return p;
+    return KeepOnScreen(origin + r.topLeft(), frame);
 }
 
 }  // namespace
+
+QPoint KeepOnScreen(QPoint corner, const QSize& frame) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    corner.setX(std::clamp(corner.x(), available.left(), std::max(available.left(), available.right() - frame.width())));
+    corner.setY(std::clamp(corner.y(), available.top(), std::max(available.top(), available.bottom() - frame.height())));
+    return corner;
+}
 
 std::string DialogState::text() const { return window ? FromQt(window->windowTitle()) : std::string(); }
 

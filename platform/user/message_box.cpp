@@ -110,23 +110,20 @@ int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) 
         t.controls.push_back(ControlTemplate{ButtonText(buttons[i]), buttons[i], "BorBtn", style, x, y, buttonW, buttonH});
         x += buttonW + gap;
     }
-    // Centred over the owner, or on the screen.
-    HWND top_ = TopLevelOf(owner);
+    HWND ownerWindow = TopLevelOf(owner);
     HWND hwnd = CreateDialogWindow(t, 0, MessageBoxProc, true, static_cast<LPARAM>(type));
     if (!hwnd) return 0;
-    if (WindowRecord* record = FindRecord(hwnd)) record->owner = top_;
-    SetTransientOwner(hwnd, top_);
+    if (WindowRecord* record = FindRecord(hwnd)) record->owner = ownerWindow;
+    SetTransientOwner(hwnd, ownerWindow);
     boxes()[hwnd] = Box{type, body, t.caption};
+    // Centred over the owner, or on the screen.
     if (QWidget* w = WidgetOf(hwnd)) {
-        QRect over = top_ && WidgetOf(top_) && WidgetOf(top_)->isVisible() ? WidgetOf(top_)->frameGeometry()
+        QWidget* over = WidgetOf(ownerWindow);
+        QRect area = over && over->isVisible() ? over->frameGeometry()
                      : screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-        QRect available = screen ? screen->availableGeometry() : over;
-        QPoint corner = over.center() - QPoint(w->width() / 2, w->height() / 2);
-        corner.setX(std::clamp(corner.x(), available.left(), std::max(available.left(), available.right() - w->width())));
-        corner.setY(std::clamp(corner.y(), available.top(), std::max(available.top(), available.bottom() - w->height())));
-        w->move(corner);
+        w->move(KeepOnScreen(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
     }
-    int result = RunModalDialog(hwnd, top_);
+    int result = RunModalDialog(hwnd, ownerWindow);
     boxes().erase(hwnd);
     return result;
 }
