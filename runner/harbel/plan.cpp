@@ -9,6 +9,8 @@
 // with "-" because every path it is given is absolute.
 #include "runner/harbel/plan.h"
 
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +102,24 @@ std::vector<std::string> ListFileLines(const std::string& text) {
     return lines;
 }
 
+// The host name that a DOS name finds in a directory: the entry equal to it,
+// else one equal to it without regard to case, else the name itself.
+std::string EntryFor(const std::string& directory, const std::string& name) {
+    struct stat st;
+    if (lstat((directory + "/" + name).c_str(), &st) == 0) return name;
+    std::string found = name;
+    if (DIR* dir = opendir(directory.c_str())) {
+        while (struct dirent* entry = readdir(dir)) {
+            if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+                found = entry->d_name;
+                break;
+            }
+        }
+        closedir(dir);
+    }
+    return found;
+}
+
 // The link directory for a real RCS directory, made on first use.
 const RcsLink* LinkFor(Plan& plan, const std::string& realDirectory,
                        const std::string& privateDirectory) {
@@ -140,6 +160,10 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
         plan.problems.push_back(dosPath + ": lies in the working directory; an RCS file must not");
         return;
     }
+    // A new RCS file takes the name of the working file it is made from, as
+    // DOS finds that file by the (lower-case) listed name; the tool derives
+    // the working file from the RCS file's name.
+    if (stat(host.c_str(), &st) != 0) name = EntryFor(workingDirectory, name);
     const RcsLink* link = LinkFor(plan, directory, privateDirectory);
     if (!link) {
         plan.problems.push_back(dosPath + ": cannot prepare it for the tool");

@@ -49,7 +49,9 @@ TEST(CheckOut, NothingToCheckOutIsSaidOnlyWhenAskedFor) {
         });
         EXPECT_TRUE(ui.scriptDone());
         ASSERT_EQ(ui.messages().size(), confirm ? 1u : 0u);
-        if (confirm) EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONASTERISK);
+        if (confirm) {
+            EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONASTERISK);
+        }
     }
 }
 

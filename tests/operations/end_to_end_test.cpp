@@ -152,6 +152,51 @@ TEST(EndToEnd, NewProjectCheckedInEditedCheckedInAndOut) {
     EXPECT_EQ(world.read(world.workPath("util.c")), "util edits\n");
 }
 
+// The lists show names in lower case; the host's files keep theirs, and
+// a name may hold a blank or begin with "-".
+TEST(EndToEnd, NamesWithCapitalsBlanksAndDashesRoundTrip) {
+    World world;
+    world.project("tools");
+    const char* const names[] = {"Makefile", "my file.c", "-dash.c"};
+    for (const char* name : names) world.workFile(name, BaseTime, std::string(name) + " 1\n");
+    {
+        Ui ui;
+        OpenCheckIn(ui, [](Dialog& d) {
+            EXPECT_EQ(d.items(AvailableList), (Items{"-dash.c", "makefile", "my file.c"}));
+            d.click(SelectAllButton);
+            d.type(CommentField, "first");
+            d.click(IDOK);
+        });
+    }
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(world.exists(world.rcsPath(name)));
+        EXPECT_NE(Rlog(world, name).find("first"), std::string::npos);
+        world.workFile(name, RcsTime(name) + 2, std::string(name) + " 2\n");
+    }
+    {
+        Ui ui;
+        OpenCheckIn(ui, [](Dialog& d) {
+            EXPECT_EQ(d.items(SelectedList), (Items{"-dash.c", "makefile", "my file.c"}));
+            d.type(CommentField, "second");
+            d.click(IDOK);
+        });
+    }
+    ExpectNothingSuggested({});
+    for (const char* name : names) std::filesystem::remove(world.workPath(name));
+    DosFlushDirectoryCache();
+    {
+        Ui ui;
+        OpenCheckOut(ui, [](Dialog& d) {
+            EXPECT_EQ(d.items(SelectedList), (Items{"-dash.c", "makefile", "my file.c"}));
+            d.click(IDOK);
+        });
+    }
+    for (const char* name : names)
+        EXPECT_EQ(world.read(world.workPath(name)), std::string(name) + " 2\n") << name;
+    ExpectNothingSuggested({});
+}
+
 TEST(EndToEnd, WorkingFileGoneBeforeOkEndsTheRunCleanly) {
     World world;
     world.project("tools").workFile("a.c", BaseTime, "a\n").workFile("b.c", BaseTime, "b\n");

@@ -25,8 +25,9 @@ TEST(MainWindowCommands, MenuAndButtonsOpenCheckInAndCheckOut) {
 
     auto expect = [&](const char* templateName) {
         ui.onDialog(templateName, [templateName](Dialog& d) {
-            if (std::string(templateName) == "Checkin")
+            if (std::string(templateName) == "Checkin") {
                 EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
+            }
             d.click(IDCANCEL);
         });
     };
