@@ -111,7 +111,11 @@ void Pump(int milliseconds);
 bool EndSession();
 
 // Opens a dialog the way the program does (ModalDialog) and runs the
-// handler inside its modal loop. Gives the dialog's result.
+// handler inside its modal loop. Gives the dialog's result. The handler is
+// matched to this dialog by its template, so the message boxes of its
+// opening and the dialogs it opens may be scripted on a Ui beforehand.
+// Keys pressed in a main window go through the program's own loop handling
+// when the program has set it (SetMainLoopFilter).
 int RunDialog(const char* templateName, HWND owner, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM),
               std::function<void(Dialog&)> handler);
 
