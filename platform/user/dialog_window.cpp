@@ -98,8 +98,10 @@ void DialogWindow::layoutChildren() {
 void DialogWindow::closeEvent(QCloseEvent* event) {
     // The window's Close is a message to the window; only DestroyWindow
     // takes it away.
+    // A disabled window (the owner of a modal run) takes no input, its
+    // Close button included.
     event->ignore();
-    if (FindRecord(dialog_)) SendMessage(dialog_, WM_CLOSE, 0, 0);
+    if (isEnabled() && FindRecord(dialog_)) SendMessage(dialog_, WM_CLOSE, 0, 0);
 }
 
 void DialogWindow::moveEvent(QMoveEvent*) {

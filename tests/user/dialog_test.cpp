@@ -147,12 +147,16 @@ TEST(Modal, ANestedDialogDisablesItsOwnerUntilItEnds) {
     ui.onDialog("LayerTest", [&](Dialog& d) {
         outer = d.hwnd();
         d.click(NestedButton);
+        EXPECT_TRUE(d.isOpen());
         EXPECT_EQ(seen().nestedResult, 7);
         EXPECT_TRUE(d.enabled(IDCANCEL));
         d.click(IDCANCEL);
     });
     ui.onDialog("Nested", [&](Dialog& nested) {
         EXPECT_FALSE(IsWindowEnabled(outer));
+        Dialog(outer).close();  // a disabled owner's Close does nothing
+        EXPECT_TRUE(IsWindow(outer));
+        EXPECT_TRUE(nested.isOpen());
         EXPECT_EQ(nested.caption(), "Nested");
         nested.click(IDOK);
     });
