@@ -123,7 +123,7 @@ bool HasComma(const std::string& text) { return text.find(',') != std::string::n
 void OnOk(HWND dialog) {
     // A line that begins with a blank reads back as an empty slot: the name
     // loses its outer blanks.
-    std::string name = GetDlgItemString(dialog, NameEdit, ProjectNameLimit);
+    std::string name = CutText(GetDlgItemString(dialog, NameEdit), ProjectNameLimit);
     TrimBlanks(name);
     EditedProject.Name = name;
     if (name.empty()) return Refuse(dialog, "Project required.", NameEdit);
@@ -142,7 +142,7 @@ void OnOk(HWND dialog) {
     EditedProject.Mode = IsDlgButtonChecked(dialog, SpecExclude)   ? SpecExclude
                          : IsDlgButtonChecked(dialog, SpecInclude) ? SpecInclude
                                                                    : SpecIgnored;
-    EditedProject.FileSpecs = GetDlgItemString(dialog, SpecsEdit, FileSpecsLimit);
+    EditedProject.FileSpecs = CutText(GetDlgItemString(dialog, SpecsEdit), FileSpecsLimit);
     TrimBlanks(EditedProject.FileSpecs);
     if (EditedProject.FileSpecs.empty()) EditedProject.Mode = SpecIgnored;
     EnterDirectory(SavedDirectory);

@@ -66,11 +66,11 @@ void AddProjectRecord(const std::string& name, const std::string& workDir,
     if (ProjectTable.Count >= MaxProjects)
         return;
     ProjectRecord& slot = ProjectTable.Projects[ProjectTable.Count];
-    slot.Name = name.substr(0, ProjectNameLimit);
-    slot.WorkDir = workDir.substr(0, ProjectDirLimit);
-    slot.RcsDir = rcsDir.substr(0, ProjectDirLimit);
+    slot.Name = CutText(name, ProjectNameLimit);
+    slot.WorkDir = CutText(workDir, ProjectDirLimit);
+    slot.RcsDir = CutText(rcsDir, ProjectDirLimit);
     slot.Mode = mode;
-    slot.FileSpecs = fileSpecs.substr(0, FileSpecsLimit);
+    slot.FileSpecs = CutText(fileSpecs, FileSpecsLimit);
     ++ProjectTable.Count;
     SortProjectTable(ProjectTable);
 }
@@ -152,8 +152,18 @@ std::vector<std::string> SplitAtCommaRuns(const std::string& text) {
     return parts;
 }
 
+std::string CutText(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    // Back over the continuation bytes (10xxxxxx) to the letter's first byte.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 void TrimBlanks(std::string& text) {
-    std::string copy = text.substr(0, FileSpecsLimit);
+    std::string copy = CutText(text, FileSpecsLimit);
     std::string::size_type first = copy.find_first_not_of(" \t");
     if (first == std::string::npos) {
         text.clear();

@@ -69,5 +69,8 @@ bool MatchFileSpecList(const std::string& fileName, const std::string& list);
 // The non-empty parts of a text between commas: a run of commas is one
 // separator, and the parts keep their blanks.
 std::vector<std::string> SplitAtCommaRuns(const std::string& text);
+// The first `limit` bytes of a text, less the start of a multi-byte letter
+// that the limit would split, so that a cut text stays well-formed UTF-8.
+std::string CutText(const std::string& text, std::size_t limit);
 // Removes the spaces and tabs at both ends of a text of up to 127 characters.
 void TrimBlanks(std::string& text);

@@ -20,9 +20,9 @@ constexpr std::size_t CurrentDirReadLimit = 511;
 // A text key, cut to its width whatever the file holds.
 std::string ReadText(const char* key, const std::string& missing, std::size_t limit,
                      const std::string& fileName) {
-    return GetPrivateProfileString(SettingsSection, key, missing, static_cast<int>(limit + 1),
-                                   fileName)
-        .substr(0, limit);
+    return CutText(GetPrivateProfileString(SettingsSection, key, missing,
+                                           static_cast<int>(limit + 1), fileName),
+                   limit);
 }
 
 // A number key as a 16-bit setting. Values beyond the 16-bit range are held
@@ -79,9 +79,9 @@ bool ParseProjectLine(const std::string& value, ProjectRecord* project) {
         return false;
     std::vector<std::string> fields = SplitAtCommaRuns(value);
     auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
-    project->Name = field(0).substr(0, ProjectNameLimit);
-    project->WorkDir = field(1).substr(0, ProjectDirLimit);
-    project->RcsDir = field(2).substr(0, ProjectDirLimit);
+    project->Name = CutText(field(0), ProjectNameLimit);
+    project->WorkDir = CutText(field(1), ProjectDirLimit);
+    project->RcsDir = CutText(field(2), ProjectDirLimit);
     project->Mode = ReadMode(field(3));
     if (project->Mode != SpecExclude && project->Mode != SpecInclude && project->Mode != SpecIgnored)
         project->Mode = SpecIgnored;

@@ -366,3 +366,20 @@ TEST_F(ProjectsWorld, ACommaInADirectoryIsRefused) {
     });
     EXPECT_TRUE(ui.scriptDone());
 }
+
+TEST_F(ProjectsWorld, TextsCutToTheirWidthsNeverEndInHalfALetter) {
+    std::string work = MakeDir("alpha");
+    std::string rcs = MakeDir("alpha/rcs");
+    std::string accents;  // two bytes a letter: 50 bytes end inside one
+    for (int i = 0; i < 70; ++i) accents += "\xc3\xa9";
+    EditedProject = ProjectRecord{"", work, rcs, SpecInclude, ""};
+    Ui ui;
+    int result = OpenAddProject([&](Dialog& d) {
+        d.type(NameEdit, "a" + accents);
+        d.type(SpecsEdit, "*." + accents);
+        d.click(IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(EditedProject.Name, "a" + accents.substr(0, 48));
+    EXPECT_EQ(EditedProject.FileSpecs, "*." + accents.substr(0, 124));
+}

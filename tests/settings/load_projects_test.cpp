@@ -16,6 +16,11 @@ struct ProjectsCase {
 };
 
 const std::string N60(60, 'n');
+std::string Accents(int letters) {  // two bytes a letter
+    std::string text;
+    for (int i = 0; i < letters; ++i) text += "\xc3\xa9";
+    return text;
+}
 const std::string D140 = "c:\\" + std::string(137, 'd');
 // 31 patterns "*.xN," make 155 characters: 25 whole ones fit in 127.
 std::string LongList() {
@@ -67,6 +72,9 @@ const ProjectsCase projectCases[] = {
      "[Quillmark]\nProject1=" + N60 + "," + D140 + "," + D140 + ",153," + LongList() + "\n",
      {N60.substr(0, 50) + "|" + D140.substr(0, 127) + "|" + D140.substr(0, 127) + "|153|" +
       LongListCut()}},
+    {"a cut never ends in half a letter",
+     "[Quillmark]\nProject1=a" + Accents(30) + ",c:\\d" + Accents(70) + ",c:\\r,153,*.c\n",
+     {"a" + Accents(24) + "|c:\\d" + Accents(61) + "|c:\\r|153|*.c"}},
     {"a line beyond 511 characters keeps its first 511",
      "[Quillmark]\nProject1=t,c:\\t,c:\\r,153,*.c," + std::string(600, 'x') + "\n",
      {"t|c:\\t|c:\\r|153|*.c"}},
