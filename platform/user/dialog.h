@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <string>
@@ -46,6 +47,8 @@ private:
 class DialogWindow : public QWidget {
 public:
     explicit DialogWindow(HWND dialog);
+    // Puts the bar at the top (replacing and deleting one there); nullptr
+    // takes it away.
     void setMenuBar(QMenuBar* bar);
     QMenuBar* menuBar() const { return menuBar_; }
     DialogClient* client() const { return client_; }
@@ -60,7 +63,7 @@ protected:
 private:
     void layoutChildren();
     HWND dialog_;
-    QMenuBar* menuBar_ = nullptr;
+    QPointer<QMenuBar> menuBar_;
     DialogClient* client_ = nullptr;
 };
 

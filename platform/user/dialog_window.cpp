@@ -77,9 +77,15 @@ DialogWindow::DialogWindow(HWND dialog) : QWidget(nullptr, Qt::Dialog), dialog_(
 }
 
 void DialogWindow::setMenuBar(QMenuBar* bar) {
+    if (menuBar_ && menuBar_ != bar) {
+        menuBar_->hide();
+        menuBar_->deleteLater();
+    }
     menuBar_ = bar;
-    bar->setParent(this);
-    bar->show();
+    if (bar) {
+        bar->setParent(this);
+        bar->show();
+    }
     layoutChildren();
 }
 

@@ -314,10 +314,10 @@ HMENU GetMenu(HWND hwnd) {
 BOOL SetMenu(HWND hwnd, HMENU menu) {
     DialogState* dialog = DialogOf(hwnd);
     if (!dialog || !dialog->window) return FALSE;
-    if (QMenuBar* old = dialog->window->menuBar()) old->deleteLater();
     if (dialog->menu && dialog->menu != menu) FreeMenu(dialog->menu);
     dialog->menu = menu;
     if (menu) AttachMenuBar(hwnd, menu);
+    else dialog->window->setMenuBar(nullptr);
     return TRUE;
 }
 

@@ -97,6 +97,14 @@ TEST_F(MainWindowTest, MenuPicksOpenThePopupFirstAndGrayedItemsDoNothing) {
     EXPECT_EQ(GetMenuState(GetMenu(mainWindow), 7, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
     ui.menu(mainWindow, "&File", "Exit");
     EXPECT_FALSE(commanded(WM_COMMAND, 7));
+    // A menu put on afresh works; taking it away leaves the window whole.
+    ASSERT_TRUE(SetMenu(mainWindow, LoadMenu(GetAppInstance(), "layermenu")));
+    ui.menu(mainWindow, "&File", "E&xit");
+    EXPECT_TRUE(commanded(WM_COMMAND, 7));
+    SetMenu(mainWindow, 0);
+    EXPECT_EQ(GetMenu(mainWindow), 0u);
+    SetWindowPos(mainWindow, 0, 0, 0, 300, 120, SWP_NOMOVE | SWP_NOZORDER);
+    testdriver::Pump(0);
 }
 
 TEST_F(MainWindowTest, TheSystemMenuCarriesItsOwnItemsAndTheProgramsAdded) {
