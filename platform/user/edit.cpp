@@ -213,8 +213,10 @@ void MakeEdit(WindowRecord& record, const std::string& text, QWidget* parent) {
         bool wrap = !(record.style & (WS_HSCROLL | ES_AUTOHSCROLL));
         area->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         area->setPlainText(FromCrLf(text));
-        QObject::connect(area, &QPlainTextEdit::textChanged, area, [s, hwnd] {
-            if (!s->quiet) NotifyParent(hwnd, EN_CHANGE);
+        QObject::connect(area, &QPlainTextEdit::textChanged, area, [hwnd] {
+            // Looked up afresh: the widget may outlive its window by a moment.
+            auto* state = StateOf<EditState>(hwnd);
+            if (state && !state->quiet) NotifyParent(hwnd, EN_CHANGE);
         });
         s->area = area;
         record.widget = area;
@@ -230,8 +232,9 @@ void MakeEdit(WindowRecord& record, const std::string& text, QWidget* parent) {
         line->setAlignment(align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
         line->setMaxLength(SingleLineCapacity + 1);
         line->setText(ToQt(text));
-        QObject::connect(line, &QLineEdit::textChanged, line, [s, hwnd] {
-            if (!s->quiet) NotifyParent(hwnd, EN_CHANGE);
+        QObject::connect(line, &QLineEdit::textChanged, line, [hwnd] {
+            auto* state = StateOf<EditState>(hwnd);
+            if (state && !state->quiet) NotifyParent(hwnd, EN_CHANGE);
         });
         s->line = line;
         record.widget = line;

@@ -60,16 +60,20 @@ void MakeListBox(WindowRecord& record, const std::string&, QWidget* parent) {
     s->view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     s->view->setHorizontalScrollBarPolicy((record.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     s->view->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(s->view->selectionModel(), &QItemSelectionModel::selectionChanged, s->view, [s, hwnd, notify] {
-        if (s->programmatic) return;
+    // The state is looked up afresh: the widget may outlive its window by a
+    // moment, and say things while it goes.
+    QObject::connect(s->view->selectionModel(), &QItemSelectionModel::selectionChanged, s->view, [hwnd, notify] {
+        auto* s = StateOf<ListState>(hwnd);
+        if (!s || s->programmatic) return;
         QModelIndexList rows = s->view->selectionModel()->selectedRows();
         int now = rows.isEmpty() ? -1 : rows.first().row();
         if (now == s->current) return;
         s->current = now;
         if (notify) NotifyParent(hwnd, LBN_SELCHANGE);
     });
-    QObject::connect(s->view, &QAbstractItemView::doubleClicked, s->view, [s, hwnd, notify](const QModelIndex& index) {
-        if (s->programmatic || !index.isValid()) return;
+    QObject::connect(s->view, &QAbstractItemView::doubleClicked, s->view, [hwnd, notify](const QModelIndex& index) {
+        auto* s = StateOf<ListState>(hwnd);
+        if (!s || s->programmatic || !index.isValid()) return;
         if (index.row() != s->current) {
             s->current = index.row();
             if (notify) NotifyParent(hwnd, LBN_SELCHANGE);
