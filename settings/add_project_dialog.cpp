@@ -23,6 +23,11 @@ constexpr UINT BrowseTypes = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY;
 // return to it. Kept in the host's case so that it names that very directory.
 std::string SavedDirectory;
 
+// Set while the list shows a root in place of a directory of EditedProject
+// that could not be listed (gone, or its drive away): that root is no choice
+// of the user's and is not stored over the directory until the user browses.
+bool ShowingFallback = false;
+
 std::string LowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -43,18 +48,21 @@ bool ListPattern(HWND dialog, const std::string& directory) {
 // Lists a directory's subdirectories and drives, which makes it current. A
 // directory that is gone or cannot be read falls back to its drive's root,
 // and that to "c:\", so the dialog always shows a place to browse from.
-void ListDirectory(HWND dialog, const std::string& directory) {
-    if (ListPattern(dialog, directory)) return;
+// False when it had to fall back.
+bool ListDirectory(HWND dialog, const std::string& directory) {
+    if (ListPattern(dialog, directory)) return true;
     if (directory.size() >= 2 && directory[1] == ':' &&
         ListPattern(dialog, directory.substr(0, 2) + "\\"))
-        return;
+        return false;
     ListPattern(dialog, "c:\\");
+    return false;
 }
 
 bool BrowsingRcsDir(HWND dialog) { return IsDlgButtonChecked(dialog, RcsDirButton) != 0; }
 
 // The directory shown goes into the field of the mode being browsed.
 void StoreShownDirectory(HWND dialog) {
+    if (ShowingFallback) return;
     std::string shown = GetDlgItemString(dialog, BrowseText);
     if (BrowsingRcsDir(dialog)) EditedProject.RcsDir = shown;
     else EditedProject.WorkDir = shown;
@@ -68,7 +76,7 @@ void OnInitDialog(HWND dialog) {
     CheckRadioButton(dialog, WorkDirButton, RcsDirButton, WorkDirButton);
     EnableWindow(GetDlgItem(dialog, CreateButton), FALSE);
     SavedDirectory = DosGetCwd();
-    ListDirectory(dialog, EditedProject.WorkDir);
+    ShowingFallback = !ListDirectory(dialog, EditedProject.WorkDir);
     CheckRadioButton(dialog, SpecExclude, SpecIgnored, EditedProject.Mode);
     SetDlgItemText(dialog, SpecsEdit, EditedProject.FileSpecs.c_str());
 }
@@ -79,7 +87,7 @@ void OnBrowseMode(HWND dialog, int button) {
     const std::string& directory =
         button == RcsDirButton ? EditedProject.RcsDir : EditedProject.WorkDir;
     EnterDirectory(directory);
-    ListDirectory(dialog, directory);
+    ShowingFallback = !ListDirectory(dialog, directory);
     EnableWindow(GetDlgItem(dialog, CreateButton), button == RcsDirButton);
 }
 
@@ -95,9 +103,11 @@ void OnEnterEntry(HWND dialog) {
     }
     // A directory that cannot be entered leaves the current one listed again.
     ListDirectory(dialog, LowerCase(DosGetCwd()));
+    ShowingFallback = false;
 }
 
 void OnCreate(HWND dialog) {
+    ShowingFallback = false;  // Create works in the directory shown
     StoreShownDirectory(dialog);
     const std::string& rcsDir = EditedProject.RcsDir;
     std::string::size_type slash = rcsDir.rfind('\\');

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,48 @@ TEST_F(ProjectsWorld, DirectoriesThatAreGoneFallBackToARoot) {
             d.click(IDCANCEL);
         });
         EXPECT_TRUE(ui.messages().empty());
+    }
+}
+
+TEST_F(ProjectsWorld, DirectoriesThatAreAwayAreKeptUntilTheUserBrowses) {
+    // The drive of both directories is not there (a disk not mounted): the
+    // root shown instead is stored only when the user acts on it.
+    MakeDir("alpha");
+    struct Case {
+        const char* label;
+        std::function<void(Dialog&)> act;
+        const char* workDir;
+        const char* rcsDir;
+    };
+    const Case cases[] = {
+        {"switching modes only",
+         [](Dialog& d) {
+             d.click(RcsDirButton);
+             d.click(WorkDirButton);
+         },
+         "q:\\src", "q:\\src\\rcs"},
+        {"entering a directory", [](Dialog& d) { d.doubleClick(BrowseList, "[alpha]"); },
+         "c:\\alpha", "q:\\src\\rcs"},
+        {"creating rcs",
+         [](Dialog& d) {
+             d.click(RcsDirButton);
+             d.click(CreateButton);
+         },
+         "q:\\src", "c:\\rcs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EditedProject = ProjectRecord{"alpha", "q:\\src", "q:\\src\\rcs", SpecIgnored, ""};
+        Ui ui;
+        int result = OpenAddProject([&](Dialog& d) {
+            EXPECT_EQ(d.text(BrowseText), "c:\\");
+            c.act(d);
+            d.click(IDOK);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(ui.messages().empty());
+        EXPECT_EQ(EditedProject.WorkDir, c.workDir);
+        EXPECT_EQ(EditedProject.RcsDir, c.rcsDir);
     }
 }
 
