@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -66,6 +67,24 @@ TEST(HarbelFaults, NamesWithBlanksQuotesAndALeadingDashStayFileNames) {
             << name;
     }
     EXPECT_FALSE(world.exists(world.work() + "/x"));
+}
+
+// A working file that happens to carry a tool's name is a file, not the tool,
+// whatever empty or relative entries the PATH holds.
+TEST(HarbelFaults, AProgramInTheWorkingDirectoryNeverStandsInForTheTool) {
+    HarbelWorld world;
+    world.checkedIn("a.c", "a\n");
+    world.write(world.work() + "/rlog", "#!/bin/sh\necho impostor > ran\n");
+    chmod((world.work() + "/rlog").c_str(), 0755);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    for (const std::string& path : {":" + saved, ".:" + saved, "./:" + saved}) {
+        setenv("PATH", path.c_str(), 1);
+        HarbelRun r = world.run({"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")});
+        setenv("PATH", saved.c_str(), 1);
+        EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
+        EXPECT_FALSE(world.exists(world.work() + "/ran")) << path;
+        EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("Working file: a.c\n"), std::string::npos) << path;
+    }
 }
 
 TEST(HarbelFaults, AToolThatCannotBeFoundReleasesTheWait) {
