@@ -5,6 +5,7 @@
 // whatever happened.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,8 +108,13 @@ int RunOnce(Runner& runner, const std::vector<std::string>& args, bool keyboardI
     bool outputOpen = process.outputFd >= 0;
     bool reaped = false;
     int waitStatus = 0;
+    // Readable once the tool has ended: its end wakes the wait at once
+    // rather than at the next tick (the pipes close a moment before the
+    // tool can be reaped).
+    int endFd = static_cast<int>(syscall(SYS_pidfd_open, process.pid, 0));
 
     auto onReadable = [&](int fd) -> bool {
+        if (fd == endFd) return false;
         if (fd == runner.signalFd) {
             int s = TakeSignal(fd);
             if (s) runner.stopSignal = s;
@@ -148,7 +154,9 @@ int RunOnce(Runner& runner, const std::vector<std::string>& args, bool keyboardI
     };
     std::vector<int> fds = {process.consoleFd, runner.signalFd};
     if (process.outputFd >= 0) fds.push_back(process.outputFd);
+    if (endFd >= 0) fds.push_back(endFd);
     bool windowStayed = runner.host.runUntil(fds, onReadable, done);
+    if (endFd >= 0) close(endFd);
     runner.host.keyboardTo(-1);
     if (int s = TakeSignal(runner.signalFd)) runner.stopSignal = s;
     if (!windowStayed && !runner.stopSignal) runner.stopSignal = SIGHUP;
