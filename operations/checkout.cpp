@@ -38,9 +38,11 @@ void Ok(HWND dialog) {
     if (!WriteFileList(dialog, CheckOutLists.selected, CurrentRcsDir, "co.fil")) return;
     std::string commandLine =
         CheckOutCommandLine(IsDlgButtonChecked(dialog, LockBox) != 0, revision);
+    std::vector<SetAsideCopy> setAside;
     if (IsDlgButtonChecked(dialog, ForceCheckOutBox))
-        DeleteWorkingCopies(CheckOutLists.selected, CurrentWorkDir, CurrentRcsDir);
+        setAside = DeleteWorkingCopies(CheckOutLists.selected, CurrentWorkDir, CurrentRcsDir);
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    RestoreWorkingCopies(setAside);
     DosUnlink("co.fil");
     EndDialog(dialog, 1);
 }
@@ -85,7 +87,9 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
     EndListPass(available, selected, previous);
 }
 
-void DeleteWorkingCopies(HWND list, const std::string& workDir, const std::string& rcsDir) {
+std::vector<SetAsideCopy> DeleteWorkingCopies(HWND list, const std::string& workDir,
+                                              const std::string& rcsDir) {
+    std::vector<SetAsideCopy> setAside;
     DirectoryTimes rcsFiles;
     if (!rcsDir.empty()) rcsFiles = ScanDirectoryTimes(rcsDir);
     int count = ListItemCount(list);
@@ -98,7 +102,25 @@ void DeleteWorkingCopies(HWND list, const std::string& workDir, const std::strin
         // A project whose two directories are one: the "copy" is the RCS file.
         if (!rcsDir.empty() && DosToHostPath(working) == DosToHostPath(rcsDir + "\\" + name))
             continue;
-        DeleteFileForced(working);
+        if (!DosFileExists(working)) continue;
+        // A hidden name beside it, never one that exists already.
+        bool moved = false;
+        for (int n = 0; n < 100 && !moved; ++n) {
+            std::string aside = workDir + "\\." + name + ".forced" + (n ? std::to_string(n) : "");
+            if (!DosFileExists(aside) && DosRename(working, aside) == 0) {
+                setAside.push_back({working, aside});
+                moved = true;
+            }
+        }
+        if (!moved) DeleteFileForced(working);
+    }
+    return setAside;
+}
+
+void RestoreWorkingCopies(const std::vector<SetAsideCopy>& copies) {
+    for (const SetAsideCopy& copy : copies) {
+        if (DosFileExists(copy.working)) DeleteFileForced(copy.aside);
+        else DosRename(copy.aside, copy.working);
     }
 }
 

@@ -1,4 +1,5 @@
 // Through the dialogs with the real runner and GNU RCS.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -195,6 +196,47 @@ TEST(EndToEnd, NamesWithCapitalsBlanksAndDashesRoundTrip) {
     for (const char* name : names)
         EXPECT_EQ(world.read(world.workPath(name)), std::string(name) + " 2\n") << name;
     ExpectNothingSuggested({});
+}
+
+// Force check out takes the working copies away before the run; one that
+// the run cannot replace (its RCS file has no such symbolic name) comes back.
+TEST(EndToEnd, ForcedCheckOutKeepsACopyTheRunCannotReplace) {
+    World world;
+    world.project("tools").workFile("a.c", BaseTime, "a 1\n").workFile("b.c", BaseTime, "b 1\n");
+    Settings.DefLockCheckin = 1;
+    Settings.DefLockCheckout = 0;
+    Settings.ConfirmEmptySuggest = 0;
+    Ui ui;
+    OpenCheckIn(ui, [](Dialog& d) {
+        d.click(SelectAllButton);
+        d.type(CommentField, "both");
+        d.click(IDOK);
+    });
+    world.workFile("a.c", RcsTime("a.c") + 2, "a 2\n");
+    OpenCheckIn(ui, [](Dialog& d) {
+        EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
+        d.type(SymbolicNameField, "rel2");
+        d.type(CommentField, "a only");
+        d.click(IDOK);
+    });
+    ASSERT_NE(Rlog(world, "a.c").find("rel2: 1.2"), std::string::npos);
+    world.workFile("a.c", BaseTime, "a local\n").workFile("b.c", BaseTime, "b local\n");
+    std::filesystem::permissions(world.workPath("b.c"), std::filesystem::perms::owner_read);
+    OpenCheckOut(ui, [](Dialog& d) {
+        d.click(SelectAllButton);
+        d.click(ForceCheckOutBox);
+        d.type(RevisionField, "rel2");
+        d.click(IDOK);
+    });
+    EXPECT_EQ(world.read(world.workPath("a.c")), "a 2\n");
+    EXPECT_EQ(world.read(world.workPath("b.c")), "b local\n");
+    EXPECT_FALSE(Writable(world.workPath("b.c")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(world.workPath("")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".keep", "a.c", "b.c"}));
+    EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST(EndToEnd, WorkingFileGoneBeforeOkEndsTheRunCleanly) {
