@@ -102,7 +102,9 @@ std::vector<SetAsideCopy> DeleteWorkingCopies(HWND list, const std::string& work
         // A project whose two directories are one: the "copy" is the RCS file.
         if (!rcsDir.empty() && DosToHostPath(working) == DosToHostPath(rcsDir + "\\" + name))
             continue;
-        if (!DosFileExists(working)) continue;
+        DosFileInfo info;
+        if (DosStat(working, &info) != 0 || (info.attributes & DOS_A_SUBDIR)) continue;
+        working = workDir + "\\" + info.name;  // it comes back with its own spelling
         // A hidden name beside it, never one that exists already.
         bool moved = false;
         for (int n = 0; n < 100 && !moved; ++n) {

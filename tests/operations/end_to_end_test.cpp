@@ -202,7 +202,7 @@ TEST(EndToEnd, NamesWithCapitalsBlanksAndDashesRoundTrip) {
 // the run cannot replace (its RCS file has no such symbolic name) comes back.
 TEST(EndToEnd, ForcedCheckOutKeepsACopyTheRunCannotReplace) {
     World world;
-    world.project("tools").workFile("a.c", BaseTime, "a 1\n").workFile("b.c", BaseTime, "b 1\n");
+    world.project("tools").workFile("a.c", BaseTime, "a 1\n").workFile("Notes.txt", BaseTime, "b 1\n");
     Settings.DefLockCheckin = 1;
     Settings.DefLockCheckout = 0;
     Settings.ConfirmEmptySuggest = 0;
@@ -220,8 +220,8 @@ TEST(EndToEnd, ForcedCheckOutKeepsACopyTheRunCannotReplace) {
         d.click(IDOK);
     });
     ASSERT_NE(Rlog(world, "a.c").find("rel2: 1.2"), std::string::npos);
-    world.workFile("a.c", BaseTime, "a local\n").workFile("b.c", BaseTime, "b local\n");
-    std::filesystem::permissions(world.workPath("b.c"), std::filesystem::perms::owner_read);
+    world.workFile("a.c", BaseTime, "a local\n").workFile("Notes.txt", BaseTime, "b local\n");
+    std::filesystem::permissions(world.workPath("Notes.txt"), std::filesystem::perms::owner_read);
     OpenCheckOut(ui, [](Dialog& d) {
         d.click(SelectAllButton);
         d.click(ForceCheckOutBox);
@@ -229,13 +229,13 @@ TEST(EndToEnd, ForcedCheckOutKeepsACopyTheRunCannotReplace) {
         d.click(IDOK);
     });
     EXPECT_EQ(world.read(world.workPath("a.c")), "a 2\n");
-    EXPECT_EQ(world.read(world.workPath("b.c")), "b local\n");
-    EXPECT_FALSE(Writable(world.workPath("b.c")));
+    EXPECT_EQ(world.read(world.workPath("Notes.txt")), "b local\n");
+    EXPECT_FALSE(Writable(world.workPath("Notes.txt")));
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(world.workPath("")))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".keep", "a.c", "b.c"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".keep", "Notes.txt", "a.c"}));
     EXPECT_TRUE(ui.messages().empty());
 }
 
