@@ -198,7 +198,7 @@ TEST(MessageBoxes, AnUnexpectedBoxFailsTheTestAndIsCancelled) {
 TEST(Timers, TimersPostToTheirWindowAndTheSupplyRunsOut) {
     RunLayerDialog([](Dialog& d) {
         d.click(TimerButton);
-        testdriver::Pump(60);
+        for (int i = 0; i < 200 && seen().timers == 0; ++i) testdriver::Pump(10);
         EXPECT_GT(seen().timers, 0);
         EXPECT_TRUE(KillTimer(d.hwnd(), 5));
         int before = seen().timers;
