@@ -44,12 +44,14 @@ public:
     // Starts the watcher; kill: end harbel with SIGKILL instead of letting
     // it finish; holdMs: how long the command is held after it started.
     void watch(bool kill, int holdMs = 0) {
-        thread_ = std::thread([this, kill, holdMs] {
+        // The runner of an earlier command must not be taken for this one's.
+        const int earlier = LastExecProcessId();
+        thread_ = std::thread([this, kill, holdMs, earlier] {
             int fd = open(fifo_.c_str(), O_WRONLY);  // returns once harbel opened it
-            int pid = 0;
-            for (int i = 0; i < 500 && pid <= 0; ++i) {
+            int pid = earlier;
+            for (int i = 0; i < 500 && (pid <= 0 || pid == earlier); ++i) {
                 pid = LastExecProcessId();
-                if (pid <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (pid <= 0 || pid == earlier) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
             std::string arguments((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
