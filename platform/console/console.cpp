@@ -236,7 +236,16 @@ bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<bool(int f
 
 void ConsoleWaitForKey(const std::string& prompt, bool bringIntoView) {
     if (!console.view || console.view->closed) return;
+    // The prompt stands apart from the tool's output; a failure in red.
+    int promptStart = console.view->document()->characterCount() - 1;
     console.view->feed(prompt);
+    QTextCursor cursor(console.view->document());
+    cursor.setPosition(promptStart);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(bringIntoView ? QColor(255, 110, 95) : QColor(120, 200, 255));
+    format.setFontWeight(QFont::Bold);
+    cursor.mergeCharFormat(format);
     if (bringIntoView) console.view->bringBack();
     console.view->setFocus();
     console.view->waitingForKey = true;
