@@ -214,7 +214,7 @@ int RunModalDialog(HWND hwnd, HWND owner) {
                 quitCode = static_cast<int>(msg.wParam);
                 break;
             }
-            if (!IsDialogMessage(hwnd, &msg)) {
+            if (!IsDialogMessage(DialogForKeys(hwnd, msg), &msg)) {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }

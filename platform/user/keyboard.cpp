@@ -59,6 +59,9 @@ public:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget) return false;
+        // A disabled window (the owner of a modal run) takes no keys; Qt
+        // hands this filter the keys of disabled widgets all the same.
+        if (!widget->isEnabled()) return false;
         // Popups (a combo box's list, menus) and a menu bar that has the
         // keyboard keep their own keys.
         if (widget->window()->windowType() == Qt::Popup || qobject_cast<QMenuBar*>(widget)) return false;

@@ -35,6 +35,10 @@ void KillWindowTimers(HWND hwnd);
 // theirs can still be running.
 void CollectDestroyedWidgets();
 
+// The dialog whose keyboard a message meets while the modal dialog runs:
+// the modal one, or a modeless dialog the modal run leaves enabled (one the
+// modal dialog opened beside itself), which keeps its own keys.
+HWND DialogForKeys(HWND modal, const MSG& msg);
 // Routes one message as the loop that would fetch it does: the innermost
 // modal dialog's navigation, else the program's main-loop filter and the
 // modeless dialogs' navigation, else translate and dispatch.

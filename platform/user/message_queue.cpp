@@ -144,10 +144,15 @@ void CollectDestroyedWidgets() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+HWND DialogForKeys(HWND modal, const MSG& msg) {
+    HWND top = TopLevelOf(msg.hwnd);
+    return top && top != modal && IsDialogWindow(top) && IsWindowEnabled(top) ? top : modal;
+}
+
 void RouteMessage(MSG* msg) {
     HWND modal = InnermostModal();
     if (modal) {
-        if (!IsDialogMessage(modal, msg)) {
+        if (!IsDialogMessage(DialogForKeys(modal, *msg), msg)) {
             TranslateMessage(msg);
             DispatchMessage(msg);
         }

@@ -38,7 +38,10 @@ TEST(AboutBox, AuthorBoxDisablesItUntilClosed) {
         EXPECT_EQ(author.caption(), "Author");
         EXPECT_TRUE(IsWindowVisible(AuthorWindow));
         EXPECT_FALSE(IsWindowEnabled(about.hwnd()));
-        about.click(IDOK);  // no effect while the Author box is open
+        // No effect while the Author box is open: its OK, its Close, Esc.
+        about.click(IDOK);
+        about.close();
+        about.key(IDOK, VK_ESCAPE);
         EXPECT_TRUE(about.isOpen());
         // The animation goes on meanwhile.
         EXPECT_TRUE(NextFrameDrawn(ui));
@@ -47,13 +50,19 @@ TEST(AboutBox, AuthorBoxDisablesItUntilClosed) {
         EXPECT_FALSE(IsWindow(author.hwnd()));
         EXPECT_TRUE(IsWindowEnabled(about.hwnd()));
 
-        // Closed from its system menu.
-        about.click(160);
-        ASSERT_NE(AuthorWindow, 0u);
-        Dialog again(AuthorWindow);
-        again.close();
-        EXPECT_EQ(AuthorWindow, 0u);
-        EXPECT_TRUE(IsWindowEnabled(about.hwnd()));
+        // Closed from its system menu, and by Esc.
+        for (bool byEscape : {false, true}) {
+            about.click(160);
+            ASSERT_NE(AuthorWindow, 0u);
+            Dialog again(AuthorWindow);
+            if (byEscape) {
+                again.key(IDOK, VK_ESCAPE);
+            } else {
+                again.close();
+            }
+            EXPECT_EQ(AuthorWindow, 0u);
+            EXPECT_TRUE(IsWindowEnabled(about.hwnd()));
+        }
 
         about.key(IDOK, VK_ESCAPE);
     });
