@@ -258,11 +258,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string privateDirectory = PrivateDirectory();
+    std::string privateDirectory;
     if (words.size() < 3) {
         runner.host.write("harbel: usage: harbel [--show=N] OUTPUT INPUT COMMAND [ARGUMENTS...]\n");
         Fail(runner, ExitBadInput);
-    } else if (privateDirectory.empty()) {
+    } else if ((privateDirectory = PrivateDirectory()).empty()) {
         runner.host.write(std::string("harbel: cannot make a private directory: ") + std::strerror(errno) + "\n");
         Fail(runner, ExitBadInput);
     } else {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +37,13 @@ RunnerWorld::RunnerWorld() {
         loaded = true;
     }
     std::filesystem::create_directories(work() + "/RCS");
+    // What a runner killed in a test leaves of its private directory goes
+    // with the drives.
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp) savedTmpDir_ = tmp;
+    hadTmpDir_ = tmp != nullptr;
+    std::filesystem::create_directories(drives.root() + "/tmp");
+    setenv("TMPDIR", (drives.root() + "/tmp").c_str(), 1);
     DosFlushDirectoryCache();
     DosChangeDrive(3);
     EXPECT_EQ(DosChangeDir("C:\\proj"), 0);
@@ -45,6 +53,10 @@ RunnerWorld::RunnerWorld() {
 
 RunnerWorld::~RunnerWorld() {
     if (dialog_) DestroyWindow(dialog_);
+    if (hadTmpDir_)
+        setenv("TMPDIR", savedTmpDir_.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 std::string RunnerWorld::read(const std::string& hostPath) const {

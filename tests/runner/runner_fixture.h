@@ -28,4 +28,6 @@ public:
     testdriver::TempDrives drives;
 private:
     HWND dialog_ = 0;
+    std::string savedTmpDir_;
+    bool hadTmpDir_ = false;
 };
