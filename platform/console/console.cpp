@@ -169,13 +169,21 @@ bool ConsoleOpen(int* argc, char** argv, const std::string& title, int showState
     if (!ConsoleDisplayAvailable()) return false;
     // A display that cannot be reached falls back to no window at all
     // rather than ending the runner before it has released the wait.
-    if (!std::getenv("QT_QPA_PLATFORM")) {
+    const char* asked = std::getenv("QT_QPA_PLATFORM");
+    if (!asked || !*asked) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         setenv("QT_QPA_PLATFORM", wayland && *wayland ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
+    } else if (!std::strstr(asked, "offscreen")) {
+        // A platform asked for by name aborts the program when it fails.
+        setenv("QT_QPA_PLATFORM", (std::string(asked) + ";offscreen").c_str(), 1);
     }
     console.app = std::make_unique<QApplication>(*argc, argv);
     QString platform = QGuiApplication::platformName();
-    if (platform == "offscreen" || platform == "minimal") return false;
+    if (platform == "offscreen" || platform == "minimal") {
+        // Gone before exit: destroyed among the exit handlers it crashes.
+        console.app.reset();
+        return false;
+    }
     console.view = new ConsoleView;
     console.view->setWindowTitle(QString::fromStdString(title));
     console.view->setReadOnly(true);

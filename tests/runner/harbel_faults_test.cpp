@@ -87,6 +87,29 @@ TEST(HarbelFaults, AProgramInTheWorkingDirectoryNeverStandsInForTheTool) {
     }
 }
 
+// A display that is named but cannot be reached gives a windowless run that
+// does the command and ends cleanly.
+TEST(HarbelFaults, AnUnreachableDisplayGivesAWindowlessRun) {
+    HarbelWorld world;
+    world.checkedIn("a.c", "a\n");
+    const std::string savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", ":9731", 1);
+    for (const char* platform : {"", "xcb"}) {
+        if (*platform)
+            setenv("QT_QPA_PLATFORM", platform, 1);
+        else
+            unsetenv("QT_QPA_PLATFORM");
+        HarbelRun r = world.run({"rlog.tmp", "con:", "rlog", "-h", world.dosRcs("a.c")});
+        EXPECT_EQ(r.status, 0) << "platform \"" << platform << "\"\n" << r.output;
+        EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("Working file: a.c\n"), std::string::npos) << platform;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (savedDisplay.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
 TEST(HarbelFaults, AToolThatCannotBeFoundReleasesTheWait) {
     HarbelWorld world;
     HarbelRun r = world.run({"con:", "con:", "no-such-rcs-tool", "-x"});
