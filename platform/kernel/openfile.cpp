@@ -76,9 +76,17 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
     of->szPathName[0] = '\0';
     const std::string name = fileName ? fileName : "";
     if (!AcceptableFileName(name)) return Fail(of, ErrorPathNotFound);
+    // The parser refuses a name longer than a DOS path; the opens take any
+    // name the host can reach.
+    if ((style & OF_PARSE) && name.size() > MaxPathChars) return Fail(of, ErrorPathNotFound);
     const std::string full = DosFullPath(name);
-    if (full.empty() || full.size() > MaxPathChars) return Fail(of, ErrorPathNotFound);
-    std::memcpy(of->szPathName, full.c_str(), full.size() + 1);
+    if (full.empty()) return Fail(of, ErrorPathNotFound);
+    // A host's current directory can be deeper than any DOS one, so a name
+    // is never judged by it: when the qualified form does not fit the record,
+    // the record keeps the name as given (which names the same file), or
+    // stays empty when that does not fit either.
+    const std::string& shown = full.size() <= MaxPathChars ? full : name.size() <= MaxPathChars ? name : std::string();
+    std::memcpy(of->szPathName, shown.c_str(), shown.size() + 1);
     if (style & OF_PARSE) return 0;
 
     if (style & OF_DELETE) return DosUnlink(name) == 0 ? 1 : Fail(of, ErrorFromErrno());

@@ -41,6 +41,35 @@ TEST_F(OpenFileTest, ParseQualifiesGoodNamesAndRefusesBadOnes) {
     }
 }
 
+// A host directory can be far deeper than a DOS one: a bare name there is
+// still a good name, and files there still open.
+TEST_F(OpenFileTest, ADeepCurrentDirectoryRefusesNoName) {
+    const std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f');
+    MakeDir(deep);
+    std::string dosDeep = deep;
+    for (char& c : dosDeep)
+        if (c == '/') c = '\\';
+    ASSERT_EQ(DosChangeDir("C:\\" + dosDeep), 0);
+    ASSERT_GT(DosGetCwd().size(), 127u);
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile("verdex.ini", &of, OF_PARSE), 0);
+    EXPECT_STREQ(of.szPathName, "verdex.ini");
+    EXPECT_EQ(OpenFile("a*.ini", &of, OF_PARSE), HFILE_ERROR);
+    EXPECT_EQ(OpenFile("C:\\short.ini", &of, OF_PARSE), 0);
+    EXPECT_STREQ(of.szPathName, "C:\\short.ini");
+
+    HFILE file = OpenFile("ci.fil", &of, OF_CREATE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "main.c\n", 7), 7);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(Read(Host(deep + "/ci.fil")), "main.c\n");
+    const std::string longPath = "C:\\" + dosDeep + "\\ci.fil";
+    file = OpenFile(longPath.c_str(), &of, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_STREQ(of.szPathName, "");  // neither form fits the record
+}
+
 TEST_F(OpenFileTest, CreateExistReadAndWrite) {
     OFSTRUCT of;
     EXPECT_EQ(OpenFile("sem.tmp", &of, OF_EXIST), HFILE_ERROR);
