@@ -118,7 +118,9 @@ struct OFSTRUCT {
     char szPathName[128] = {};
 };
 // OF_PARSE: qualifies the name into szPathName, returns 0, or HFILE_ERROR for
-// a name DOS would refuse (bad characters, empty base name, too long).
+// a name DOS would refuse (bad characters, empty base name, longer than 127).
+// A qualified form longer than 127 (a deep current directory) is no error for
+// any style: szPathName then holds the name as given ("" when that is longer).
 // OF_EXIST: tests for the file and closes it. OF_CREATE: creates or
 // truncates. OF_READ/OF_WRITE/OF_READWRITE: opens. HFILE_ERROR on failure.
 HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style);
@@ -163,6 +165,12 @@ std::string ProgramDirectory();
 // True when another copy of the program runs for this user. The first caller
 // holds a lock for the life of the process.
 bool AnotherInstanceRunning(const char* programName);
+
+// ---- Texts ------------------------------------------------------------------
+// Widths count bytes, as the system's buffers do. The length of the longest
+// start of the text that fits in maxBytes and does not end inside a letter
+// of UTF-8 (a byte that is no UTF-8 counts as a letter of its own).
+std::size_t Utf8FitLength(const std::string& text, std::size_t maxBytes);
 
 // ---- Environment ----------------------------------------------------------
 // getenv for the system's code: "" when not defined, and *defined tells.

@@ -85,7 +85,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // MAKELPARAM(start, end) in lParam (start -1 removes the selection, end -1 is
 // the end of the text) and EM_GETSEL gives MAKELONG(start, end); string
 // parameters travel as const char* in lParam; LB_GETTEXT copies the whole
-// item into a buffer the caller sized by LB_GETTEXTLEN.
+// item into a buffer the caller sized by LB_GETTEXTLEN. EM_LIMITTEXT limits
+// the typed text in bytes of UTF-8 (a line end as the two of CR LF), the
+// unit of WM_GETTEXTLENGTH and of the program's widths; positions count
+// letters.
 
 // ---- Dialogs ----------------------------------------------------------------
 // A modal run of the template (found by name without regard to case), owner
@@ -101,6 +104,7 @@ int GetDlgCtrlID(HWND control);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 int GetDlgItemText(HWND dialog, int id, char* buffer, int size);
+// The control's text, cut to maxLength bytes without splitting a letter.
 std::string GetDlgItemString(HWND dialog, int id, int maxLength = 32767);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);

@@ -273,7 +273,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     }
     std::string value;
     if (!LookUp(content, section, key, &value)) value = defaultValue ? defaultValue : "";
-    const size_t n = std::min(value.size(), static_cast<size_t>(size - 1));
+    const size_t n = Utf8FitLength(value, static_cast<size_t>(size - 1));
     std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -285,7 +285,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     std::string value;
     if (!LookUp(ReadProfile(fileName), section, key, &value)) value = defaultValue;
     if (maxLength < 0) maxLength = 0;
-    if (value.size() > static_cast<size_t>(maxLength)) value.resize(static_cast<size_t>(maxLength));
+    value.resize(Utf8FitLength(value, static_cast<size_t>(maxLength)));
     return value;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/kernel.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_loop.h"
@@ -324,7 +325,7 @@ std::string GetDlgItemString(HWND dialog, int id, int maxLength) {
     HWND control = GetDlgItem(dialog, id);
     if (!control) return {};
     std::string text = GetWindowString(control);
-    if (maxLength >= 0 && text.size() > static_cast<std::size_t>(maxLength)) text.resize(static_cast<std::size_t>(maxLength));
+    if (maxLength >= 0) text.resize(Utf8FitLength(text, static_cast<std::size_t>(maxLength)));
     return text;
 }
 

@@ -1,9 +1,12 @@
 // Edit controls: single-line (QLineEdit) and multi-line (QPlainTextEdit)
 // with the text limit, letter case, selection, undo, clipboard and tab
 // stops of the Win16 edit. Multi-line text travels with CR LF line ends and
-// positions count a line end as two characters, as the program expects.
+// positions count a line end as two characters, as the program expects. The
+// limit counts bytes of that text, as the program's widths do, so a text
+// that fits the edit fits the program's buffer too.
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,6 +38,9 @@ std::string ToCrLf(const QString& text) {
     return FromQt(q);
 }
 
+// What a text costs against the limit: its bytes, a line end as CR LF.
+int Cost(const QString& text) { return static_cast<int>(text.toUtf8().size() + text.count('\n')); }
+
 struct EditState : WindowState {
     HWND hwnd = 0;
     QLineEdit* line = nullptr;
@@ -64,15 +70,12 @@ struct EditState : WindowState {
         }
     }
     // The length as the program counts it.
-    int length() const {
-        if (line) return static_cast<int>(line->text().size());
-        QString t = area->toPlainText();
-        return static_cast<int>(t.size() + t.count('\n'));
-    }
+    int length() const { return Cost(line ? line->text() : area->toPlainText()); }
     int selectedLength() const {
-        if (line) return static_cast<int>(line->selectedText().size());
+        if (line) return Cost(line->selectedText());
         QString t = area->textCursor().selectedText();
-        return static_cast<int>(t.size() + t.count(QChar(0x2029)));
+        t.replace(QChar(0x2029), QChar('\n'));
+        return Cost(t);
     }
     QString cased(QString text) const {
         if (lower) return text.toLower();
@@ -82,15 +85,17 @@ struct EditState : WindowState {
     // What fits of an insertion; the control reports when it had to cut.
     QString fit(QString text) {
         int room = limit - (length() - selectedLength());
-        int cost = static_cast<int>(text.size() + text.count('\n'));
-        if (cost <= room) return text;
+        if (Cost(text) <= room) return text;
         QString kept;
         int used = 0;
-        for (QChar c : text) {
-            int n = c == '\n' ? 2 : 1;
-            if (used + n > room) break;
-            kept += c;
-            used += n;
+        for (qsizetype i = 0; i < text.size();) {
+            qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            QString letter = text.mid(i, n);
+            int cost = Cost(letter);
+            if (used + cost > room) break;
+            kept += letter;
+            used += cost;
+            i += n;
         }
         NotifyParent(hwnd, atCapacity ? EN_ERRSPACE : EN_MAXTEXT);
         return kept;
@@ -150,7 +155,8 @@ bool EditKey(Base* widget, EditState* state, QKeyEvent* event) {
         return true;
     }
     QString text = event->text();
-    bool typing = !text.isEmpty() && (text[0].isPrint() || text[0] == '\r') &&
+    char32_t first = text.isEmpty() ? 0 : text.toUcs4().value(0);
+    bool typing = !text.isEmpty() && (QChar::isPrint(first) || first == '\r') &&
                   !(event->modifiers() & Qt::ControlModifier) && !widget->isReadOnly();
     if (!typing) return false;
     if (text[0] == '\r') {
@@ -178,6 +184,17 @@ protected:
             }
         }
         if (!EditKey(this, StateOf<EditState>(hwnd_), event)) Base::keyPressEvent(event);
+    }
+    // What an input method composes (accents, other scripts) is typing too.
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        auto* state = StateOf<EditState>(hwnd_);
+        QString commit = event->commitString();
+        if (!state || commit.isEmpty() || this->isReadOnly()) return Base::inputMethodEvent(event);
+        QString kept = state->fit(state->cased(commit));
+        if (kept == commit) return Base::inputMethodEvent(event);
+        QInputMethodEvent changed(event->preeditString(), event->attributes());
+        changed.setCommitString(kept, event->replacementStart(), event->replacementLength());
+        Base::inputMethodEvent(&changed);
     }
     void focusInEvent(QFocusEvent* event) override {
         Base::focusInEvent(event);

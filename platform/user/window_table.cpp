@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/kernel.h"
+
 namespace user {
 
 namespace {
@@ -122,7 +124,7 @@ std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
 int CopyToBuffer(const std::string& text, char* buffer, int size) {
     if (!buffer || size <= 0) return 0;
-    int n = static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1)));
+    int n = static_cast<int>(Utf8FitLength(text, static_cast<std::size_t>(size - 1)));
     std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
     buffer[n] = '\0';
     return n;

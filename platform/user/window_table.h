@@ -75,7 +75,7 @@ void SendIdle(HWND dialog);
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
 // Copies a text into a caller's buffer of the given size, as WM_GETTEXT
-// does; gives the number of bytes copied.
+// does, never ending inside a letter; gives the number of bytes copied.
 int CopyToBuffer(const std::string& text, char* buffer, int size);
 
 }  // namespace user

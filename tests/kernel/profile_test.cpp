@@ -69,7 +69,8 @@ TEST_F(Profile, WritesSingleKeysInPlace) {
 TEST_F(Profile, ReadsValuesAsTheSystemDoes) {
     Write(profile + "/verdex.ini",
           "WinPos=0,0\r\n[Other]\r\nTabStop=4\r\n[quillMARK]\r\n  WinPos = 10,20 \r\n;TabStop=3\r\n"
-          "FontName=Courier=New\r\nEmpty=\r\nIconic=12abc\r\nNeg=-5\r\nJunk=abc\r\nBlank=\t 7\r\n");
+          "FontName=Courier=New\r\nEmpty=\r\nIconic=12abc\r\nNeg=-5\r\nJunk=abc\r\nBlank=\t 7\r\n"
+          "CurrProject=caf\xC3\xA9s\r\n");
     struct Case {
         const char *key, *defaultValue;
         int size;
@@ -81,6 +82,8 @@ TEST_F(Profile, ReadsValuesAsTheSystemDoes) {
         {"FontName", "", 41, "Courier=New"},
         {"Empty", "d", 10, ""},
         {"Missing", nullptr, 10, ""},
+        {"CurrProject", "", 5, "caf"},  // a cut never keeps half a letter
+        {"CurrProject", "", 6, "caf\xC3\xA9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -91,6 +94,7 @@ TEST_F(Profile, ReadsValuesAsTheSystemDoes) {
         EXPECT_STREQ(buffer, c.expected);
     }
     EXPECT_EQ(GetPrivateProfileString("Quillmark", "WinPos", "", 3, "verdex.ini"), "10,");
+    EXPECT_EQ(GetPrivateProfileString("Quillmark", "CurrProject", "", 4, "verdex.ini"), "caf");
     EXPECT_EQ(GetPrivateProfileString("Nowhere", "WinPos", "10,10", 15, "verdex.ini"), "10,10");
     EXPECT_EQ(GetPrivateProfileString("Quillmark", "WinPos", "10,10", 15, "absent.ini"), "10,10");
 

@@ -1,6 +1,10 @@
 // The dialog manager and its controls, as a user drives them.
 #include <gtest/gtest-spi.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
+
+#include "platform/user/window_table.h"
 #include "tests/user/layer_fixture.h"
 
 namespace layertest {
@@ -79,6 +83,32 @@ TEST(Edits, TypedTextIsLowerCasedAndCutAtTheLimit) {
         EXPECT_EQ(d.text(Comment), "Longer Than Eight");
         d.clear(Comment);
         EXPECT_EQ(d.text(Comment), "");
+        d.click(IDCANCEL);
+    });
+}
+
+// The limit counts bytes, as the program's widths do: a name typed with
+// accents never holds more than the program keeps of it.
+TEST(Edits, TheLimitCountsBytesWhateverMakesTheLetters) {
+    RunLayerDialog([](Dialog& d) {
+        d.type(Comment, "\xC3\x89T\xC3\x89S\xC3\x80\xC3\x80");  // ÉTÉSÀÀ
+        EXPECT_EQ(d.text(Comment), "\xC3\xA9t\xC3\xA9s\xC3\xA0");  // 8 bytes: étésà
+        EXPECT_TRUE(seen().notificationSeen(Comment, EN_MAXTEXT));
+        EXPECT_EQ(GetDlgItemString(d.hwnd(), Comment, 7), "\xC3\xA9t\xC3\xA9s");
+        char buffer[5];
+        EXPECT_EQ(GetDlgItemText(d.hwnd(), Comment, buffer, sizeof buffer), 3);
+        EXPECT_STREQ(buffer, "\xC3\xA9t");
+        // A letter an input method composes is held to the same limit.
+        QWidget* edit = user::WidgetOf(d.item(Comment));
+        d.clear(Comment);
+        d.type(Comment, "abcdefg");
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf8("\xC3\x9C"));  // Ü: two bytes, one left
+        QApplication::sendEvent(edit, &composed);
+        EXPECT_EQ(d.text(Comment), "abcdefg");
+        d.clear(Comment);
+        QApplication::sendEvent(edit, &composed);
+        EXPECT_EQ(d.text(Comment), "\xC3\xBC") << "lower-cased like typed text";
         d.click(IDCANCEL);
     });
 }
