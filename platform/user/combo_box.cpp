@@ -97,9 +97,13 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         s->combo->setCurrentIndex(found);
         return found;
     }
-    case WM_SETREDRAW:
-        m.setLive(wParam != 0);
+    case WM_SETREDRAW: {
+        // Showing the changed items afresh resets the model, after which the
+        // box would choose its first entry: the choice is the program's.
+        int current = s->combo->currentIndex();
+        if (m.setLive(wParam != 0)) s->combo->setCurrentIndex(current < m.count() ? current : -1);
         return DefWindowProc(hwnd, message, wParam, lParam);
+    }
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -127,6 +127,34 @@ TEST(Combos, TheUsersChoiceNotifiesAndTheProgramsDoesNot) {
     });
 }
 
+// Entries the program adds select nothing, and a selection survives any run
+// of adds, with redrawing off or on.
+TEST(Combos, AddingNeverChangesTheSelection) {
+    RunLayerDialog([](Dialog& d) {
+        auto send = [&](UINT message, WPARAM wParam = 0, const char* text = nullptr) {
+            return SendDlgItemMessage(d.hwnd(), Project, message, wParam, reinterpret_cast<LPARAM>(text));
+        };
+        EXPECT_EQ(send(CB_GETCURSEL), CB_ERR);
+        send(CB_RESETCONTENT);
+        EXPECT_EQ(send(CB_ADDSTRING, 0, "tools"), 0);
+        EXPECT_EQ(send(CB_GETCURSEL), CB_ERR) << "the first entry of an empty box is not chosen";
+        EXPECT_EQ(d.selected(Project), "");
+        send(WM_SETREDRAW, FALSE);
+        send(CB_ADDSTRING, 0, "apps");
+        send(WM_SETREDRAW, TRUE);
+        EXPECT_EQ(send(CB_GETCURSEL), CB_ERR);
+        send(CB_SETCURSEL, 1);
+        send(WM_SETREDRAW, FALSE);
+        send(CB_ADDSTRING, 0, "Base");
+        send(CB_ADDSTRING, 0, "zeta");
+        send(WM_SETREDRAW, TRUE);
+        EXPECT_EQ(send(CB_GETCURSEL), 2);
+        EXPECT_EQ(d.selected(Project), "tools");
+        EXPECT_EQ(d.items(Project), (Items{"apps", "Base", "tools", "zeta"}));
+        d.click(IDCANCEL);
+    });
+}
+
 struct KeyCase {
     const char* name;
     std::function<void(Dialog&)> act;
