@@ -1,5 +1,6 @@
 // Path resolution in one directory of 10,000 files: names given in another
-// letter case (the fall-back, served from one scan) and exact names.
+// letter case (the fall-back, served from one scan), exact names, and names
+// that are not there, asked right after the directory was written.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,17 +54,26 @@ int main() {
     // Just written: every hit of the fall-back is confirmed on disk.
     const double otherCaseFresh = LookUpAll("FILE%05d.TXT", &found);
     const double exact = LookUpAll("File%05d.txt", &found);
+    // Just changed again: a miss looks again only while a change could
+    // still hide behind the time stamp the scan saw.
+    const std::string marker = dir + "/changed";
+    close(open(marker.c_str(), O_CREAT | O_WRONLY, 0644));
+    unlink(marker.c_str());
+    DosFlushDirectoryCache();
+    size_t none = 0;
+    const double missesFresh = LookUpAll("Other%05d.txt", &none);
     // A directory left alone for a while: its scan alone answers.
     const timespec anHourAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
     utimensat(AT_FDCWD, dir.c_str(), anHourAgo, 0);
     DosFlushDirectoryCache();
     const double otherCaseSettled = LookUpAll("file%05d.TXT", &found);
     std::filesystem::remove_all(dir);
-    if (found != 3u * FileCount) {
+    if (found != 3u * FileCount || none != 0) {
         std::fprintf(stderr, "path_lookup: %zu of %d names found\n", found, 3 * FileCount);
         return 1;
     }
     Print("path lookup: 10,000 other-case, fresh dir", otherCaseFresh, "ms");
+    Print("path lookup: 10,000 missing names, fresh dir", missesFresh, "ms");
     Print("path lookup: 10,000 other-case, settled dir", otherCaseSettled, "ms");
     Print("path lookup: 10,000 exact names", exact, "ms");
     return 0;

@@ -34,6 +34,18 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Whether a change after the scan could still carry the time stamp the scan
+// saw. A stamp with a fraction of a second comes from a fine clock (the
+// kernel's coarse clock, whose tick is a few milliseconds), so that window
+// soon closes; a whole second may come from a file system that counts in
+// seconds or in two.
+bool MayChangeUnseen(const timespec& modified, const timespec& scanned) {
+    const long long nanosecondsSince = (static_cast<long long>(scanned.tv_sec) - modified.tv_sec) * 1000000000LL +
+                                       (scanned.tv_nsec - modified.tv_nsec);
+    if (modified.tv_nsec != 0) return nanosecondsSince < 100000000LL;
+    return modified.tv_sec + 2 >= scanned.tv_sec;
+}
+
 bool Scan(const std::string& hostDir, const struct stat& dirStat, DirectoryScan* scan) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -52,7 +64,7 @@ bool Scan(const std::string& hostDir, const struct stat& dirStat, DirectoryScan*
     scan->device = dirStat.st_dev;
     scan->inode = dirStat.st_ino;
     scan->modified = dirStat.st_mtim;
-    scan->racy = dirStat.st_mtim.tv_sec + 2 >= now.tv_sec;
+    scan->racy = MayChangeUnseen(dirStat.st_mtim, now);
     return true;
 }
 
