@@ -58,11 +58,14 @@ int DlgDirList(HWND dialog, std::string& pathSpec, int listId, int staticId, UIN
     HWND list = listId ? GetDlgItem(dialog, listId) : 0;
     bool ok = true;
     if (!directory.empty()) {
+        const int previousDrive = DosGetDrive();
         if (directory.size() >= 2 && directory[1] == ':') {
             int drive = std::toupper(static_cast<unsigned char>(directory[0])) - 'A' + 1;
             if (DosChangeDrive(drive) != 0) ok = false;
         }
         if (ok && !(directory.size() == 2 && directory[1] == ':') && DosChangeDir(directory) != 0) ok = false;
+        // A directory that cannot be entered leaves the drive as it was too.
+        if (!ok && DosGetDrive() != previousDrive) DosChangeDrive(previousDrive);
     }
     if (ok) pathSpec = pattern;
     std::string cwd = DosGetCwd();

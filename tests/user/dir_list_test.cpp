@@ -78,6 +78,12 @@ TEST_F(DirListTest, ADirectoryThatCannotBeListedGivesNothingAndZero) {
     EXPECT_FALSE(DlgDirList(dialog, spec, Available, PathStatic, 0));
     EXPECT_EQ(list(), Items{});
     EXPECT_EQ(DosGetCwd(), "C:\\proj");
+    // ... on another drive as well.
+    drives.mapDrive('D');
+    spec = "d:\\gone\\*.*";
+    EXPECT_FALSE(DlgDirList(dialog, spec, Available, PathStatic, 0));
+    EXPECT_EQ(DosGetCwd(), "C:\\proj");
+    EXPECT_EQ(spec, "d:\\gone\\*.*");
 }
 
 }  // namespace
