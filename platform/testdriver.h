@@ -85,6 +85,9 @@ public:
     Ui& onDialog(const std::string& templateOrCaption, std::function<void(Dialog&)> handler);
     // The next message box must contain this text; it is answered with button.
     Ui& onMessage(const std::string& textContains, int button = IDOK);
+    // The next message box must contain this text; the handler acts on it
+    // as a user does and must end it.
+    Ui& onMessage(const std::string& textContains, std::function<void(Dialog&)> handler);
     // Every message box shown so far (answered or not).
     const std::vector<MessageSeen>& messages() const;
     // Picks a menu item of a top-level window by its texts ("&File", "&Check in...").

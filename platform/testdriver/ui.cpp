@@ -56,8 +56,10 @@ public:
             if (script) script->messages.push_back(MessageSeen{text, caption, type, owner.hwnd});
             if (step && !step->dialog && text.find(step->match) != std::string::npos) {
                 int button = step->button;
+                std::function<void(Dialog&)> handler = std::move(step->handler);
                 script->steps.pop_front();
-                Answer(dialog, button, text);
+                if (handler) RunHandler(dialog, handler, "message box \"" + text + "\"");
+                else Answer(dialog, button, text);
                 return;
             }
             ADD_FAILURE() << "unexpected message box: \"" << text << "\" (" << caption << ")";
@@ -80,17 +82,7 @@ public:
             expected = true;
         }
         if (expected) {
-            Dialog d(dialog);
-            Settle();
-            ++handlers_;
-            if (handler) handler(d);
-            --handlers_;
-            Settle();
-            if (IsWindow(dialog) && !user::ModalEnded(dialog)) {
-                ADD_FAILURE() << "dialog \"" << name << "\" is still open after its script step; it is cancelled";
-                Cancel(dialog);
-            }
-            watchdog_.start();
+            RunHandler(dialog, handler, "dialog \"" + name + "\"");
             return;
         }
         if (step && step->dialog)
@@ -104,6 +96,20 @@ public:
     }
 
 private:
+    void RunHandler(HWND dialog, const std::function<void(Dialog&)>& handler, const std::string& what) {
+        Dialog d(dialog);
+        Settle();
+        ++handlers_;
+        if (handler) handler(d);
+        --handlers_;
+        Settle();
+        if (IsWindow(dialog) && !user::ModalEnded(dialog)) {
+            ADD_FAILURE() << what << " is still open after its script step; it is cancelled";
+            Cancel(dialog);
+        }
+        watchdog_.start();
+    }
+
     struct WindowRecordOwner {
         HWND hwnd;
     };
@@ -158,6 +164,11 @@ Ui& Ui::onDialog(const std::string& templateOrCaption, std::function<void(Dialog
 
 Ui& Ui::onMessage(const std::string& textContains, int button) {
     CurrentScript()->steps.push_back(Step{false, textContains, nullptr, button});
+    return *this;
+}
+
+Ui& Ui::onMessage(const std::string& textContains, std::function<void(Dialog&)> handler) {
+    CurrentScript()->steps.push_back(Step{false, textContains, std::move(handler), IDOK});
     return *this;
 }
 

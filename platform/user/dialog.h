@@ -81,6 +81,7 @@ struct DialogState : WindowState {
     HMENU systemMenu = 0;
     HICON icon = 0;
     LPARAM user = 0;          // the owner code's own value (message boxes)
+    bool plainMnemonics = false;  // a letter without Alt presses the button it marks
     bool eraseWanted = false; // an InvalidateRect with erase waits for the paint
     QPointer<DialogWindow> window;
     QPointer<PaintOverlay> overlay;

@@ -1,9 +1,13 @@
 // IsDialogMessage: the keyboard interface of dialogs. Tab and Shift+Tab move
 // among the WS_TABSTOP controls, arrows move inside a group of buttons,
 // Enter presses the focused push button or else the default one, Escape is
-// Cancel. Every other message for the dialog is translated and dispatched.
+// Cancel; in a dialog that asks for it (a message box) a letter alone
+// presses the push button it is the mnemonic of. Every other message for
+// the dialog is translated and dispatched.
 #include <QApplication>
 #include <QWidget>
+
+#include <cctype>
 
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -79,6 +83,27 @@ void PressButton(HWND dialog, int id) {
     SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), MAKELPARAM(button, BN_CLICKED));
 }
 
+// The push button whose text marks this letter or digit with '&' (a disabled
+// one too: pressing it beeps), 0 when none does.
+HWND MnemonicButton(HWND dialog, UINT vk) {
+    DialogState* state = DialogOf(dialog);
+    if (!state) return 0;
+    for (HWND control : state->controls) {
+        if (!IsPushButton(control) || !IsWindowVisible(control)) continue;
+        std::string text = GetWindowString(control);
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != '&') continue;
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            if (static_cast<UINT>(std::toupper(static_cast<unsigned char>(text[i + 1]))) == vk) return control;
+            break;
+        }
+    }
+    return 0;
+}
+
 bool WantsArrows(HWND control) {
     WindowRecord* record = FindRecord(control);
     return record && (record->kind == WindowKind::Edit || record->kind == WindowKind::ListBox ||
@@ -117,8 +142,15 @@ bool HandleKey(HWND dialog, MSG* msg) {
         if (IsRadioButton(next)) NotifyParent(next, BN_CLICKED);
         return true;
     }
-    default:
-        return false;
+    default: {
+        DialogState* state = DialogOf(dialog);
+        bool letter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+        if (!state || !state->plainMnemonics || !letter || (mods & (FCONTROL | FALT))) return false;
+        HWND button = MnemonicButton(dialog, vk);
+        if (!button) return false;
+        PressButton(dialog, GetDlgCtrlID(button));
+        return true;
+    }
     }
 }
 

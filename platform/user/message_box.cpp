@@ -114,6 +114,8 @@ int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) 
     HWND hwnd = CreateDialogWindow(t, 0, MessageBoxProc, true, static_cast<LPARAM>(type));
     if (!hwnd) return 0;
     if (WindowRecord* record = FindRecord(hwnd)) record->owner = ownerWindow;
+    // A box has nothing to type into: Y and N answer it as Alt+Y and Alt+N do.
+    if (DialogState* state = DialogOf(hwnd)) state->plainMnemonics = true;
     SetTransientOwner(hwnd, ownerWindow);
     boxes()[hwnd] = Box{type, body, t.caption};
     // Centred over the owner, or on the screen.

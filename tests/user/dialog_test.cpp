@@ -246,6 +246,64 @@ TEST(MessageBoxes, AScriptedBoxIsAnsweredAndSeen) {
     EXPECT_EQ(ui.messages()[0].type, MB_YESNO | MB_ICONQUESTION);
 }
 
+// A letter alone presses the button it marks; one that marks none, or one
+// held with Ctrl, leaves the box open for Enter (the first button).
+TEST(MessageBoxes, ButtonLettersAnswerTheBoxWithOrWithoutAlt) {
+    struct Case {
+        UINT type;
+        UINT key;
+        BYTE modifiers;
+        bool staysOpen;
+        int result;
+    };
+    const Case cases[] = {
+        {MB_YESNO, 'Y', 0, false, IDYES},
+        {MB_YESNO, 'N', 0, false, IDNO},
+        {MB_YESNOCANCEL, 'N', FSHIFT, false, IDNO},
+        {MB_YESNOCANCEL, 'Y', FALT, false, IDYES},
+        {MB_YESNO, 'N', FALT, false, IDNO},
+        {MB_YESNO, 'C', 0, true, IDYES},
+        {MB_YESNO, 'N', FCONTROL, true, IDYES},
+        {MB_OKCANCEL, 'C', 0, true, IDOK},
+        {MB_OK, 'O', 0, true, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", key " << static_cast<char>(c.key) << ", modifiers "
+                                        << int(c.modifiers));
+        testdriver::Ui ui;
+        ui.onMessage("Overwrite", [&](Dialog& box) {
+            box.key(0, c.key, c.modifiers);
+            // With Alt the button's own shortcut clicks it once its press has shown.
+            for (int i = 0; i < 50 && (c.modifiers & FALT) && box.isOpen(); ++i) testdriver::Pump(10);
+            EXPECT_EQ(box.isOpen(), c.staysOpen);
+            if (box.isOpen()) box.key(0, VK_RETURN);
+        });
+        EXPECT_EQ(BWCCMessageBox(0, "Overwrite the file?", "Quillmark", c.type | MB_ICONQUESTION), c.result);
+        EXPECT_TRUE(ui.scriptDone());
+    }
+}
+
+TEST(MessageBoxes, ALetterForTheDisabledOwnerNeitherAnswersTheBoxNorReachesTheOwner) {
+    testdriver::Ui ui;
+    HWND owner = 0;
+    ui.onDialog("LayerTest", [&](Dialog& d) {
+        owner = d.hwnd();
+        d.click(IDHELP);
+        d.click(IDCANCEL);
+    });
+    ui.onMessage("Help is not written", [&](Dialog& box) {
+        Dialog(owner).key(NewCheck, 'N');
+        EXPECT_TRUE(box.isOpen());
+        EXPECT_FALSE(Dialog(owner).checked(NewCheck));
+        box.key(0, 'N');
+    });
+    LoadTemplates();
+    seen() = Seen{};
+    BWCCModalDialog(GetAppInstance(), "LayerTest", 0, LayerDialogProc);
+    EXPECT_EQ(seen().messageResult, IDNO);
+    EXPECT_FALSE(seen().notificationSeen(NewCheck, BN_CLICKED));
+}
+
 TEST(MessageBoxes, AnUnexpectedBoxFailsTheTestAndIsCancelled) {
     int result = 0;
     EXPECT_NONFATAL_FAILURE(result = BWCCMessageBox(0, "Surprise", "Quillmark", MB_OK | MB_ICONHAND),
