@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < Count; ++i) std::ofstream(root + "/source" + std::to_string(i) + ".c") << "x\n";
     setenv("HOME", root.c_str(), 1);
     DosReset();
-    std::string spec = "C:\\*.*";
+    std::string wildcardPath = "C:\\*.*";
     start = std::chrono::steady_clock::now();
-    DlgDirList(dialog, spec, 21, 22, DDL_READWRITE);
+    DlgDirList(dialog, wildcardPath, 21, 22, DDL_READWRITE);
     Settle();
     double listing = Milliseconds(start);
     if (SendMessage(list, LB_GETCOUNT, 0, 0) != Count) std::fprintf(stderr, "bench_listbox: listing incomplete\n");

@@ -15,7 +15,7 @@ constexpr int ForceCheckInBox = 139;
 BOOL CHECKINDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Lists the RCS directory into list 21, empties list 133, then moves every
-// file whose working file passes the file-spec filter and is newer than its
+// file whose working file passes the project's file-pattern filter and is newer than its
 // RCS file into list 133; files failing the filter or without a working file
 // are dropped from both.
 void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& workDir,

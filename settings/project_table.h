@@ -10,7 +10,7 @@
 
 constexpr int MaxProjects = 64;
 
-// How a project's file-spec list filters the check-in suggestion. The values
+// How a project's list of file patterns filters the check-in suggestion. The values
 // are the ids of the Add/Modify dialog's radio buttons and are stored as such.
 constexpr WORD SpecExclude = 152;
 constexpr WORD SpecInclude = 153;

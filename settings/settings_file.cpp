@@ -73,7 +73,7 @@ std::string CutFileSpecs(const std::string& list) {
 
 // Reads one project line. False for an empty slot (an empty value, or one
 // that begins with a space). Runs of commas are one separator; everything
-// after the fourth field is the file-spec list, "^" standing for none.
+// after the fourth field is the list of file patterns, "^" standing for none.
 bool ParseProjectLine(const std::string& value, ProjectRecord* project) {
     if (value.empty() || value[0] == ' ')
         return false;

@@ -41,14 +41,14 @@ bool Matches(const char* pattern, const char* name) {
 }  // namespace
 
 int DlgDirList(HWND dialog, std::string& pathSpec, int listId, int staticId, UINT fileType) {
-    std::string spec = pathSpec.empty() ? std::string("*.*") : pathSpec;
+    std::string request = pathSpec.empty() ? std::string("*.*") : pathSpec;
     std::string directory, pattern = "*.*";
-    if (!HasWildcard(spec) && DosDirectoryExists(spec)) {
-        directory = spec;
+    if (!HasWildcard(request) && DosDirectoryExists(request)) {
+        directory = request;
     } else {
-        std::size_t cut = spec.find_last_of("\\/:");
-        directory = cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
-        pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+        std::size_t cut = request.find_last_of("\\/:");
+        directory = cut == std::string::npos ? std::string() : request.substr(0, cut + 1);
+        pattern = cut == std::string::npos ? request : request.substr(cut + 1);
         if (pattern.empty()) pattern = "*.*";
         // "C:\" keeps its backslash; "C:\PROJ\" loses it.
         if (directory.size() > 1 && (directory.back() == '\\' || directory.back() == '/') &&

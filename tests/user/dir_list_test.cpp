@@ -30,26 +30,26 @@ protected:
 };
 
 TEST_F(DirListTest, FilesOnlyInLowerCaseAndTheDirectoryBecomesCurrent) {
-    std::string spec = "C:\\PROJ\\*.*";
-    EXPECT_TRUE(DlgDirList(dialog, spec, Available, PathStatic, DDL_READWRITE));
+    std::string wildcardPath = "C:\\PROJ\\*.*";
+    EXPECT_TRUE(DlgDirList(dialog, wildcardPath, Available, PathStatic, DDL_READWRITE));
     EXPECT_EQ(list(), (Items{"main.c", "readme.txt"}));
     EXPECT_EQ(GetDlgItemString(dialog, PathStatic), "c:\\proj");
     EXPECT_EQ(DosGetCwd(), "C:\\proj");
-    EXPECT_EQ(spec, "*.*");
+    EXPECT_EQ(wildcardPath, "*.*");
     // Read-only files are listed too, as DOS finds them.
-    spec = "c:\\proj\\rcs\\*.*";
-    EXPECT_TRUE(DlgDirList(dialog, spec, Available, PathStatic, 0));
+    wildcardPath = "c:\\proj\\rcs\\*.*";
+    EXPECT_TRUE(DlgDirList(dialog, wildcardPath, Available, PathStatic, 0));
     EXPECT_EQ(list(), Items{"main.c,v"});
     // A pattern, relative to the current directory.
-    spec = "..\\*.TXT";
-    EXPECT_TRUE(DlgDirList(dialog, spec, Available, PathStatic, 0));
+    wildcardPath = "..\\*.TXT";
+    EXPECT_TRUE(DlgDirList(dialog, wildcardPath, Available, PathStatic, 0));
     EXPECT_EQ(list(), Items{"readme.txt"});
 }
 
 TEST_F(DirListTest, DirectoriesAndDrivesInBracketsAndNoParentAtARoot) {
-    std::string spec = "c:\\proj\\*.*";
+    std::string wildcardPath = "c:\\proj\\*.*";
     UINT browse = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY;
-    EXPECT_TRUE(DlgDirList(dialog, spec, Available, PathStatic, browse));
+    EXPECT_TRUE(DlgDirList(dialog, wildcardPath, Available, PathStatic, browse));
     EXPECT_EQ(list(), (Items{"[-c-]", "[-z-]", "[..]", "[rcs]", "[tools]"}));
     SendDlgItemMessage(dialog, Available, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("[rcs"));
     std::string chosen;
@@ -59,31 +59,31 @@ TEST_F(DirListTest, DirectoriesAndDrivesInBracketsAndNoParentAtARoot) {
     EXPECT_TRUE(DlgDirSelect(dialog, chosen, Available));
     EXPECT_EQ(chosen, "z:");
 
-    spec = "c:\\*.*";
-    EXPECT_TRUE(DlgDirList(dialog, spec, Available, PathStatic, browse));
+    wildcardPath = "c:\\*.*";
+    EXPECT_TRUE(DlgDirList(dialog, wildcardPath, Available, PathStatic, browse));
     EXPECT_EQ(list(), (Items{"[-c-]", "[-z-]", "[proj]"}));
     EXPECT_EQ(GetDlgItemString(dialog, PathStatic), "c:\\");
 
-    spec = "c:\\proj\\*.*";
-    DlgDirList(dialog, spec, Available, PathStatic, DDL_DIRECTORY);
+    wildcardPath = "c:\\proj\\*.*";
+    DlgDirList(dialog, wildcardPath, Available, PathStatic, DDL_DIRECTORY);
     SendDlgItemMessage(dialog, Available, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("main"));
     EXPECT_FALSE(DlgDirSelect(dialog, chosen, Available));
     EXPECT_EQ(chosen, "main.c");
 }
 
 TEST_F(DirListTest, ADirectoryThatCannotBeListedGivesNothingAndZero) {
-    std::string spec = "c:\\proj\\*.*";
-    DlgDirList(dialog, spec, Available, PathStatic, 0);
-    spec = "c:\\gone\\*.*";
-    EXPECT_FALSE(DlgDirList(dialog, spec, Available, PathStatic, 0));
+    std::string wildcardPath = "c:\\proj\\*.*";
+    DlgDirList(dialog, wildcardPath, Available, PathStatic, 0);
+    wildcardPath = "c:\\gone\\*.*";
+    EXPECT_FALSE(DlgDirList(dialog, wildcardPath, Available, PathStatic, 0));
     EXPECT_EQ(list(), Items{});
     EXPECT_EQ(DosGetCwd(), "C:\\proj");
     // ... on another drive as well.
     drives.mapDrive('D');
-    spec = "d:\\gone\\*.*";
-    EXPECT_FALSE(DlgDirList(dialog, spec, Available, PathStatic, 0));
+    wildcardPath = "d:\\gone\\*.*";
+    EXPECT_FALSE(DlgDirList(dialog, wildcardPath, Available, PathStatic, 0));
     EXPECT_EQ(DosGetCwd(), "C:\\proj");
-    EXPECT_EQ(spec, "d:\\gone\\*.*");
+    EXPECT_EQ(wildcardPath, "d:\\gone\\*.*");
 }
 
 }  // namespace
