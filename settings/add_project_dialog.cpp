@@ -9,13 +9,7 @@
 
 namespace {
 
-constexpr int NameEdit = 120;
-constexpr int BrowseText = 114;
-constexpr int BrowseList = 115;
-constexpr int CreateButton = 116;
-constexpr int WorkDirButton = 118;
-constexpr int RcsDirButton = 119;
-constexpr int SpecsEdit = 155;
+using namespace AddProjectControls;
 
 constexpr UINT BrowseTypes = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY;
 
@@ -39,10 +33,10 @@ void Refuse(HWND dialog, const char* text, int focusId) {
 }
 
 bool ListPattern(HWND dialog, const std::string& directory) {
-    std::string spec = directory;
-    if (spec.empty() || spec.back() != '\\') spec += '\\';
-    spec += "*.*";
-    return DlgDirList(dialog, spec, BrowseList, BrowseText, BrowseTypes) != 0;
+    std::string wildcardPath = directory;
+    if (wildcardPath.empty() || wildcardPath.back() != '\\') wildcardPath += '\\';
+    wildcardPath += "*.*";
+    return DlgDirList(dialog, wildcardPath, BrowseList, BrowseText, BrowseTypes) != 0;
 }
 
 // Lists a directory's subdirectories and drives, which makes it current. A
@@ -165,7 +159,7 @@ void OnCancel(HWND dialog) {
     EndDialog(dialog, 0);
 }
 
-// The file-spec list matters only while it is used.
+// The file-wildcardPath list matters only while it is used.
 void UpdateSpecsEdit(HWND dialog) {
     if (HWND specs = GetDlgItem(dialog, SpecsEdit))
         EnableWindow(specs, !IsDlgButtonChecked(dialog, SpecIgnored));

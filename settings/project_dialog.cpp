@@ -11,12 +11,7 @@ ProjectRecord EditedProject;
 
 namespace {
 
-constexpr int ProjectCombo = 117;
-constexpr int AddButton = 127;
-constexpr int DeleteButton = 128;
-constexpr int ModifyButton = 129;
-constexpr int WorkDirText = 114;
-constexpr int RcsDirText = 109;
+using namespace PrefProjectControls;
 
 // What was current when the dialog opened; Cancel puts it back.
 std::string SnapshotProject;

@@ -10,28 +10,21 @@
 
 #include "platform/testdriver.h"
 #include "platform/windows.h"
+#include "settings/add_project_dialog.h"
+#include "settings/project_dialog.h"
 
 using testdriver::Dialog;
 using testdriver::Items;
 using testdriver::Ui;
 
-constexpr int ProjectCombo = 117;
-constexpr int AddButton = 127;
-constexpr int DeleteButton = 128;
-constexpr int ModifyButton = 129;
-constexpr int ShownWorkDir = 114;
-constexpr int ShownRcsDir = 109;
+using namespace PrefProjectControls;
+using namespace AddProjectControls;
 
-constexpr int NameEdit = 120;
-constexpr int BrowseText = 114;
-constexpr int BrowseList = 115;
-constexpr int CreateButton = 116;
-constexpr int WorkDirButton = 118;
-constexpr int RcsDirButton = 119;
-constexpr int SpecsEdit = 155;
-constexpr int ExcludeButton = 152;
-constexpr int IncludeButton = 153;
-constexpr int IgnoreButton = 154;
+constexpr int ShownWorkDir = WorkDirText;
+constexpr int ShownRcsDir = RcsDirText;
+constexpr int ExcludeButton = SpecExclude;
+constexpr int IncludeButton = SpecInclude;
+constexpr int IgnoreButton = SpecIgnored;
 
 class ProjectsWorld : public ::testing::Test {
 protected:
