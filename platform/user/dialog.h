@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,12 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedur
 QPoint KeepOnScreen(QPoint corner, const QSize& frame);
 // Lets the window manager keep the dialog above its owner.
 void SetTransientOwner(HWND dialog, HWND owner);
-// Runs a created modal dialog to its end and destroys it; gives its result.
-int RunModalDialog(HWND dialog, HWND owner);
+// Runs a modal dialog to its end and destroys it; gives its result, or -1
+// when it was destroyed while it opened. The owner is disabled before the
+// dialog's WM_INITDIALOG and enabled again on every way out; beforeShow runs
+// after WM_INITDIALOG, before the dialog is shown.
+int RunModalDialog(const DialogTemplate& tmpl, HWND owner, DLGPROC procedure, LPARAM user = 0,
+                   const std::function<void(HWND)>& beforeShow = {});
 // The control window procedure of a dialog (calls the dialog procedure
 // first, then does what the dialog manager does by default).
 LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -193,16 +193,45 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedur
     return hwnd;
 }
 
-int RunModalDialog(HWND hwnd, HWND owner) {
-    owner = TopLevelOf(owner);
-    bool ownerDisabled = false;
-    if (owner && IsWindow(owner) && IsWindowEnabled(owner)) {
-        EnableWindow(owner, FALSE);
-        ownerDisabled = true;
+namespace {
+
+// A modal run's hold on its owner: taken before the dialog's WM_INITDIALOG,
+// so that nothing the dialog shows while it opens leaves the owner live,
+// and given back on every way out.
+class OwnerHold {
+public:
+    explicit OwnerHold(HWND owner) : owner_(TopLevelOf(owner)) {
+        if (owner_ && IsWindow(owner_) && IsWindowEnabled(owner_)) {
+            EnableWindow(owner_, FALSE);
+            held_ = true;
+        }
     }
+    ~OwnerHold() { release(); }
+    void release() {
+        if (held_ && IsWindow(owner_)) EnableWindow(owner_, TRUE);
+        held_ = false;
+    }
+    OwnerHold(const OwnerHold&) = delete;
+    OwnerHold& operator=(const OwnerHold&) = delete;
+private:
+    HWND owner_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+int RunModalDialog(const DialogTemplate& tmpl, HWND owner, DLGPROC procedure, LPARAM user,
+                   const std::function<void(HWND)>& beforeShow) {
+    owner = TopLevelOf(owner);
+    OwnerHold hold(owner);
+    HWND hwnd = CreateDialogWindow(tmpl, owner, procedure, true, user);
+    // Destroyed while it opened: no dialog to run.
+    if (!hwnd) return -1;
+    if (beforeShow) beforeShow(hwnd);
     DialogState* state = DialogOf(hwnd);
     bool quit = false;
     int quitCode = 0;
+    // A dialog that ended while it opened is never shown.
     if (state && !state->ended) {
         ShowWindow(hwnd, SW_SHOW);
         PushModal(hwnd);
@@ -224,7 +253,9 @@ int RunModalDialog(HWND hwnd, HWND owner) {
     }
     state = DialogOf(hwnd);
     int result = state ? state->result : -1;
-    if (ownerDisabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+    // The owner comes back before the dialog goes, so that it takes the
+    // activation the dialog gives up.
+    hold.release();
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
     if (owner && IsWindow(owner) && IsWindowVisible(owner)) SetActiveWindow(owner);
     if (quit) PostQuitMessage(quitCode);
@@ -267,9 +298,7 @@ using namespace user;
 int DialogBox(HINSTANCE, const char* templateName, HWND owner, DLGPROC procedure) {
     const DialogTemplate* tmpl = templateName ? FindDialogTemplate(templateName) : nullptr;
     if (!tmpl) return -1;
-    HWND hwnd = CreateDialogWindow(*tmpl, owner, procedure, true);
-    if (!hwnd) return -1;
-    return RunModalDialog(hwnd, owner);
+    return RunModalDialog(*tmpl, owner, procedure);
 }
 
 HWND CreateDialog(HINSTANCE, const char* templateName, HWND owner, DLGPROC procedure) {

@@ -111,23 +111,22 @@ int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) 
         x += buttonW + gap;
     }
     HWND ownerWindow = TopLevelOf(owner);
-    HWND hwnd = CreateDialogWindow(t, 0, MessageBoxProc, true, static_cast<LPARAM>(type));
-    if (!hwnd) return 0;
-    if (WindowRecord* record = FindRecord(hwnd)) record->owner = ownerWindow;
-    // A box has nothing to type into: Y and N answer it as Alt+Y and Alt+N do.
-    if (DialogState* state = DialogOf(hwnd)) state->plainMnemonics = true;
-    SetTransientOwner(hwnd, ownerWindow);
-    boxes()[hwnd] = Box{type, body, t.caption};
-    // Centred over the owner, or on the screen.
-    if (QWidget* w = WidgetOf(hwnd)) {
-        QWidget* over = WidgetOf(ownerWindow);
-        QRect area = over && over->isVisible() ? over->frameGeometry()
-                     : screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-        w->move(KeepOnScreen(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
-    }
-    int result = RunModalDialog(hwnd, ownerWindow);
-    boxes().erase(hwnd);
-    return result;
+    HWND box = 0;
+    int result = RunModalDialog(t, ownerWindow, MessageBoxProc, static_cast<LPARAM>(type), [&](HWND hwnd) {
+        box = hwnd;
+        // A box has nothing to type into: Y and N answer it as Alt+Y and Alt+N do.
+        if (DialogState* state = DialogOf(hwnd)) state->plainMnemonics = true;
+        boxes()[hwnd] = Box{type, body, t.caption};
+        // Centred over the owner, or on the screen.
+        if (QWidget* w = WidgetOf(hwnd)) {
+            QWidget* over = WidgetOf(ownerWindow);
+            QRect area = over && over->isVisible() ? over->frameGeometry()
+                         : screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+            w->move(KeepOnScreen(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
+        }
+    });
+    if (box) boxes().erase(box);
+    return result < 0 ? 0 : result;
 }
 
 }  // namespace user

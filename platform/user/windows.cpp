@@ -116,6 +116,12 @@ BOOL ShowWindow(HWND hwnd, int showCommand) {
     if (!record || !record->widget) return FALSE;
     QWidget* w = record->widget;
     BOOL wasVisible = w->isVisible() ? TRUE : FALSE;
+    // Told before it changes, as the window manager of old did.
+    if ((showCommand != SW_HIDE) == w->isHidden()) {
+        SendMessage(hwnd, WM_SHOWWINDOW, showCommand != SW_HIDE, 0);
+        record = FindRecord(hwnd);
+        if (!record || record->widget != w) return wasVisible;
+    }
     bool activate = false;
     switch (showCommand) {
     case SW_HIDE:
