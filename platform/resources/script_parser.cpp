@@ -44,6 +44,9 @@ const ControlShorthand Shorthands[] = {
 };
 
 constexpr DWORD ChildStyle = WS_CHILD | WS_VISIBLE;
+// Popups within popups: far beyond any real menu, and a bound on the
+// recursion of the reader and of everything that walks a menu later.
+constexpr int MaxPopupDepth = 32;
 constexpr DWORD DefaultDialogStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
 std::string Describe(const Token& token) {
@@ -383,11 +386,15 @@ private:
                     return false;
                 }
             } else if (PeekWord("POPUP")) {
+                if (popupDepth_ >= MaxPopupDepth)
+                    return FailAt(token, "popups nested more than " + std::to_string(MaxPopupDepth) + " deep");
                 Next();
                 item.flags = MF_POPUP;
-                if (!ParseString(&item.text, "the popup's text") || !ParseMenuFlags(&item.flags) ||
-                    !ParseMenuItems(&item.items, "popup \"" + item.text + "\""))
-                    return false;
+                ++popupDepth_;
+                bool parsed = ParseString(&item.text, "the popup's text") && ParseMenuFlags(&item.flags) &&
+                              ParseMenuItems(&item.items, "popup \"" + item.text + "\"");
+                --popupDepth_;
+                if (!parsed) return false;
             } else if (token.kind == TokenKind::Word) {
                 return FailAt(token, "unknown keyword '" + token.text + "'");
             } else {
@@ -505,6 +512,7 @@ private:
 
     const std::vector<Token>& tokens_;
     std::size_t pos_ = 0;
+    int popupDepth_ = 0;
     ResourceFileLoader loadFile_;
     void* context_;
     const ResourceSet& existing_;

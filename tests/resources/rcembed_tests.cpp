@@ -56,6 +56,15 @@ TEST_F(Rcembed, MalformedScriptFailsWithItsLine) {
     EXPECT_FALSE(fs::exists(dir / "out.cpp"));
 }
 
+TEST_F(Rcembed, MenusNestedTensOfThousandsDeepFailWithTheirLine) {
+    std::string script = "M MENU\nBEGIN\n";
+    for (int i = 0; i < 50000; ++i) script += "POPUP \"p\" BEGIN\n";
+    Write("deep.rc", script);
+    std::string output;
+    EXPECT_EQ(Run("-o " + Path("out.cpp") + " " + Path("deep.rc"), &output), 1);
+    EXPECT_NE(output.find(Path("deep.rc") + ":35: popups nested more than 32 deep"), std::string::npos) << output;
+}
+
 TEST_F(Rcembed, NameDefinedInTwoScriptsFails) {
     Write("one.rc", "A DIALOG 0, 0, 1, 1 BEGIN END\n");
     Write("two.rc", "\na DIALOG 0, 0, 1, 1 BEGIN END\n");

@@ -274,6 +274,28 @@ TEST(ResourceScript, MalformedScriptsGiveTheirLine) {
     }
 }
 
+// A menu of popups nested depth deep, one line per POPUP and per BEGIN.
+std::string NestedMenu(int depth) {
+    std::string script = "M MENU\nBEGIN\n";
+    for (int i = 0; i < depth; ++i) script += "POPUP \"p\"\nBEGIN\n";
+    script += "MENUITEM \"x\", 1\n";
+    for (int i = 0; i <= depth; ++i) script += "END\n";
+    return script;
+}
+
+TEST(ResourceScript, PopupsNestThirtyTwoDeepAndNoDeeper) {
+    const ResourceSet set = Parse(NestedMenu(32));
+    const MenuItemTemplate* item = &set.menus.at("M").items.at(0);
+    for (int level = 1; level < 32; ++level) item = &item->items.at(0);
+    EXPECT_EQ(item->items.at(0).text, "x");
+    for (int depth : {33, 50000}) {
+        ResourceSet refused;
+        ResourceError error;
+        EXPECT_FALSE(ParseResourceScript(NestedMenu(depth), "deep.rc", LoadTestFile, nullptr, &refused, &error));
+        EXPECT_EQ(error.text(), "deep.rc:67: popups nested more than 32 deep");
+    }
+}
+
 TEST(ResourceScript, FailureLeavesTheSetAsItWasAndNamesClashAcrossScripts) {
     ResourceSet set;
     ResourceError error;
