@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/about.h"
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "tests/app/app_world.h"
 
@@ -28,7 +29,8 @@ TEST(AboutBox, AuthorBoxDisablesItUntilClosed) {
     world.start(ui);
     ui.onDialog("About", [&](Dialog& about) {
         EXPECT_EQ(about.caption(), "About Quillmark");
-        EXPECT_EQ(about.text(2), "Version 2.1");
+        // The version the program reports on its command line.
+        EXPECT_EQ(about.text(2), std::string("Version ") + ProductVersion);
         ASSERT_TRUE(NextFrameDrawn(ui));
 
         // Closed by its OK button.
