@@ -174,4 +174,6 @@ std::size_t Utf8FitLength(const std::string& text, std::size_t maxBytes);
 
 // ---- Environment ----------------------------------------------------------
 // getenv for the system's code: "" when not defined, and *defined tells.
+// ROOTDIR, when the host does not define it, is the root of the GNU RCS
+// installation on PATH ("Z:\usr" for /usr/bin/ci), undefined without one.
 std::string GetEnvironmentText(const char* name, bool* defined);

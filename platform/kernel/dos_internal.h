@@ -48,6 +48,8 @@ std::string ToLowerAscii(std::string s);
 bool EqualNoCase(const std::string& a, const std::string& b);
 // Creates a directory and its parents (host path). True when it exists after.
 bool MakeHostDirs(const std::string& hostDir);
+// A program in the absolute directories of PATH, as WinExec finds it; "".
+std::string FindProgramOnPath(const std::string& name);
 // DOS read-only: the owner may not write.
 inline bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
 

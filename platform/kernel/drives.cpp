@@ -207,9 +207,3 @@ std::string DosGetDriveCwd(int drive) {
     if (DriveRoot(drive).empty()) return "";
     return FormatDosPath(drive, State().cwd[drive]);
 }
-
-std::string GetEnvironmentText(const char* name, bool* defined) {
-    const char* value = name ? std::getenv(name) : nullptr;
-    if (defined) *defined = value != nullptr;
-    return value ? value : "";
-}

@@ -124,6 +124,8 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, pid
 
 }  // namespace
 
+std::string dos::FindProgramOnPath(const std::string& name) { return FindOnPath(name); }
+
 UINT WinExec(const char* commandLine, UINT showState) {
     ReapEnded();
     std::vector<std::string> words = SplitCommandLine(commandLine ? commandLine : "");

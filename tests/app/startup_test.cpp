@@ -146,15 +146,21 @@ TEST(StartUp, NoTimerNeededWithoutAnimation) {
 }
 
 TEST(StartUp, WarnsAboutMissingVariablesAfterTheAboutBox) {
+    // An installed GNU RCS (a "ci" on PATH) stands for ROOTDIR.
     struct Case {
-        bool logname, rootdir;
+        bool logname, rootdir, rcsOnPath;
         std::vector<std::string> warned;
     } cases[] = {
-        {false, false, {"LOGNAME", "ROOTDIR"}},
-        {true, false, {"ROOTDIR"}},
-        {false, true, {"LOGNAME"}},
-        {true, true, {}},
+        {false, false, false, {"LOGNAME", "ROOTDIR"}},
+        {true, false, false, {"ROOTDIR"}},
+        {false, true, false, {"LOGNAME"}},
+        {true, true, false, {}},
+        {true, false, true, {}},
     };
+    struct PathKept {
+        std::string value = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ~PathKept() { setenv("PATH", value.c_str(), 1); }
+    } kept;
     const std::string advice[] = {
         "Warning: Failure to define LOGNAME environment variable. It has been defaulted to "
         "'unknown'. Define it prior to checking in any files.",
@@ -164,6 +170,9 @@ TEST(StartUp, WarnsAboutMissingVariablesAfterTheAboutBox) {
         AppWorld world;
         if (!c.logname) unsetenv("LOGNAME");
         if (!c.rootdir) unsetenv("ROOTDIR");
+        const std::string ci = world.drives.write("rcs/bin/ci", "#!/bin/sh\n");
+        std::filesystem::permissions(ci, std::filesystem::perms::owner_all);
+        setenv("PATH", (world.drives.home() + (c.rcsOnPath ? "/rcs/bin" : "/rcs")).c_str(), 1);
         Ui ui;
         ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
         for (const std::string& name : c.warned) ui.onMessage(name + " environment variable");
