@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
+#include "settings/preference_dialogs.h"
 #include "settings/project_dialog.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
@@ -35,9 +36,9 @@ const MenuCommand CommandTable[] = {
     {19, "Diff", nullptr},
     {20, "DeleteRevision", nullptr},
     {21, "DeleteFile", nullptr},
-    {22, "PrefConfirmations", nullptr},
-    {23, "PrefDisplay", nullptr},
-    {24, "PrefLocks", nullptr},
+    {22, "PrefConfirmations", PREFCONFIRMATIONSDLGPROC},
+    {23, "PrefDisplay", PREFDISPLAYDLGPROC},
+    {24, "PrefLocks", PREFLOCKSDLGPROC},
     {25, "PrefProject", PREFPROJECTDLGPROC},
     {SaveCommand, nullptr, nullptr},
     {27, "Rename", nullptr},
