@@ -3,12 +3,14 @@
 #   ./build.sh run    install what is missing, build, start the program
 #   ./build.sh test   install what is missing, build, run every test
 #   ./build.sh bench  build and print the benchmark figures
+#   ./build.sh package  build the Debian package quillmark_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-          libgtest-dev rcs xvfb xauth xdotool fonts-dejavu-core)
+          libgtest-dev rcs xvfb xauth xdotool fonts-dejavu-core
+          zlib1g-dev dpkg-dev desktop-file-utils groff-base)
 
 setup() {
     local missing=()
@@ -44,8 +46,13 @@ case "${1:-}" in
         setup; build
         exec bench/run "$BUILD_DIR"
         ;;
+    package)
+        setup; build
+        (cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
+        ls "$BUILD_DIR"/quillmark_*.deb
+        ;;
     *)
-        echo "usage: $0 run|test|bench" >&2
+        echo "usage: $0 run|test|bench|package" >&2
         exit 2
         ;;
 esac

@@ -46,29 +46,33 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// A bare name: the program's embedded copy, else the file beside the
-// program (its name matched without regard to case). A path: that file.
+// A bare name: the file beside the program (the build tree) or in
+// ../share/quillmark (an installation), its name matched without regard to
+// case, else the program's embedded copy. A path: that file.
 bool ReadHelpText(const std::string& name, std::string* text) {
     bool bare = name.find_first_of("/\\:") == std::string::npos;
     QString hostPath;
     if (bare) {
-        if (const std::string* embedded = FindResourceFile(name)) {
-            *text = *embedded;
-            return true;
-        }
-        QDir dir(QString::fromStdString(ProgramDirectory()));
-        for (const QString& entry : dir.entryList(QDir::Files)) {
-            if (Lower(entry.toStdString()) == Lower(name)) hostPath = dir.filePath(entry);
+        const QString program = QString::fromStdString(ProgramDirectory());
+        for (const QString& place : {program, program + "/../share/quillmark"}) {
+            QDir dir(place);
+            for (const QString& entry : dir.entryList(QDir::Files)) {
+                if (Lower(entry.toStdString()) == Lower(name)) hostPath = dir.filePath(entry);
+            }
+            if (!hostPath.isEmpty()) break;
         }
     } else {
         std::string resolved = name[0] == '/' ? name : DosToHostPath(name);
         hostPath = QString::fromStdString(resolved);
     }
-    if (hostPath.isEmpty()) return false;
     QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    *text = file.readAll().toStdString();
-    return true;
+    if (!hostPath.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        *text = file.readAll().toStdString();
+        return true;
+    }
+    const std::string* embedded = bare ? FindResourceFile(name) : nullptr;
+    if (embedded) *text = *embedded;
+    return embedded != nullptr;
 }
 
 // Never an empty window: a file that cannot be read becomes a topic that

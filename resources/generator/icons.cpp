@@ -2,6 +2,7 @@
 // clockwise. Sixteen colours allow no smoothing, so each shape is sampled
 // finely and a pixel belongs to it when most of the pixel is inside.
 #include <cmath>
+#include <vector>
 
 #include "pictures.h"
 
@@ -64,49 +65,89 @@ int ArrowAt(double x, double y) {
     return -1;
 }
 
-}  // namespace
-
-IndexedImage DrawArrowIcon(int frame) {
+// The palette index of every pixel of a frame drawn `size` pixels wide, the
+// lit and shaded edges `edge` pixels thick. A pixel belongs to an arrow when
+// most of its samples x samples points lie inside it.
+std::vector<std::uint8_t> DrawFrame(int frame, int size, int edge, int samples) {
     // Frame 0 has blue at the upper left, red at the upper right and yellow
     // below; each frame moves every colour one place on clockwise.
     const ArrowColour order[3] = {BlueArrow, RedArrow, YellowArrow};
     ArrowColour atPlace[3];
     for (int colour = 0; colour < 3; ++colour) atPlace[(colour + frame) % 3] = order[colour];
 
-    IndexedImage image;
-    image.width = image.height = 32;
-    image.palette.assign(Vga16, Vga16 + 16);
-    image.pixels.assign(32 * 32, Black);
-
-    // Which arrow owns each pixel: 4x4 samples, the majority wins.
-    int owner[32][32];
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
+    const double unit = 32.0 / size;  // the shapes are laid out on 32 units
+    std::vector<int> owner(static_cast<std::size_t>(size) * size, -1);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             int votes[3] = {0, 0, 0};
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    const int arrow = ArrowAt(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+            for (int sy = 0; sy < samples; ++sy)
+                for (int sx = 0; sx < samples; ++sx) {
+                    const int arrow = ArrowAt((x + (sx + 0.5) / samples) * unit, (y + (sy + 0.5) / samples) * unit);
                     if (arrow >= 0) ++votes[arrow];
                 }
-            owner[y][x] = -1;
             for (int arrow = 0; arrow < 3; ++arrow)
-                if (votes[arrow] >= 8) owner[y][x] = arrow;
+                if (votes[arrow] * 2 >= samples * samples) owner[static_cast<std::size_t>(y) * size + x] = arrow;
         }
     }
-    auto ownerAt = [&](int x, int y) { return x < 0 || y < 0 || x > 31 || y > 31 ? -1 : owner[y][x]; };
+    auto ownerAt = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= size || y >= size ? -1 : owner[static_cast<std::size_t>(y) * size + x];
+    };
     // Lit from the upper left: an edge facing away from the light is shaded,
     // one facing it gets a highlight, the rest is the arrow's colour.
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const int arrow = owner[y][x];
+    std::vector<std::uint8_t> indices(owner.size(), Black);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int arrow = ownerAt(x, y);
             if (arrow < 0) continue;
+            bool litEdge = false, shadowEdge = false;
+            for (int d = 1; d <= edge; ++d) {
+                litEdge = litEdge || ownerAt(x - d, y) != arrow || ownerAt(x, y - d) != arrow;
+                shadowEdge = shadowEdge || ownerAt(x + d, y) != arrow || ownerAt(x, y + d) != arrow;
+            }
             const ArrowColour colour = atPlace[arrow];
-            const bool litEdge = ownerAt(x - 1, y) != arrow || ownerAt(x, y - 1) != arrow;
-            const bool shadowEdge = ownerAt(x + 1, y) != arrow || ownerAt(x, y + 1) != arrow;
             std::uint8_t index = colour.fill;
             if (shadowEdge) index = colour.shade;
             else if (litEdge && colour.fill == Yellow) index = White;
-            image.at(x, y) = index;
+            indices[static_cast<std::size_t>(y) * size + x] = index;
+        }
+    }
+    return indices;
+}
+
+}  // namespace
+
+IndexedImage DrawArrowIcon(int frame) {
+    IndexedImage image;
+    image.width = image.height = 32;
+    image.palette.assign(Vga16, Vga16 + 16);
+    image.pixels = DrawFrame(frame, 32, 1, 4);
+    return image;
+}
+
+RgbImage DrawArrowIconAt(int frame, int size) {
+    RgbImage image;
+    image.width = image.height = size;
+    image.pixels.resize(static_cast<std::size_t>(size) * size * 3);
+    // Up to the classic size a pixel is one colour of the sixteen, as the
+    // icon was drawn; larger sizes are drawn four times finer and averaged,
+    // so curves stay smooth and the edges keep their width in pixels.
+    const int fine = size <= 32 ? 1 : 4;
+    const int edge = size <= 32 ? 1 : static_cast<int>(std::lround(size / 32.0 * fine));
+    const std::vector<std::uint8_t> indices = DrawFrame(frame, size * fine, edge, fine == 1 ? 4 : 1);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            unsigned sum[3] = {0, 0, 0};
+            for (int fy = 0; fy < fine; ++fy)
+                for (int fx = 0; fx < fine; ++fx) {
+                    const std::uint32_t rgb =
+                        Vga16[indices[static_cast<std::size_t>(y * fine + fy) * size * fine + x * fine + fx]];
+                    sum[0] += rgb >> 16 & 0xFF;
+                    sum[1] += rgb >> 8 & 0xFF;
+                    sum[2] += rgb & 0xFF;
+                }
+            for (int c = 0; c < 3; ++c)
+                image.pixels[(static_cast<std::size_t>(y) * size + x) * 3 + c] =
+                    static_cast<std::uint8_t>((sum[c] + fine * fine / 2) / (fine * fine));
         }
     }
     return image;

@@ -1,19 +1,27 @@
 // Writes VERDEX0.ico, VERDEX1.ico, VERDEX2.ico and AUTHOR.bmp into the
-// directory given.
+// directory given; with --desktop-icons, the first frame as quillmark-N.png
+// for each size N of the desktop's icon themes.
 #include <cstdio>
+#include <cstring>
 
 #include "pictures.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: picturegen output-directory\n");
+    const bool desktop = argc == 3 && std::strcmp(argv[1], "--desktop-icons") == 0;
+    if (argc != 2 && !desktop) {
+        std::fprintf(stderr, "usage: picturegen [--desktop-icons] output-directory\n");
         return 2;
     }
-    const std::string dir = argv[1];
+    const std::string dir = argv[argc - 1];
     bool ok = true;
-    for (int frame = 0; frame < 3; ++frame)
-        ok = WriteIconFile(dir + "/VERDEX" + std::to_string(frame) + ".ico", DrawArrowIcon(frame)) && ok;
-    ok = WriteBitmapFile(dir + "/AUTHOR.bmp", DrawWavePicture("Quillmark 2.1 - a front end for RCS")) && ok;
+    if (desktop) {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            ok = WritePngFile(dir + "/quillmark-" + std::to_string(size) + ".png", DrawArrowIconAt(0, size)) && ok;
+    } else {
+        for (int frame = 0; frame < 3; ++frame)
+            ok = WriteIconFile(dir + "/VERDEX" + std::to_string(frame) + ".ico", DrawArrowIcon(frame)) && ok;
+        ok = WriteBitmapFile(dir + "/AUTHOR.bmp", DrawWavePicture("Quillmark 2.1 - a front end for RCS")) && ok;
+    }
     if (!ok) {
         std::fprintf(stderr, "picturegen: cannot write into %s\n", dir.c_str());
         return 1;

@@ -15,8 +15,17 @@ struct IndexedImage {
     std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// A true-colour image: red, green and blue bytes per pixel, top row first.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
 // A 32x32 icon of 16 colours: frame 0, 1 or 2 of the three chasing arrows.
 IndexedImage DrawArrowIcon(int frame);
+// The same frame drawn afresh at another size, for the desktop's icon themes.
+RgbImage DrawArrowIconAt(int frame, int size);
 // The 433x237 grey picture of a breaking wave above a caption band.
 IndexedImage DrawWavePicture(const std::string& caption);
 
@@ -30,3 +39,4 @@ TextBitmap RenderPixelText(const std::string& text, int scale);
 
 bool WriteIconFile(const std::string& path, const IndexedImage& image);   // 4-bit
 bool WriteBitmapFile(const std::string& path, const IndexedImage& image); // 8-bit
+bool WritePngFile(const std::string& path, const RgbImage& image);

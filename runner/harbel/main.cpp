@@ -201,14 +201,22 @@ void RemovePrivateDirectory(const std::string& directory, const Plan& plan) {
     rmdir(directory.c_str());
 }
 
-// The console window's module lies beside the runner.
+// The console window's module lies beside the runner in the build tree, and
+// in ../lib/quillmark when installed (packaging/CMakeLists.txt).
 const ConsoleFunctions* LoadConsole() {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return nullptr;
     std::string path(self, static_cast<std::size_t>(n));
-    path = path.substr(0, path.rfind('/') + 1) + "harbel-console.so";
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string directory = path.substr(0, path.rfind('/') + 1);
+    void* module = nullptr;
+    for (const char* place : {"", "../lib/quillmark/"}) {
+        path = directory + place + "harbel-console.so";
+        if (access(path.c_str(), F_OK) == 0) {
+            module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            break;
+        }
+    }
     if (!module) return nullptr;
     auto entry = reinterpret_cast<const ConsoleFunctions* (*)()>(dlsym(module, CONSOLE_MODULE_ENTRY));
     return entry ? entry() : nullptr;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix: every file where a Linux desktop
+# looks for it, valid desktop entry and manual pages, icons of their sizes;
+# then, on a virtual display, the installed program reads the installed
+# help file and the installed runner finds its console window.
+set -euo pipefail
+build=$(readlink -f "$1")
+here=$(dirname "$(readlink -f "$0")")
+fail() { echo "installed-tree: $*" >&2; exit 1; }
+
+if [ "${2:-}" != "--on-display" ]; then
+    for tool in xvfb-run xdotool desktop-file-validate groff; do
+        command -v "$tool" >/dev/null || fail "$tool is missing"
+    done
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    prefix=$work/prefix
+    cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+
+    for file in bin/quillmark bin/harbel lib/quillmark/harbel-console.so share/quillmark/verdex.hlp \
+                share/applications/quillmark.desktop share/man/man1/quillmark.1.gz share/man/man1/harbel.1.gz; do
+        [ -f "$prefix/$file" ] || fail "$file is not installed"
+    done
+    for program in quillmark harbel; do
+        [ -x "$prefix/bin/$program" ] || fail "bin/$program cannot be run"
+    done
+    desktop-file-validate "$prefix/share/applications/quillmark.desktop" || fail "the desktop entry is not valid"
+    grep -qx 'Icon=quillmark' "$prefix/share/applications/quillmark.desktop" || fail "the entry names another icon"
+    for page in quillmark harbel; do
+        warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z -Tutf8 2>&1) || true
+        [ -z "$warnings" ] || fail "the manual page of $page: $warnings"
+    done
+    # Each size is a PNG of that size: width and height from its header.
+    for size in 16 22 24 32 48 64 128 256; do
+        icon=$prefix/share/icons/hicolor/${size}x${size}/apps/quillmark.png
+        [ -f "$icon" ] || fail "no icon of $size pixels"
+        # shellcheck disable=SC2207
+        header=($(od -An -tu1 -N24 "$icon"))
+        [ "${header[*]:1:3}" = "80 78 71" ] || fail "the $size-pixel icon is no PNG"
+        width=$(( header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19] ))
+        height=$(( header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23] ))
+        [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || fail "the $size-pixel icon is ${width}x$height"
+    done
+
+    # An installed help file of its own proves that the installed one is read.
+    sed -i 's/^@topic Quillmark Help$/@topic Installed Help/' "$prefix/share/quillmark/verdex.hlp"
+    export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime LOGNAME=installed
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME/quillmark"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    printf '[Quillmark]\nConfirmExit=0\n' >"$XDG_CONFIG_HOME/quillmark/verdex.ini"
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --on-display "$prefix"
+    echo "installed-tree: passed"
+    exit 0
+fi
+
+# On the virtual display.
+prefix=$3
+# shellcheck source=tests/packaging/on_display.sh
+. "$here/on_display.sh"
+cd "$HOME"
+
+"$prefix/bin/quillmark" &
+pid=$!
+about=$(wait_for_window "About Quillmark" "$pid") || fail "no About box"
+press "$about" Return
+main=$(wait_for_window 'Quillmark - \[\]' "$pid") || fail "no main window"
+wait_for_no_window "About Quillmark" || fail "the About box stayed"
+press "$main" F1
+wait_for_window "Quillmark Help - Installed Help" "$pid" >/dev/null || fail "the installed help file was not shown"
+press "$main" e
+status=0
+wait_for_exit "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "quillmark ended with $status"
+
+# A failing tool keeps the console open for a key: only a window shows that.
+"$prefix/bin/harbel" --show=1 con: con: false &
+pid=$!
+console=$(wait_for_window "RCS: false" "$pid") || fail "the installed runner showed no console window"
+press "$console" space
+status=0
+wait_for_exit "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "harbel ended with $status, not the tool's 1"

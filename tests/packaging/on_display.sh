@@ -1,0 +1,47 @@
+# Helpers for scripts that drive a program on a virtual X display (sourced).
+# Every wait is bounded; a watched process that ends early stops the wait.
+
+# wait_for_window NAME-PATTERN [PID]: prints the first visible window whose
+# name matches the (anchored) pattern.
+wait_for_window() {
+    local name=$1 pid=${2:-} id=""
+    for _ in $(seq 1 150); do
+        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+            echo "the program ended before a window '$name' showed" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "no window '$name'" >&2
+    return 1
+}
+
+# wait_for_no_window NAME-PATTERN: true once no visible window has the name.
+wait_for_no_window() {
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_exit PID: the process's exit code, or 124 after ten seconds.
+wait_for_exit() {
+    local pid=$1
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+    return 124
+}
+
+# press WINDOW KEY...: focuses the window and types the keys.
+press() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers "$@"
+}
