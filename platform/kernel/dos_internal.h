@@ -50,6 +50,18 @@ bool EqualNoCase(const std::string& a, const std::string& b);
 bool MakeHostDirs(const std::string& hostDir);
 // A program in the absolute directories of PATH, as WinExec finds it; "".
 std::string FindProgramOnPath(const std::string& name);
+// Opens a host file for open(2)'s flags, only when it is a regular file (or
+// is created as one), and never blocks on a FIFO or a device: -1 with errno
+// EACCES (EISDIR for a directory) for anything else. Close on exec.
+int OpenRegularFile(const std::string& hostPath, int flags, mode_t mode = 0666);
+// mkostemp for a pattern ending in "XXXXXX", close on exec.
+int MakeTemporaryFile(std::string* pattern);
+// write(2) until every byte is out; false on any failure (a full disk, a
+// file-size limit).
+bool WriteAll(int fd, const void* data, size_t size);
+// A write beyond a file-size limit fails with EFBIG instead of ending the
+// process; taken by every writing open of this layer.
+void IgnoreFileSizeSignal();
 // DOS read-only: the owner may not write.
 inline bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
 

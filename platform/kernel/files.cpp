@@ -55,6 +55,19 @@ bool WritesTo(const char* mode) {
     return std::strpbrk(mode, "wa+") != nullptr;
 }
 
+// open(2)'s flags for an fopen mode; false for a mode fopen refuses.
+bool OpenFlagsOf(const char* mode, int* flags) {
+    const bool both = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r': *flags = both ? O_RDWR : O_RDONLY; break;
+    case 'w': *flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': *flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return false;
+    }
+    if (std::strchr(mode, 'x')) *flags |= O_EXCL;
+    return true;
+}
+
 }  // namespace
 
 int DosMkdir(const std::string& path) {
@@ -220,24 +233,26 @@ bool DosListDirectory(const std::string& dirPath, std::vector<DosFileInfo>* entr
 }
 
 std::FILE* DosFopen(const std::string& path, const char* mode) {
+    int flags = 0;
     if (!mode) return nullptr;
+    if (!OpenFlagsOf(mode, &flags)) return nullptr;
     const bool writes = WritesTo(mode);
     const std::string host = writes ? DosToHostPath(path) : ExistingHostPath(path);
     if (host.empty()) return nullptr;
     struct stat st;
     const bool exists = stat(host.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return nullptr;
-    }
     if (writes && exists && IsReadOnlyMode(st.st_mode)) {
         errno = EACCES;
         return nullptr;
     }
-    std::string hostMode = mode;
-    hostMode += 'e';  // close on exec: a started program inherits no file
-    std::FILE* file = std::fopen(host.c_str(), hostMode.c_str());
-    if (file && writes && !exists) ForgetDirectory(HostDirName(host));
+    const int fd = OpenRegularFile(host, flags);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, mode);
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    if (writes && !exists) ForgetDirectory(HostDirName(host));
     return file;
 }
 
@@ -255,12 +270,12 @@ int DosCopyFile(const std::string& from, const std::string& to, bool overwrite) 
             return -1;
         }
     }
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenRegularFile(source, O_RDONLY);
     if (in < 0) return -1;
     // The copy is made beside the target and moved into place whole, so that
     // a failure halfway leaves the old target (or none) behind.
     std::string temp = JoinHost(HostDirName(target), ".qmcopy.XXXXXX");
-    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    const int out = MakeTemporaryFile(&temp);
     if (out < 0) {
         close(in);
         return -1;
@@ -275,16 +290,10 @@ int DosCopyFile(const std::string& from, const std::string& to, bool overwrite) 
             ok = false;
             break;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += w;
+        if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
+            ok = false;
+            break;
         }
-        if (!ok) break;
     }
     close(in);
     ok = ok && fchmod(out, sourceStat.st_mode & 07777) == 0 && fsync(out) == 0;

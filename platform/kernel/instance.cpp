@@ -20,7 +20,7 @@ bool AnotherInstanceRunning(const char* programName) {
     const std::string dir = ProfileDirectory();
     // The first copy creates the directory; a second finds it there.
     if (!MakeHostDirs(dir)) return false;
-    const int fd = open(JoinHost(dir, name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = OpenRegularFile(JoinHost(dir, name + ".lock"), O_RDWR | O_CREAT, 0600);
     // Without a lock file nothing can be told; the program may run.
     if (fd < 0) return false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -96,9 +96,10 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
     if (host.empty()) return Fail(of, create ? ErrorPathNotFound : ErrorFileNotFound);
     struct stat st;
     const bool exists = stat(host.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return Fail(of, ErrorAccessDenied);
+    // A FIFO, a device or a directory is no file (opening one could block).
+    if (exists && !S_ISREG(st.st_mode)) return Fail(of, ErrorAccessDenied);
     if (!exists && !create) return Fail(of, ErrorFileNotFound);
-    int flags = AccessFlags(style) | O_CLOEXEC;
+    int flags = AccessFlags(style);
     if (create) {
         // Truncating needs write access, whatever access was asked for.
         if ((flags & O_ACCMODE) == O_RDONLY) flags = (flags & ~O_ACCMODE) | O_RDWR;
@@ -106,7 +107,7 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
     }
     if (exists && (flags & O_ACCMODE) != O_RDONLY && IsReadOnlyMode(st.st_mode))
         return Fail(of, ErrorAccessDenied);
-    const int fd = open(host.c_str(), flags, 0666);
+    const int fd = OpenRegularFile(host, flags);
     if (fd < 0) return Fail(of, ErrorFromErrno());
     if (create && !exists) ForgetDirectory(HostDirName(host));
     of->fFixedDisk = 1;
@@ -131,15 +132,7 @@ int _lread(HFILE file, void* buffer, unsigned count) {
 }
 
 int _lwrite(HFILE file, const void* buffer, unsigned count) {
-    const char* in = static_cast<const char*>(buffer);
-    unsigned done = 0;
-    while (done < count) {
-        const ssize_t n = write(file, in + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return HFILE_ERROR;
-        done += static_cast<unsigned>(n);
-    }
-    return static_cast<int>(done);
+    return WriteAll(file, buffer, count) ? static_cast<int>(count) : HFILE_ERROR;
 }
 
 long _llseek(HFILE file, long offset, int origin) {

@@ -122,10 +122,11 @@ size_t FindKey(const std::vector<Line>& lines, const SectionSpan& span, const st
 }
 
 // Reads a whole file; a missing one is empty. False when it exists but
-// cannot be read, so that it is never replaced by a guess.
+// cannot be read (or is no regular file), so that it is never replaced by a
+// guess.
 bool ReadWholeFile(const std::string& hostPath, std::string* content) {
     content->clear();
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(hostPath, O_RDONLY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
     char buffer[16384];
     for (;;) {
@@ -139,16 +140,6 @@ bool ReadWholeFile(const std::string& hostPath, std::string* content) {
         content->append(buffer, static_cast<size_t>(n));
     }
     close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    for (size_t done = 0; done < data.size();) {
-        const ssize_t w = write(fd, data.data() + done, data.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        done += static_cast<size_t>(w);
-    }
     return true;
 }
 
@@ -166,11 +157,11 @@ bool ReplaceFile(const std::string& hostPath, const std::string& content) {
     if (realpath(hostPath.c_str(), real)) target = real;  // write through a link
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && IsReadOnlyMode(old.st_mode)) return false;
+    if (exists && (!S_ISREG(old.st_mode) || IsReadOnlyMode(old.st_mode))) return false;
     std::string temp = JoinHost(HostDirName(target), "." + HostBaseName(target) + ".XXXXXX");
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = MakeTemporaryFile(&temp);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, content);
+    bool ok = WriteAll(fd, content.data(), content.size());
     ok = ok && fchmod(fd, exists ? (old.st_mode & 07777) : DefaultFileMode()) == 0;
     if (ok && exists && fchown(fd, old.st_uid, old.st_gid) != 0) {
         // Only a privileged user can hand a file back; the content matters.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/kernel.h"
+#include "tests/kernel/blocking_guard.h"
 #include "tests/kernel/kernel_fixture.h"
 
 using Files = KernelTest;
@@ -181,4 +182,24 @@ TEST_F(Files, FopenCreatesThroughCaseInsensitiveDirectories) {
     EXPECT_EQ(Read(Host("Proj/New.c")), "x");
     EXPECT_EQ(DosFopen("missing.c", "rb"), nullptr);
     EXPECT_EQ(DosFopen("proj", "rb"), nullptr);
+}
+
+// A FIFO in place of a file neither blocks nor takes data, as source or target.
+TEST_F(Files, FopenAndCopyRefuseWhatIsNoRegularFile) {
+    ASSERT_EQ(mkfifo(Host("pipe.c").c_str(), 0644), 0);
+    Write("a.c", "text");
+    BlockingGuard guard;
+    for (const char* mode : {"rb", "r+b", "wb", "ab", "w+"}) {
+        SCOPED_TRACE(mode);
+        std::FILE* file = DosFopen("PIPE.C", mode);
+        EXPECT_EQ(file, nullptr);
+        if (file) std::fclose(file);
+    }
+    EXPECT_EQ(DosCopyFile("pipe.c", "copy.c", false), -1);
+    EXPECT_EQ(DosCopyFile("a.c", "pipe.c", true), -1);
+    EXPECT_FALSE(guard.fired());
+    EXPECT_EQ(Names(home), (std::vector<std::string>{"a.c", "pipe.c"}));
+    struct stat st;
+    ASSERT_EQ(lstat(Host("pipe.c").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

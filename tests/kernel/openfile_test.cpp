@@ -1,7 +1,9 @@
 // OpenFile: the name parser and the open modes.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/kernel.h"
+#include "tests/kernel/blocking_guard.h"
 #include "tests/kernel/kernel_fixture.h"
 
 using OpenFileTest = KernelTest;
@@ -130,4 +132,24 @@ TEST_F(OpenFileTest, ReadOnlyFilesAreNeitherWrittenNorTruncated) {
     ASSERT_EQ(DosSetFileAttr("ro.c", 0), 0);
     EXPECT_EQ(OpenFile("ro.c", &of, OF_DELETE), 1);
     EXPECT_FALSE(Exists(Host("ro.c")));
+}
+
+// A FIFO or a device where a file is expected is no file: every style
+// refuses it at once (access denied), and it stays as it is.
+TEST_F(OpenFileTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(Host("ci.fil").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", Host("null.c").c_str()), 0);
+    BlockingGuard guard;
+    for (const char* name : {"CI.FIL", "null.c"}) {
+        for (UINT style : {OF_READ, OF_WRITE, OF_READWRITE, OF_CREATE, OF_CREATE | OF_EXIST, OF_EXIST}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(style));
+            OFSTRUCT of;
+            EXPECT_EQ(OpenFile(name, &of, style), HFILE_ERROR);
+            EXPECT_EQ(of.nErrCode, 5);
+        }
+    }
+    EXPECT_FALSE(guard.fired());
+    struct stat st;
+    ASSERT_EQ(lstat(Host("ci.fil").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -2,8 +2,10 @@
 // file out; everything the operation does not name stays byte for byte.
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/kernel.h"
+#include "tests/kernel/blocking_guard.h"
 #include "tests/kernel/kernel_fixture.h"
 
 using Profile = KernelTest;
@@ -150,5 +152,22 @@ TEST_F(Profile, ReplacementKeepsPermissionsAndRefusesReadOnlyFiles) {
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     EXPECT_FALSE(WritePrivateProfileString("Q", "A", "3", "verdex.ini"));
     EXPECT_EQ(Read(file), "[Q]\nA=2\n");
+    EXPECT_EQ(Names(profile), std::vector<std::string>{"verdex.ini"});
+}
+
+// A FIFO in place of the file reads as no file, at once, and is never
+// replaced by a write.
+TEST_F(Profile, AFifoReadsAsEmptyAndIsNeverWritten) {
+    std::filesystem::create_directories(profile);
+    const std::string file = profile + "/verdex.ini";
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    BlockingGuard guard;
+    EXPECT_EQ(GetPrivateProfileString("Q", "A", "none", 10, "verdex.ini"), "none");
+    EXPECT_EQ(GetPrivateProfileInt("Q", "A", 7, "verdex.ini"), 7u);
+    EXPECT_FALSE(WritePrivateProfileString("Q", "A", "1", "verdex.ini"));
+    EXPECT_FALSE(guard.fired());
+    struct stat st;
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(Names(profile), std::vector<std::string>{"verdex.ini"});
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
+#include "tests/kernel/blocking_guard.h"
 #include "tests/settings/settings_world.h"
 
 namespace {
@@ -39,6 +41,19 @@ TEST_F(LoadPreferences, WithoutASettingsFileEverythingHasItsDefault) {
         EXPECT_EQ(numbers[i], defaults[i]) << "number " << i;
     EXPECT_FALSE(PreferencesDirty);
     EXPECT_FALSE(SettingsExist());  // reading never creates the file
+}
+
+// Start-up must not wait for a FIFO where the settings file should be.
+TEST_F(LoadPreferences, AFifoInPlaceOfTheSettingsFileGivesTheDefaultsAtOnce) {
+    WriteSettings("");
+    std::filesystem::remove(ProfileFilePath(file));
+    ASSERT_EQ(mkfifo(ProfileFilePath(file).c_str(), 0644), 0);
+    BlockingGuard guard;
+    LoadAll();
+    EXPECT_FALSE(guard.fired());
+    EXPECT_EQ(ProjectCount(), 0);
+    EXPECT_EQ(Settings.WinPos, "10,10");
+    EXPECT_EQ(DosGetCwd(), "C:\\");
 }
 
 struct CurrentCase {
