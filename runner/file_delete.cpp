@@ -10,9 +10,10 @@ void CreateEmptyFile(const std::string& path) {
 
 void DeleteFileForced(const std::string& path) {
     unsigned attributes = 0;
-    if (DosGetFileAttr(path, &attributes) == 0)
-        DosSetFileAttr(path, attributes & ~DOS_A_RDONLY);
-    DosUnlink(path);
+    bool readOnly = DosGetFileAttr(path, &attributes) == 0 && (attributes & DOS_A_RDONLY);
+    if (readOnly) DosSetFileAttr(path, attributes & ~DOS_A_RDONLY);
+    // A file the file system keeps (a write-protected directory) stays as it was.
+    if (DosUnlink(path) != 0 && readOnly) DosSetFileAttr(path, attributes);
 }
 
 int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
