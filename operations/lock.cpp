@@ -1,0 +1,51 @@
+#include "operations/lock.h"
+
+#include "runner/runner.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+SelectionLists LockLists;
+
+void Initialise(HWND dialog) {
+    CheckRadioButton(dialog, LockRadio, UnlockRadio, UnlockRadio);
+    SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, ShortFieldLimit, 0);
+}
+
+void Ok(HWND dialog) {
+    std::string revision = GetDlgItemString(dialog, RevisionField, ShortFieldLimit);
+    FirstWord(revision);
+    EnterDirectory(CurrentWorkDir);
+    if (!WriteFileList(dialog, LockLists.selected, CurrentRcsDir, "rcs.fil")) return;
+    std::string commandLine = LockCommandLine(IsDlgButtonChecked(dialog, LockRadio) != 0, revision);
+    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    DosUnlink("rcs.fil");
+    EndDialog(dialog, 1);
+}
+
+const OperationHooks LockHooks = {
+    .operation = LockOperation,
+    .lists = &LockLists,
+    .listAtInit = true,
+    .checkBoxes = nullptr,
+    .radioFirst = LockRadio,
+    .radioLast = UnlockRadio,
+    .initialise = Initialise,
+    .command = nullptr,
+    .ok = Ok,
+    .selectionChange = nullptr,
+    .okCondition = nullptr,
+};
+
+}  // namespace
+
+BOOL LOCKSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OperationDialogProc(LockHooks, dialog, message, wParam, lParam);
+}
+
+std::string LockCommandLine(bool lock, const std::string& revision) {
+    std::string option = lock ? "-l" : "-u";
+    // The revision is the user's text: glued to the option and quoted with
+    // it, so that it stays one word.
+    return "harbel.pif con: con: rcs -Frcs.fil " + QuoteArgument(option + revision);
+}

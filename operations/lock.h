@@ -1,0 +1,16 @@
+// Lock or unlock: rcs -l or -u on the selected RCS files.
+#pragma once
+
+#include <string>
+
+#include "operations/operation_dialog.h"
+
+// Control ids of the "Lock" template beyond the frame's.
+constexpr int LockRadio = 24;
+constexpr int UnlockRadio = 25;
+
+BOOL LOCKSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The runner command line of OK (the revision already reduced to its first
+// word): " -l" or " -u", the revision glued to it.
+std::string LockCommandLine(bool lock, const std::string& revision);
