@@ -1,0 +1,149 @@
+#include "operations/copy_move.h"
+
+#include "app/dialog_services.h"
+#include "runner/file_operations.h"
+#include "runner/runner.h"
+#include "settings/project_table.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+SelectionLists CopyMoveLists;
+// The names are taken when the dialog opens and when a target is picked.
+std::string SourceProject;
+std::string TargetProject;
+
+const int CopyMoveBoxes[] = {CopyWorkingFilesBox, 0};
+
+std::string ComboText(HWND combo, LRESULT index) {
+    LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR || length < 0) return "";
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void TakeTarget(HWND combo) {
+    LRESULT index = SendMessage(combo, CB_GETCURSEL, 0, 0);
+    TargetProject = index == CB_ERR ? "" : ComboText(combo, index);
+}
+
+void Initialise(HWND dialog) {
+    HWND combo = GetDlgItem(dialog, TargetProjectCombo);
+    FillProjectCombo(combo);
+    if (SendMessage(combo, CB_GETCOUNT, 0, 0) < 2) {
+        ShowMessage(dialog, MB_ICONEXCLAMATION, "This operation requires at least two projects.");
+        EndDialog(dialog, 1);
+        return;
+    }
+    SourceProject = CurrentProject;
+    LRESULT own = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(SourceProject.c_str()));
+    if (own != CB_ERR) SendMessage(combo, CB_DELETESTRING, static_cast<WPARAM>(own), 0);
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    TakeTarget(combo);
+    CheckRadioButton(dialog, CopyRadio, MoveRadio, CopyRadio);
+    CheckDlgButton(dialog, CopyWorkingFilesBox, 1);
+}
+
+BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
+    if (id != TargetProjectCombo) return FALSE;
+    if (notification == CBN_SELCHANGE || notification == CBN_DBLCLK)
+        TakeTarget(GetDlgItem(dialog, TargetProjectCombo));
+    return TRUE;  // the combo box's other notifications are swallowed
+}
+
+enum class Step {
+    Copied,    // copied (and the source deleted for a move)
+    InPlace,   // the target is the source itself: nothing to do
+    Declined,  // the user said No, or another file stands in the way
+    Stop,      // Cancel, or a copy that failed
+};
+
+// Copies (or moves) the file of exactly this name from one directory to
+// the other, asking before an existing target is replaced. A target that is
+// the source itself (projects sharing a directory, a link) is never
+// deleted: the file is left as it is.
+Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
+             const std::string& sourceDir, const std::string& targetDir, const std::string& name,
+             bool move) {
+    const std::string source = sourceDir + "\\" + name;
+    const std::string target = targetDir + "\\" + name;
+    if (SameFile(source, target)) {
+        ShowMessage(dialog, MB_ICONEXCLAMATION,
+                    "%s is the same file in both projects; it is left as it is.", source);
+        return Step::InPlace;
+    }
+    std::string existing = HostEntryName(target);
+    if (!existing.empty()) {
+        // Only a file of exactly this name is the one to replace; one that
+        // differs from it in case alone is another file.
+        if (existing != name) {
+            ShowMessage(dialog, MB_ICONEXCLAMATION,
+                        "%s is not copied: the target holds a file of that name in other letters.",
+                        source);
+            return Step::Declined;
+        }
+        int answer = ConfirmAndDeleteFile(dialog, overwriteCaption, Settings.ConfirmDel, targetDir, name);
+        if (answer == IDCANCEL) return Step::Stop;
+        if (answer == IDNO) return Step::Declined;
+    }
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    int failed = CopyFileKeepingStamp(target, source);
+    SetCursor(previous);
+    if (failed) {
+        ShowMessage(dialog, MB_ICONHAND, errorFormat, source);
+        return Step::Stop;
+    }
+    // Only a complete copy, flushed and closed, lets the source go.
+    if (move) DeleteFileForced(source);
+    return Step::Copied;
+}
+
+void Ok(HWND dialog) {
+    const bool move = IsDlgButtonChecked(dialog, MoveRadio) != 0;
+    const bool withWorkingFiles = IsDlgButtonChecked(dialog, CopyWorkingFilesBox) != 0;
+    const int count = ListItemCount(CopyMoveLists.selected);
+    for (int i = 0; i < count; ++i) {
+        const std::string item = ListItemText(CopyMoveLists.selected, i);
+        const std::string sourceRcsDir = FindProjectRcsDir(SourceProject);
+        // The copy keeps the name the file has on disk, and its working file
+        // is the one of exactly that name.
+        std::string name = HostEntryName(sourceRcsDir + "\\" + item);
+        if (name.empty()) name = item;
+        Step step = CopyOne(dialog, "Overwrite RCS file", "Error copying %s!", sourceRcsDir,
+                            FindProjectRcsDir(TargetProject), name, move);
+        if (step == Step::Stop) break;
+        // A declined RCS file takes its working file with it.
+        if (step == Step::Declined) continue;
+        const std::string sourceWorkDir = FindProjectWorkDir(SourceProject);
+        if (!withWorkingFiles || !HasExactEntry(sourceWorkDir, name)) continue;
+        // One directory for both: the RCS file is its own working file.
+        if (SameFile(sourceRcsDir + "\\" + name, sourceWorkDir + "\\" + name)) continue;
+        step = CopyOne(dialog, "Overwrite working file", "Error copying/moving %s!", sourceWorkDir,
+                       FindProjectWorkDir(TargetProject), name, move);
+        if (step == Step::Stop) break;
+    }
+    EndDialog(dialog, 1);
+}
+
+const OperationHooks CopyMoveHooks = {
+    .operation = CopyMoveOperation,
+    .lists = &CopyMoveLists,
+    .listAtInit = true,
+    .checkBoxes = CopyMoveBoxes,
+    .radioFirst = CopyRadio,
+    .radioLast = MoveRadio,
+    .initialise = Initialise,
+    .command = Command,
+    .ok = Ok,
+    .selectionChange = nullptr,
+    .okCondition = nullptr,
+};
+
+}  // namespace
+
+BOOL COPYMOVEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OperationDialogProc(CopyMoveHooks, dialog, message, wParam, lParam);
+}
