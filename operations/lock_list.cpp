@@ -1,0 +1,72 @@
+#include "operations/lock_list.h"
+
+#include <optional>
+
+#include "app/dialog_services.h"
+#include "runner/file_operations.h"
+#include "settings/project_table.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+SelectionLists LockListLists;
+
+std::string LockListLine(const std::string& name, const std::string& lockText) {
+    // "%12s: %s": a name of 12 characters or more stands without padding.
+    std::string padding = name.size() < 12 ? std::string(12 - name.size(), ' ') : "";
+    return padding + name + ": " + lockText + "\r\n";
+}
+
+void Ok(HWND dialog) {
+    EnterDirectory(CurrentWorkDir);
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    bool written = WriteLockList(LockListLists.selected, FindProjectRcsDir(CurrentProject));
+    SetCursor(previous);
+    // The viewer step follows here.
+    if (written) DosUnlink(LockListPath);
+    EndDialog(dialog, 1);
+}
+
+const OperationHooks LockListHooks = {
+    .operation = LockListOperation,
+    .lists = &LockListLists,
+    .listAtInit = true,
+    .checkBoxes = nullptr,
+    .radioFirst = 0,
+    .radioLast = 0,
+    .initialise = nullptr,
+    .command = nullptr,
+    .ok = Ok,
+    .selectionChange = nullptr,
+    .okCondition = nullptr,
+};
+
+}  // namespace
+
+BOOL LOCKLISTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OperationDialogProc(LockListHooks, dialog, message, wParam, lParam);
+}
+
+bool WriteLockList(HWND listBox, const std::string& rcsDir) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(LockListPath, &of, OF_CREATE | OF_WRITE);
+    if (file == HFILE_ERROR) {
+        ShowMessage(0, MB_ICONHAND, "Cannot open %s", LockListPath);
+        return false;
+    }
+    std::string content;
+    int count = ListItemCount(listBox);
+    for (int i = 0; i < count; ++i) {
+        std::string name = ListItemText(listBox, i);
+        std::optional<std::string> lockText = ReadLockLine(rcsDir + "\\" + name);
+        if (!lockText) break;
+        content += LockListLine(name, *lockText);
+    }
+    bool complete = content.empty() ||
+                    _lwrite(file, content.data(), static_cast<unsigned>(content.size())) ==
+                        static_cast<int>(content.size());
+    if (_lclose(file) == HFILE_ERROR) complete = false;
+    // A list cut short by a full disk must not pass for the whole list.
+    if (!complete) ShowMessage(0, MB_ICONHAND, "Cannot write %s", LockListPath);
+    return true;
+}

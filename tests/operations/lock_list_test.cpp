@@ -1,0 +1,160 @@
+// The user lock list: the locks read from RCS headers of every layout, the
+// lines of the lock list file, and files of other kinds on the way.
+#include <filesystem>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "file_fixtures.h"
+#include "operations/lock_list.h"
+#include "runner/file_operations.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+TEST(LockText, SameLocksReadTheSameInEveryLayout) {
+    // The classic layout pads the keywords to nine characters and keeps the
+    // locks on the fifth line; GNU RCS puts each pair on a line of its own.
+    const std::string classic = "head     1.3;\r\nbranch   ;\r\naccess   ;\r\nsymbols  ;\r\nlocks    ";
+    const std::string gnu = "head\t1.3;\naccess;\nsymbols;\nlocks";
+    struct Case {
+        const char* what;
+        std::string header;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"classic, strict, one lock", classic + "ann:1.3; strict;\r\ncomment  @ * @;\r\n", "ann:1.3; strict"},
+        {"GNU, strict, one lock", gnu + "\n\tann:1.3; strict;\ncomment\t@# @;\n", "ann:1.3; strict"},
+        {"classic, not strict", classic + "ann:1.3;\r\ncomment  @ * @;\r\n", "ann:1.3"},
+        {"GNU, not strict", gnu + "\n\tann:1.3;\ncomment\t@# @;\n", "ann:1.3"},
+        {"classic, unlocked", classic + "; strict;\r\ncomment  @ * @;\r\n", UnlockedText},
+        {"GNU, unlocked", gnu + "; strict;\ncomment\t@# @;\n", UnlockedText},
+        {"GNU, unlocked, not strict", gnu + ";\ncomment\t@# @;\n", UnlockedText},
+        {"classic, two lockers", classic + "bob:1.1 ann:1.3; strict;\r\n", "bob:1.1 ann:1.3; strict"},
+        {"GNU, two lockers", gnu + "\n\tbob:1.1\n\tann:1.3; strict;\ncomment\t@# @;\n",
+         "bob:1.1 ann:1.3; strict"},
+        {"another tool's header: branch, access list, names, comment, expand",
+         "head\t1.5;\nbranch\t1.5.1;\naccess\n\tann\n\tbob;\nsymbols\n\trel2:1.4\n\trel1:1.2;\n"
+         "locks\n\tann:1.5.1.1\n\tbob : 1.3 ; strict;\ncomment\t@// ;@;\nexpand\t@kv@;\n",
+         "ann:1.5.1.1 bob:1.3; strict"},
+        {"locks on the fourth line of a padded header", "head     1.2;\naccess   ;\nsymbols  ;\nlocks    ann:1.2; strict;\n",
+         "ann:1.2; strict"},
+        {"an empty file", "", NotRcsFileText},
+        {"text", "hello world\nlocks ann:1.1;\n", NotRcsFileText},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), NotRcsFileText},
+        {"a header without locks", "head\t1.1;\naccess;\nsymbols;\ncomment\t@# @;\n", NotRcsFileText},
+        {"a header cut before its locks end", gnu + "\n\tann:1.3", NotRcsFileText},
+        {"a control character in a name", gnu + "\n\ta\x01nn:1.3;\n", NotRcsFileText},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LockTextFromHeader(c.header, true), std::optional<std::string>(c.text)) << c.what;
+    }
+    // Bytes that may go on are not judged yet.
+    EXPECT_EQ(LockTextFromHeader(gnu + "\n\tann:1.3; strict;", false), std::nullopt);
+    EXPECT_EQ(LockTextFromHeader("head\t1.3;\nacc", false), std::nullopt);
+    EXPECT_EQ(LockTextFromHeader("PK\x03\x04", false), std::optional<std::string>(NotRcsFileText));
+}
+
+std::string LockListFile(const World& world) { return world.read(world.drives.home() + "/_VERDEX.LOC"); }
+
+int OpenLockList(Ui& ui, std::function<void(Dialog&)> handler) {
+    return OpenOperation(ui, "LockList", LOCKLISTDLGPROC, std::move(handler));
+}
+
+TEST(LockList, OneLinePerSelectedFileWithItsNameRightAligned) {
+    World world;
+    world.project("tools");
+    world.rcsFile("main.c", BaseTime, RcsFileText(1));
+    world.rcsFile("a", BaseTime, RcsFileText(2, "\n\tann:1.2"));
+    world.rcsFile("twelve_chars", BaseTime, RcsFileText(3, "\n\tbob:1.1\n\tann:1.3"));
+    world.rcsFile("thirteen_char", BaseTime, "head     1.1;\nbranch   ;\naccess   ;\nsymbols  ;\nlocks    ann:1.1;\n");
+    world.rcsFile("other.c");
+    Ui ui;
+    OpenLockList(ui, [&](Dialog& d) {
+        EXPECT_EQ(d.caption(), "Display user locks");
+        EXPECT_FALSE(d.enabled(IDOK));
+        d.click(SelectAllButton);
+        d.doubleClick(SelectedList, "other.c");
+        EXPECT_TRUE(d.enabled(IDOK));
+        EXPECT_TRUE(WriteLockList(d.item(SelectedList), CurrentRcsDir));
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(LockListFile(world),
+              "           a: ann:1.2; strict\r\n"
+              "      main.c: [unlocked]\r\n"
+              "thirteen_char: ann:1.1\r\n"
+              "twelve_chars: bob:1.1 ann:1.3; strict\r\n");
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST(LockList, AFileThatCannotBeOpenedEndsTheList) {
+    World world;
+    world.project("tools");
+    for (const char* name : {"a.c", "b.c", "c.c"}) world.rcsFile(name, BaseTime, RcsFileText(1));
+    Ui ui;
+    OpenLockList(ui, [&](Dialog& d) {
+        d.click(SelectAllButton);
+        std::filesystem::remove(world.rcsPath("b.c"));
+        DosFlushDirectoryCache();
+        ui.onMessage("Cannot open C:\\tools\\rcs\\b.c");
+        WriteLockList(d.item(SelectedList), CurrentRcsDir);
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(LockListFile(world), "         a.c: [unlocked]\r\n");
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
+    EXPECT_EQ(ui.messages()[0].owner, HWND(0));
+}
+
+// Whatever else stands in the RCS directory gets a line of its own, and
+// nothing blocks or reads a whole large file.
+TEST(LockList, FilesOfOtherKindsEachGetALine) {
+    World world;
+    world.project("tools");
+    world.rcsFile("binary", BaseTime, std::string("\0\x01\x02\xff", 4));
+    world.rcsFile("empty", BaseTime, "");
+    world.rcsFile("long", BaseTime, std::string(1 << 20, 'x'));
+    world.rcsFile("head.c", BaseTime, "head 1.1;" + std::string(1 << 20, ' '));
+    world.rcsFile("gone.c", BaseTime, RcsFileText(1));
+    world.rcsFile("z.c", BaseTime, RcsFileText(1));
+    ASSERT_EQ(mkfifo(world.rcsPath("fifo").c_str(), 0644), 0);
+    DosFlushDirectoryCache();
+    Ui ui;
+    OpenLockList(ui, [&](Dialog& d) {
+        d.click(SelectAllButton);
+        EXPECT_EQ(d.items(SelectedList).size(), 7u);
+        // A directory in the place of a listed file.
+        std::filesystem::remove(world.rcsPath("gone.c"));
+        std::filesystem::create_directory(world.rcsPath("gone.c"));
+        DosFlushDirectoryCache();
+        WriteLockList(d.item(SelectedList), CurrentRcsDir);
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(LockListFile(world),
+              "      binary: [not an RCS file]\r\n"
+              "       empty: [not an RCS file]\r\n"
+              "        fifo: [not a regular file]\r\n"
+              "      gone.c: [not a regular file]\r\n"
+              "      head.c: [not an RCS file]\r\n"
+              "        long: [not an RCS file]\r\n"
+              "         z.c: [unlocked]\r\n");
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST(LockList, ALockListFileThatCannotBeCreatedIsReported) {
+    World world;
+    world.project("tools").rcsFile("a.c", BaseTime, RcsFileText(1));
+    std::filesystem::create_directory(world.drives.home() + "/_VERDEX.LOC");
+    DosFlushDirectoryCache();
+    Ui ui;
+    OpenLockList(ui, [&](Dialog& d) {
+        d.click(SelectAllButton);
+        ui.onMessage("Cannot open C:\\_VERDEX.LOC");
+        EXPECT_FALSE(WriteLockList(d.item(SelectedList), CurrentRcsDir));
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_TRUE(std::filesystem::is_directory(world.drives.home() + "/_VERDEX.LOC"));
+}
+
+}  // namespace
