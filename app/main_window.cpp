@@ -8,6 +8,11 @@
 #include "app/startup.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
+#include "operations/copy_move.h"
+#include "operations/delete_file.h"
+#include "operations/delete_revision.h"
+#include "operations/lock.h"
+#include "operations/rename.h"
 #include "settings/preference_dialogs.h"
 #include "settings/project_dialog.h"
 #include "settings/project_table.h"
@@ -34,16 +39,16 @@ const MenuCommand CommandTable[] = {
     {6, "History", nullptr},
     {ExitCommand, nullptr, nullptr},
     {19, "Diff", nullptr},
-    {20, "DeleteRevision", nullptr},
-    {21, "DeleteFile", nullptr},
+    {20, "DeleteRevision", DELETEREVISIONDLGPROC},
+    {21, "DeleteFile", DELETEFILEDLGPROC},
     {22, "PrefConfirmations", PREFCONFIRMATIONSDLGPROC},
     {23, "PrefDisplay", PREFDISPLAYDLGPROC},
     {24, "PrefLocks", PREFLOCKSDLGPROC},
     {25, "PrefProject", PREFPROJECTDLGPROC},
     {SaveCommand, nullptr, nullptr},
-    {27, "Rename", nullptr},
-    {28, "CopyMove", nullptr},
-    {29, "Lock", nullptr},
+    {27, "Rename", RENAMEDLGPROC},
+    {28, "CopyMove", COPYMOVEDLGPROC},
+    {29, "Lock", LOCKSDLGPROC},
     {30, "LockList", nullptr},
     {HelpContentsCommand, nullptr, nullptr},
     {999, "About", ABOUTDLGPROC},
