@@ -1,5 +1,12 @@
-// List box figures: sorted insertion and deletion with redrawing off, and a
-// directory of 10,000 files listed into a list box.
+// List box figures: per-item costs of what the dialogs do to a sorted list
+// with redrawing off (sorted adds in the order a directory listing gives
+// and in random order, reading every item as LB_GETTEXTLEN and LB_GETTEXT,
+// deleting from the end and from the front, moving every item to another
+// list), at 10,000, 100,000 and 1,000,000 items, with the ratio of
+// 1,000,000 to 10,000. Adds in random order meet the memory's latency once
+// the items outgrow the cache; their floor, a binary search of the same
+// items in one sorted array, is measured beside them. And a directory of
+// 10,000 files listed into a list box.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <strings.h>
 #include <unistd.h>
 
 #include "platform/resources.h"
@@ -20,20 +28,127 @@ namespace {
 const char* Script = R"(
 BenchList DIALOG 0, 0, 200, 200
 BEGIN
-  CONTROL "", 21, "LISTBOX", LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 4, 4, 190, 150
+  CONTROL "", 21, "LISTBOX", LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 4, 4, 92, 150
+  CONTROL "", 23, "LISTBOX", LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 100, 4, 92, 150
   LTEXT "", 22, 4, 160, 190, 8
 END
 )";
 
-double Milliseconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+using Clock = std::chrono::steady_clock;
+
+double Nanoseconds(Clock::time_point since) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - since).count();
 }
 
-void Report(const char* name, double figure, const char* unit) { std::printf("%-44s %14.2f %s\n", name, figure, unit); }
+void Report(const std::string& name, double figure, const char* unit) {
+    std::printf("%-44s %14.2f %s\n", name.c_str(), figure, unit);
+}
 
 void Settle() {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
+LPARAM Text(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
+
+// An item's text as the dialogs read it: its length, then the text.
+std::string ReadItem(HWND list, int index) {
+    LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+enum Figure {
+    ListingOrderAdd, RandomOrderAdd, SearchFloor, ReadEvery, DeleteFromEnd, MoveEvery, DeleteFromFront, FigureCount
+};
+const char* FigureNames[FigureCount] = {"add in listing order", "add in random order", "floor, array search",
+                                        "read every item",      "delete from the end", "move every item",
+                                        "delete from the front"};
+
+struct Names {
+    std::vector<std::string> listing;  // byte order, as a directory listing gives them
+    std::vector<std::string> random;
+    std::vector<std::string> sorted;   // the list's own order
+};
+
+// One round at one size: the nanoseconds per item of each figure.
+std::vector<double> Round(HWND list, HWND other, const Names& names) {
+    const int count = static_cast<int>(names.random.size());
+    std::vector<double> perItem(FigureCount);
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    SendMessage(other, WM_SETREDRAW, FALSE, 0);
+
+    auto start = Clock::now();
+    for (const std::string& name : names.listing) SendMessage(list, LB_ADDSTRING, 0, Text(name));
+    perItem[ListingOrderAdd] = Nanoseconds(start) / count;
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+
+    start = Clock::now();
+    std::size_t places = 0;
+    auto below = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; };
+    for (const std::string& name : names.random)
+        places += static_cast<std::size_t>(std::upper_bound(names.sorted.begin(), names.sorted.end(), name, below) -
+                                           names.sorted.begin());
+    perItem[SearchFloor] = Nanoseconds(start) / count;
+    if (places == 0) std::fprintf(stderr, "bench_listbox: no places\n");
+
+    start = Clock::now();
+    for (const std::string& name : names.random) SendMessage(list, LB_ADDSTRING, 0, Text(name));
+    perItem[RandomOrderAdd] = Nanoseconds(start) / count;
+
+    start = Clock::now();
+    std::size_t bytes = 0;
+    for (int i = 0; i < count; ++i) bytes += ReadItem(list, i).size();
+    perItem[ReadEvery] = Nanoseconds(start) / count;
+    if (bytes == 0) std::fprintf(stderr, "bench_listbox: nothing read\n");
+
+    // Half is deleted from the end (the reverse scans of the dialogs), the
+    // rest moved to the other list from the front (Add all), then deleted
+    // there from the front.
+    const int half = count / 2;
+    start = Clock::now();
+    for (int i = count - 1; i >= half; --i) SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    perItem[DeleteFromEnd] = Nanoseconds(start) / (count - half);
+
+    start = Clock::now();
+    for (int i = 0; i < half; ++i) {
+        std::string text = ReadItem(list, 0);
+        SendMessage(list, LB_DELETESTRING, 0, 0);
+        SendMessage(other, LB_ADDSTRING, 0, Text(text));
+    }
+    perItem[MoveEvery] = Nanoseconds(start) / half;
+
+    start = Clock::now();
+    for (int i = 0; i < half; ++i) SendMessage(other, LB_DELETESTRING, 0, 0);
+    perItem[DeleteFromFront] = Nanoseconds(start) / half;
+
+    if (SendMessage(list, LB_GETCOUNT, 0, 0) != 0 || SendMessage(other, LB_GETCOUNT, 0, 0) != 0)
+        std::fprintf(stderr, "bench_listbox: lists not emptied\n");
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    SendMessage(other, WM_SETREDRAW, TRUE, 0);
+    Settle();
+    return perItem;
+}
+
+Names MakeNames(int count) {
+    Names names;
+    names.random.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) names.random.push_back((i % 2 ? "File" : "file") + std::to_string(i) + ".c");
+    std::shuffle(names.random.begin(), names.random.end(), std::mt19937(42));
+    names.listing = names.random;
+    std::sort(names.listing.begin(), names.listing.end());
+    names.sorted = names.random;
+    std::stable_sort(names.sorted.begin(), names.sorted.end(),
+                     [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
+std::string Thousands(int n) {
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
 }
 
 }  // namespace
@@ -54,22 +169,28 @@ int main(int argc, char** argv) {
     ShowWindow(dialog, SW_SHOW);
     Settle();
     HWND list = GetDlgItem(dialog, 21);
+    HWND other = GetDlgItem(dialog, 23);
 
-    constexpr int Count = 10000;
-    std::vector<std::string> names;
-    for (int i = 0; i < Count; ++i) names.push_back((i % 2 ? "File" : "file") + std::to_string(i * 7919 % Count) + ".c");
-    std::shuffle(names.begin(), names.end(), std::mt19937(42));
-
-    auto start = std::chrono::steady_clock::now();
-    SendMessage(list, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& name : names) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    for (int i = 0; i < Count; ++i) SendMessage(list, LB_DELETESTRING, 0, 0);
-    SendMessage(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
-    Settle();
-    Report("list box: 10,000 sorted adds + 10,000 deletes", Milliseconds(start), "ms");
+    // The best of a few rounds per size; the sizes interleaved, so that a
+    // busy moment of the machine does not fall on one size alone.
+    const int sizes[] = {10000, 100000, 1000000};
+    const int rounds = 3;
+    std::vector<Names> names;
+    for (int size : sizes) names.push_back(MakeNames(size));
+    std::vector<std::vector<double>> best(std::size(sizes), std::vector<double>(FigureCount, 1e300));
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t s = 0; s < std::size(sizes); ++s) {
+            std::vector<double> figures = Round(list, other, names[s]);
+            for (int f = 0; f < FigureCount; ++f) best[s][f] = std::min(best[s][f], figures[f]);
+        }
+    for (int f = 0; f < FigureCount; ++f) {
+        for (std::size_t s = 0; s < std::size(sizes); ++s)
+            Report("list box: " + std::string(FigureNames[f]) + ", " + Thousands(sizes[s]), best[s][f], "ns/item");
+        Report("list box: " + std::string(FigureNames[f]) + ", 1M/10k", best[2][f] / best[0][f], "x");
+    }
 
     // A directory of 10,000 files as drive C:.
+    constexpr int Count = 10000;
     std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-bench-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -79,10 +200,10 @@ int main(int argc, char** argv) {
     setenv("HOME", root.c_str(), 1);
     DosReset();
     std::string wildcardPath = "C:\\*.*";
-    start = std::chrono::steady_clock::now();
+    auto start = Clock::now();
     DlgDirList(dialog, wildcardPath, 21, 22, DDL_READWRITE);
     Settle();
-    double listing = Milliseconds(start);
+    double listing = Nanoseconds(start) / 1e6;
     if (SendMessage(list, LB_GETCOUNT, 0, 0) != Count) std::fprintf(stderr, "bench_listbox: listing incomplete\n");
     Report("DlgDirList: a directory of 10,000 files", listing, "ms");
 
