@@ -38,6 +38,14 @@ std::string ToCrLf(const QString& text) {
     return FromQt(q);
 }
 
+// The text of a multi-line edit as it was set: Qt's plain text would turn
+// no-break spaces into blanks.
+QString PlainText(const QPlainTextEdit* area) {
+    QString text = area->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QChar('\n'));
+    return text;
+}
+
 // What a text costs against the limit: its bytes, a line end as CR LF.
 int Cost(const QString& text) { return static_cast<int>(text.toUtf8().size() + text.count('\n')); }
 
@@ -54,7 +62,7 @@ struct EditState : WindowState {
 
     std::string text() const override {
         if (line) return FromQt(line->text());
-        return area ? ToCrLf(area->toPlainText()) : std::string();
+        return area ? ToCrLf(PlainText(area)) : std::string();
     }
     void setText(const std::string& text) override {
         if (line) {
@@ -70,7 +78,7 @@ struct EditState : WindowState {
         }
     }
     // The length as the program counts it.
-    int length() const { return Cost(line ? line->text() : area->toPlainText()); }
+    int length() const { return Cost(line ? line->text() : PlainText(area)); }
     int selectedLength() const {
         if (line) return Cost(line->selectedText());
         QString t = area->textCursor().selectedText();
@@ -263,7 +271,14 @@ void SelectAllText(HWND edit) {
     auto* s = StateOf<EditState>(edit);
     if (!s) return;
     if (s->line) s->line->selectAll();
-    if (s->area) s->area->selectAll();
+    if (s->area) {
+        // The caret stays at the start, so that a long text is seen from
+        // its top and not scrolled to its end.
+        QTextCursor c = s->area->textCursor();
+        c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+        s->area->setTextCursor(c);
+    }
 }
 
 LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

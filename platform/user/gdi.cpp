@@ -105,16 +105,48 @@ bool DrawOn(HDC dc, Draw draw) {
 
 }  // namespace
 
+namespace {
+
+// The stock fonts on this host. The fixed ones are DejaVu Sans Mono, the
+// host's standard fixed-pitch face and sharp at small sizes (the Courier
+// twins drawn for print look faint on screen); the OEM font is a size
+// larger, as the console font was. The ANSI proportional font asks for
+// Helvetica, which the font configuration gives as its metric twin where
+// the host has one, else DejaVu Sans. The system fonts are bold, as the
+// classic ones were.
+struct StockFont {
+    int id;
+    const char* family;
+    int pixels;
+    bool fixed;
+    bool bold;
+};
+
+const StockFont StockFonts[] = {
+    {OEM_FIXED_FONT, "DejaVu Sans Mono", 13, true, false},
+    {ANSI_FIXED_FONT, "DejaVu Sans Mono", 12, true, false},
+    {ANSI_VAR_FONT, "Helvetica", 12, false, false},
+    {SYSTEM_FONT, "DejaVu Sans", 13, false, true},
+    {DEVICE_DEFAULT_FONT, "DejaVu Sans", 13, false, true},
+    {SYSTEM_FIXED_FONT, "DejaVu Sans Mono", 13, true, true},
+};
+
+}  // namespace
+
 bool FontOfHandle(HFONT font, QFont* out) {
-    if (font < StockBase + OEM_FIXED_FONT || font > StockBase + SYSTEM_FIXED_FONT) return false;
-    int id = static_cast<int>(font - StockBase);
-    bool fixed = id == OEM_FIXED_FONT || id == ANSI_FIXED_FONT || id == SYSTEM_FIXED_FONT;
-    QFont f(fixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
-    f.setPixelSize(id == SYSTEM_FONT || id == SYSTEM_FIXED_FONT || id == OEM_FIXED_FONT ? 13 : 12);
-    if (id == SYSTEM_FONT) f.setBold(true);
-    *out = f;
-    return true;
+    for (const StockFont& stock : StockFonts) {
+        if (font != StockBase + static_cast<HGDIOBJ>(stock.id)) continue;
+        QFont f;
+        f.setFamilies({QString::fromLatin1(stock.family), QString::fromLatin1(stock.fixed ? "DejaVu Sans Mono" : "DejaVu Sans")});
+        f.setStyleHint(stock.fixed ? QFont::Monospace : QFont::SansSerif);
+        f.setFixedPitch(stock.fixed);
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        f.setPixelSize(stock.pixels);
+        f.setBold(stock.bold);
+        *out = f;
+        return true;
+    }
+    return false;
 }
 
 QImage PictureOfHandle(HGDIOBJ object) {

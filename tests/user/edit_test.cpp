@@ -39,6 +39,9 @@ protected:
 };
 
 TEST_F(TextEditTest, TextsTravelWithCrLfAndPositionsCountBothCharacters) {
+    SetWindowText(edit, "no\xC2\xA0" "break");
+    EXPECT_EQ(GetWindowString(edit), "no\xC2\xA0" "break") << "a no-break space came back as a blank";
+    EXPECT_EQ(GetWindowTextLength(edit), 9);
     SetWindowText(edit, "a\r\nb\nc");
     EXPECT_EQ(GetWindowString(edit), "a\r\nb\r\nc");
     EXPECT_EQ(send(EM_GETLINECOUNT), 3);
@@ -96,6 +99,33 @@ TEST_F(TextEditTest, TabStopsAreInDialogUnitsOfTheControlsFont) {
     QFontMetrics fm(area->font());
     EXPECT_TRUE(area->font().fixedPitch() || QFontInfo(area->font()).fixedPitch());
     EXPECT_EQ(area->tabStopDistance(), 8 * fm.horizontalAdvance('x'));
+}
+
+TEST_F(TextEditTest, StockFontsAreFixedOrProportionalAsTheirNamesSay) {
+    struct Case {
+        int stock;
+        bool fixed;
+        bool bold;
+    } cases[] = {
+        {OEM_FIXED_FONT, true, false},  {ANSI_FIXED_FONT, true, false},  {ANSI_VAR_FONT, false, false},
+        {SYSTEM_FONT, false, true},     {SYSTEM_FIXED_FONT, true, true},
+    };
+    auto* area = qobject_cast<QPlainTextEdit*>(user::WidgetOf(edit));
+    ASSERT_NE(area, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stock);
+        send(WM_SETFONT, GetStockObject(c.stock), TRUE);
+        EXPECT_EQ(static_cast<HFONT>(send(WM_GETFONT)), GetStockObject(c.stock));
+        QFontInfo info(area->font());
+        EXPECT_EQ(info.fixedPitch(), c.fixed) << info.family().toStdString();
+        EXPECT_EQ(info.bold(), c.bold);
+        QFontMetrics fm(area->font());
+        EXPECT_EQ(fm.horizontalAdvance('i') == fm.horizontalAdvance('W'), c.fixed);
+    }
+    // What is not a stock font changes nothing.
+    EXPECT_EQ(GetStockObject(15), HGDIOBJ(0));
+    send(WM_SETFONT, 0x1234, TRUE);
+    EXPECT_EQ(static_cast<HFONT>(send(WM_GETFONT)), GetStockObject(SYSTEM_FIXED_FONT));
 }
 
 }  // namespace
