@@ -94,6 +94,9 @@ public:
     void menu(HWND window, const std::string& popup, const std::string& item);
     void menu(HWND window, const std::string& popup, const std::string& subPopup,
               const std::string& item);
+    // Opens the popup as a user does (the window gets WM_INITMENUPOPUP) and
+    // tells whether the item could be chosen, without choosing it.
+    bool menuEnabled(HWND window, const std::string& popup, const std::string& item);
     // Picks an item of the window's system menu by its text.
     void systemMenu(HWND window, const std::string& item);
     // A key pressed while the window has the focus (through the message loop).

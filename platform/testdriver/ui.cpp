@@ -194,6 +194,13 @@ void Ui::menu(HWND window, const std::string& popup, const std::string& subPopup
     Pick(window, {popup, subPopup, item}, false);
 }
 
+bool Ui::menuEnabled(HWND window, const std::string& popup, const std::string& item) {
+    int state = user::PickMenuItem(window, {popup, item}, false, false);
+    if (state < 0) ADD_FAILURE() << "no menu item " << popup << " > " << item;
+    Settle();
+    return state == 1;
+}
+
 void Ui::systemMenu(HWND window, const std::string& item) { Pick(window, {item}, true); }
 
 void Ui::key(HWND window, UINT virtualKey, BYTE modifiers) {

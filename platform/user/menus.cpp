@@ -260,7 +260,7 @@ bool CommandGrayed(HWND window, UINT command) {
     return false;
 }
 
-int PickMenuItem(HWND window, const std::vector<std::string>& path, bool systemMenu) {
+int PickMenuItem(HWND window, const std::vector<std::string>& path, bool systemMenu, bool choose) {
     DialogState* dialog = DialogOf(window);
     if (!dialog || path.empty()) return -1;
     if (!IsWindowEnabled(window)) return 0;
@@ -290,6 +290,7 @@ int PickMenuItem(HWND window, const std::vector<std::string>& path, bool systemM
             continue;
         }
         if (found->popup) return -1;
+        if (!choose) return 1;
         if (found->action) found->action->trigger();
         else Post(window, systemMenu, found->id);
         return 1;

@@ -29,6 +29,9 @@ bool CommandGrayed(HWND window, UINT command);
 // (WM_INITMENUPOPUP), then the item is chosen. 1 when it was chosen, 0 when
 // it (or a popup on the way) is grayed and nothing happened, -1 when an item
 // of the path is not there. Texts match with or without their & and keys.
-int PickMenuItem(HWND window, const std::vector<std::string>& path, bool systemMenu);
+// With choose false the popups open all the same and the item is only
+// looked at: 1 when it could be chosen.
+int PickMenuItem(HWND window, const std::vector<std::string>& path, bool systemMenu,
+                 bool choose = true);
 
 }  // namespace user
