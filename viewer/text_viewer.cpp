@@ -1,0 +1,138 @@
+// The viewer window: its opening, the Edit menu and its commands, the
+// first-selection rule, Display preferences, Help and the closing.
+#include "viewer/text_viewer.h"
+
+#include "app/dialog_services.h"
+#include "app/main_window.h"
+#include "settings/settings_file.h"
+
+std::string ViewerFileName;
+std::string ViewerTitle;
+std::string ViewerHelpKeyword;
+HWND ViewerTextControl = 0;
+bool SelectionClearPending = false;
+
+namespace {
+
+constexpr const char* HelpFile = "VERDEX.HLP";
+// The Edit popup is the first of the menu bar.
+constexpr int EditPopupPosition = 0;
+
+HWND TextControl(HWND dialog) { return GetDlgItem(dialog, ViewerTextId); }
+
+void OpenViewer(HWND dialog) {
+    SelectionClearPending = true;
+    SetWindowText(dialog, ViewerTitle.c_str());
+    HWND text = TextControl(dialog);
+    ViewerTextControl = text;
+    SendMessage(text, EM_LIMITTEXT, 0, 0);
+    ApplyViewerFont(text, Settings.FontName);
+    ApplyViewerTabStops(text, Settings.TabStop);
+    // The viewer opens whether or not the file could be loaded.
+    LoadFileIntoControl(dialog, text, ViewerFileName);
+}
+
+void CloseViewer(HWND dialog) {
+    SelectionClearPending = true;
+    ViewerTextControl = 0;
+    EndDialog(dialog, 1);
+}
+
+void EnableItem(HMENU menu, int id, bool enable) {
+    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+}
+
+void InitEditMenu(HWND dialog) {
+    HMENU menu = GetMenu(dialog);
+    HWND text = TextControl(dialog);
+    EnableItem(menu, ViewerUndoCommand, SendMessage(text, EM_CANUNDO, 0, 0) != 0);
+    EnableItem(menu, ViewerPasteCommand, IsClipboardFormatAvailable(CF_TEXT) != 0);
+    LRESULT selection = SendMessage(text, EM_GETSEL, 0, 0);
+    bool selected = LOWORD(static_cast<std::uintptr_t>(selection)) != HIWORD(static_cast<std::uintptr_t>(selection));
+    EnableItem(menu, ViewerCutCommand, selected);
+    EnableItem(menu, ViewerCopyCommand, selected);
+    EnableItem(menu, ViewerClearCommand, selected);
+    EnableItem(menu, ViewerSelectAllCommand, true);
+}
+
+// A notification of the text control.
+void TextNotification(HWND dialog, WORD notification) {
+    if (notification == EN_ERRSPACE) {
+        StyledMessageBox(dialog, "Edit control out of space.", ProductName,
+                         MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!SelectionClearPending) return;
+    // The dialog manager selected the whole text when it gave it the focus.
+    SendMessage(TextControl(dialog), EM_SETSEL, 0, MAKELPARAM(0xFFFF, 0));
+    SelectionClearPending = false;
+}
+
+// Display preferences: the dialog the main window's command of the same
+// number opens, owned by the viewer; it works on ViewerTextControl itself.
+void OpenDisplayPreferences(HWND dialog) {
+    const MenuCommand* row = FindMenuCommand(ViewerDisplayCommand);
+    if (row == nullptr || row->templateName == nullptr || row->procedure == nullptr) return;
+    ModalDialog(GetAppInstance(), row->templateName, dialog, row->procedure);
+}
+
+BOOL Command(HWND dialog, int id, WORD notification) {
+    HWND text = TextControl(dialog);
+    switch (id) {
+    case ViewerTextId:
+        TextNotification(dialog, notification);
+        return FALSE;
+    case ViewerUndoCommand: SendMessage(text, WM_UNDO, 0, 0); return TRUE;
+    case ViewerCutCommand: SendMessage(text, WM_CUT, 0, 0); return TRUE;
+    case ViewerCopyCommand: SendMessage(text, WM_COPY, 0, 0); return TRUE;
+    case ViewerPasteCommand: SendMessage(text, WM_PASTE, 0, 0); return TRUE;
+    case ViewerClearCommand: SendMessage(text, WM_CLEAR, 0, 0); return TRUE;
+    case ViewerSelectAllCommand:
+        SendMessage(text, EM_SETSEL, 0, MAKELPARAM(0, SelectAllEnd));
+        return TRUE;
+    case ViewerDisplayCommand:
+        OpenDisplayPreferences(dialog);
+        return FALSE;
+    case IDHELP:
+        WinHelp(dialog, HelpFile, HELP_KEY, reinterpret_cast<std::uintptr_t>(ViewerHelpKeyword.c_str()));
+        return TRUE;
+    case IDOK:
+    case IDCANCEL:
+        CloseViewer(dialog);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+int OpenTextViewer(HWND owner, const std::string& fileName, const std::string& title,
+                   const std::string& helpKeyword) {
+    ViewerFileName = fileName;
+    ViewerTitle = title;
+    ViewerHelpKeyword = helpKeyword;
+    ModalDialog(GetAppInstance(), ViewerTemplate, owner, EDITWINDOWDLGPROC);
+    return 1;
+}
+
+BOOL EDITWINDOWDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OpenViewer(dialog);
+        return TRUE;
+    case WM_INITMENUPOPUP:
+        if (LOWORD(static_cast<std::uintptr_t>(lParam)) == EditPopupPosition &&
+            HIWORD(static_cast<std::uintptr_t>(lParam)) == 0)
+            InitEditMenu(dialog);
+        return FALSE;
+    case WM_COMMAND:
+        return Command(dialog, LOWORD(wParam), HIWORD(static_cast<std::uintptr_t>(lParam)));
+    case WM_DESTROY:
+        // However the viewer went, no one may reach its control any more.
+        if (ViewerTextControl == TextControl(dialog)) ViewerTextControl = 0;
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
