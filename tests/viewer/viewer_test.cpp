@@ -10,7 +10,6 @@
 
 #include "platform/help.h"
 #include "platform/user/window_table.h"
-#include "app/main_window.h"
 #include "settings/settings_file.h"
 #include "tests/viewer/viewer_world.h"
 #include "viewer/text_viewer.h"
@@ -348,22 +347,20 @@ TEST(Viewer, HelpOpensTheCallersKeyword) {
 TEST(Viewer, DisplayOpensThePreferencesOverTheViewer) {
     ViewerWorld world;
     Ui ui;
-    // Until the Display dialog is part of the program the command opens
-    // nothing, as the main window's does.
-    const MenuCommand* display = FindMenuCommand(ViewerDisplayCommand);
-    bool opens = display && display->procedure;
-    if (opens)
-        ui.onDialog("PrefDisplay", [](Dialog& p) {
-            EXPECT_NE(ViewerTextControl, HWND(0));
+    OpenViewer(ui, world.report("r.tmp", "report"), [&](Dialog& d) {
+        ui.onDialog("PrefDisplay", [&](Dialog& p) {
+            EXPECT_EQ(GetParent(p.hwnd()), d.hwnd());
+            EXPECT_FALSE(IsWindowEnabled(d.hwnd()));
+            EXPECT_EQ(ViewerTextControl, d.item(Text));
             p.click(IDCANCEL);
         });
-    OpenViewer(ui, world.report("r.tmp", "x"), [&](Dialog& d) {
         ui.menu(d.hwnd(), "&Preferences", "&Display...");
+        EXPECT_TRUE(ui.scriptDone());
         EXPECT_TRUE(d.isOpen());
-        EXPECT_TRUE(d.enabled(Text));
+        EXPECT_TRUE(IsWindowEnabled(d.hwnd()));
+        EXPECT_EQ(d.text(Text), "report");
         d.click(IDOK);
     });
-    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST(Viewer, SizingTheWindowKeepsTheControlsWhereTheyAre) {
