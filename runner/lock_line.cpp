@@ -161,18 +161,17 @@ std::optional<std::string> LockTextFromHeader(const std::string& headerBytes, bo
 }
 
 std::optional<std::string> ReadLockLine(const std::string& rcsPath) {
-    // A FIFO or a device would block the read or never end; a directory
-    // has no header. Each gets a line of its own.
-    const std::string host = DosToHostPath(rcsPath);
-    std::error_code error;
-    const auto status = std::filesystem::status(host, error);
-    if (!host.empty() && !error && std::filesystem::exists(status) &&
-        !std::filesystem::is_regular_file(status))
-        return std::string(NotRegularFileText);
-
     OFSTRUCT of;
     HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);
     if (file == HFILE_ERROR) {
+        // The open refuses a FIFO, a device or a directory without touching
+        // it; each of them gets a line of its own.
+        const std::string host = DosToHostPath(rcsPath);
+        std::error_code error;
+        const auto status = std::filesystem::status(host, error);
+        if (!host.empty() && !error && std::filesystem::exists(status) &&
+            !std::filesystem::is_regular_file(status))
+            return std::string(NotRegularFileText);
         ShowMessage(0, MB_ICONHAND, "Cannot open %s", rcsPath);
         return std::nullopt;
     }
