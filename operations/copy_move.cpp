@@ -81,7 +81,8 @@ Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
         // differs from it in case alone is another file.
         if (existing != name) {
             ShowMessage(dialog, MB_ICONEXCLAMATION,
-                        "%s is not copied: the target holds a file of that name in other letters.",
+                        "%s is not copied: the target directory holds a file whose name "
+                        "differs from it only in letter case.",
                         source);
             return Step::Declined;
         }
