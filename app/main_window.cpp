@@ -12,6 +12,7 @@
 #include "operations/delete_file.h"
 #include "operations/delete_revision.h"
 #include "operations/lock.h"
+#include "operations/lock_list.h"
 #include "operations/rename.h"
 #include "settings/preference_dialogs.h"
 #include "settings/project_dialog.h"
@@ -49,7 +50,7 @@ const MenuCommand CommandTable[] = {
     {27, "Rename", RENAMEDLGPROC},
     {28, "CopyMove", COPYMOVEDLGPROC},
     {29, "Lock", LOCKSDLGPROC},
-    {30, "LockList", nullptr},
+    {30, "LockList", LOCKLISTDLGPROC},
     {HelpContentsCommand, nullptr, nullptr},
     {999, "About", ABOUTDLGPROC},
 };

@@ -6,6 +6,7 @@
 #include "runner/file_operations.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 
@@ -22,8 +23,12 @@ void Ok(HWND dialog) {
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
     bool written = WriteLockList(LockListLists.selected, FindProjectRcsDir(CurrentProject));
     SetCursor(previous);
-    // The viewer step follows here.
-    if (written) DosUnlink(LockListPath);
+    // A list that could not be written is not shown: whatever stands under
+    // its name (an earlier list, a file of the user's) is not this one.
+    if (written) {
+        OpenTextViewer(dialog, LockListPath, "User Lock List", "Lock List");
+        DosUnlink(LockListPath);
+    }
     EndDialog(dialog, 1);
 }
 

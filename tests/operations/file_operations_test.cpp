@@ -1,9 +1,11 @@
 // What the six dialogs on locks and whole files share: their templates carry
 // the controls the code asks for, and Help opens each one's own topic.
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "file_fixtures.h"
 #include "operations/copy_move.h"
 #include "operations/delete_file.h"
@@ -85,6 +87,42 @@ TEST(FileOperations, HelpOpensEachDialogsOwnTopic) {
         WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
     }
     EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST(FileOperations, TheMainWindowsMenuOpensEachOne) {
+    World world;
+    world.project("other");
+    world.project("tools").rcsFile("a.c", BaseTime, RcsFileText(1));
+    setenv("LOGNAME", "tester", 1);
+    setenv("ROOTDIR", "c:\\", 1);
+    Ui ui;
+    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
+    int exitCode = 0;
+    ASSERT_TRUE(StartUp(GetAppInstance(), "operations", &exitCode));
+    struct Item {
+        const char* popup;
+        const char* item;
+        const char* templateName;
+    };
+    const Item items[] = {
+        {"&Locks", "&Lock or unlock files...", "Lock"},
+        {"&Locks", "&User lock list...", "LockList"},
+        {"&Delete", "&Revision...", "DeleteRevision"},
+        {"&Delete", "&File...", "DeleteFile"},
+        {nullptr, "Cop&y or move...", "CopyMove"},
+        {nullptr, "&Rename...", "Rename"},
+    };
+    for (const Item& item : items) {
+        ui.onDialog(item.templateName, [&](Dialog& d) {
+            EXPECT_EQ(d.items(AvailableList), Items{"a.c"}) << item.templateName;
+            d.click(IDCANCEL);
+        });
+        if (item.popup) ui.menu(MainWindow, "&File", item.popup, item.item);
+        else ui.menu(MainWindow, "&File", item.item);
+        EXPECT_TRUE(ui.scriptDone()) << item.templateName;
+    }
+    DestroyWindow(MainWindow);
+    MainWindow = 0;
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "file_fixtures.h"
 #include "operations/lock_list.h"
+#include "platform/help.h"
 #include "runner/file_operations.h"
 #include "settings/settings_file.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 
@@ -61,7 +63,8 @@ int OpenLockList(Ui& ui, std::function<void(Dialog&)> handler) {
     return OpenOperation(ui, "LockList", LOCKLISTDLGPROC, std::move(handler));
 }
 
-TEST(LockList, OneLinePerSelectedFileWithItsNameRightAligned) {
+// OK shows the list in the viewer and removes the file once it has closed.
+TEST(LockList, OneLinePerSelectedFileShownInTheViewer) {
     World world;
     world.project("tools");
     world.rcsFile("main.c", BaseTime, RcsFileText(1));
@@ -69,22 +72,34 @@ TEST(LockList, OneLinePerSelectedFileWithItsNameRightAligned) {
     world.rcsFile("twelve_chars", BaseTime, RcsFileText(3, "\n\tbob:1.1\n\tann:1.3"));
     world.rcsFile("thirteen_char", BaseTime, "head     1.1;\nbranch   ;\naccess   ;\nsymbols  ;\nlocks    ann:1.1;\n");
     world.rcsFile("other.c");
+    const std::string listFile = world.drives.home() + "/_VERDEX.LOC";
     Ui ui;
-    OpenLockList(ui, [&](Dialog& d) {
+    int result = OpenLockList(ui, [&](Dialog& d) {
         EXPECT_EQ(d.caption(), "Display user locks");
         EXPECT_FALSE(d.enabled(IDOK));
         d.click(SelectAllButton);
         d.doubleClick(SelectedList, "other.c");
         EXPECT_TRUE(d.enabled(IDOK));
-        EXPECT_TRUE(WriteLockList(d.item(SelectedList), CurrentRcsDir));
-        d.click(IDCANCEL);
+        ui.onDialog(ViewerTemplate, [&](Dialog& viewer) {
+            EXPECT_EQ(viewer.caption(), "User Lock List");
+            EXPECT_EQ(viewer.text(ViewerTextId),
+                      "           a: ann:1.2; strict\r\n"
+                      "      main.c: [unlocked]\r\n"
+                      "thirteen_char: ann:1.1\r\n"
+                      "twelve_chars: bob:1.1 ann:1.3; strict\r\n");
+            EXPECT_EQ(world.read(listFile).substr(0, 31), "           a: ann:1.2; strict\r\n");
+            EXPECT_FALSE(IsWindowEnabled(d.hwnd())) << "the dialog waits for the viewer";
+            viewer.click(IDHELP);
+            EXPECT_EQ(HelpViewerTopicTitle(), "Lock list");
+            WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+            viewer.click(IDOK);
+        });
+        d.click(IDOK);
     });
-    EXPECT_EQ(LockListFile(world),
-              "           a: ann:1.2; strict\r\n"
-              "      main.c: [unlocked]\r\n"
-              "thirteen_char: ann:1.1\r\n"
-              "twelve_chars: bob:1.1 ann:1.3; strict\r\n");
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(ui.scriptDone());
     EXPECT_TRUE(ui.messages().empty());
+    EXPECT_FALSE(world.exists(listFile));
 }
 
 TEST(LockList, AFileThatCannotBeOpenedEndsTheList) {
@@ -97,10 +112,13 @@ TEST(LockList, AFileThatCannotBeOpenedEndsTheList) {
         std::filesystem::remove(world.rcsPath("b.c"));
         DosFlushDirectoryCache();
         ui.onMessage("Cannot open C:\\tools\\rcs\\b.c");
-        WriteLockList(d.item(SelectedList), CurrentRcsDir);
-        d.click(IDCANCEL);
+        ui.onDialog(ViewerTemplate, [](Dialog& viewer) {
+            EXPECT_EQ(viewer.text(ViewerTextId), "         a.c: [unlocked]\r\n");
+            viewer.click(IDOK);
+        });
+        d.click(IDOK);
     });
-    EXPECT_EQ(LockListFile(world), "         a.c: [unlocked]\r\n");
+    EXPECT_TRUE(ui.scriptDone());
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
     EXPECT_EQ(ui.messages()[0].owner, HWND(0));
@@ -141,20 +159,23 @@ TEST(LockList, FilesOfOtherKindsEachGetALine) {
     EXPECT_TRUE(ui.messages().empty());
 }
 
-TEST(LockList, ALockListFileThatCannotBeCreatedIsReported) {
+// A list that cannot be written is not shown: what stands under its name
+// is not this list.
+TEST(LockList, ALockListFileThatCannotBeCreatedIsReportedAndNotShown) {
     World world;
     world.project("tools").rcsFile("a.c", BaseTime, RcsFileText(1));
-    std::filesystem::create_directory(world.drives.home() + "/_VERDEX.LOC");
+    world.drives.write("_VERDEX.LOC", "an old list\n");
+    SetWritable(world.drives.home() + "/_VERDEX.LOC", false);
     DosFlushDirectoryCache();
     Ui ui;
-    OpenLockList(ui, [&](Dialog& d) {
+    int result = OpenLockList(ui, [&](Dialog& d) {
         d.click(SelectAllButton);
         ui.onMessage("Cannot open C:\\_VERDEX.LOC");
-        EXPECT_FALSE(WriteLockList(d.item(SelectedList), CurrentRcsDir));
-        d.click(IDCANCEL);
+        d.click(IDOK);
     });
+    EXPECT_EQ(result, 1);
     EXPECT_TRUE(ui.scriptDone());
-    EXPECT_TRUE(std::filesystem::is_directory(world.drives.home() + "/_VERDEX.LOC"));
+    EXPECT_EQ(world.read(world.drives.home() + "/_VERDEX.LOC"), "an old list\n");
 }
 
 }  // namespace

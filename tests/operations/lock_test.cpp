@@ -6,8 +6,10 @@
 
 #include "file_fixtures.h"
 #include "operations/lock.h"
+#include "operations/lock_list.h"
 #include "runner/file_operations.h"
 #include "settings/settings_file.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 
@@ -108,6 +110,18 @@ TEST(Lock, LocksAndUnlocksSeveralFilesWithRcs) {
     EXPECT_EQ(locks("b.c"), "tester:1.2; strict");
     EXPECT_EQ(locks("c.c"), UnlockedText);
     EXPECT_FALSE(world.exists(world.workPath("rcs.fil")));
+    // The user lock list shows them.
+    OpenOperation(ui, "LockList", LOCKLISTDLGPROC, [&](Dialog& d) {
+        d.click(SelectAllButton);
+        ui.onDialog(ViewerTemplate, [](Dialog& viewer) {
+            EXPECT_EQ(viewer.text(ViewerTextId),
+                      "         a.c: tester:1.2; strict\r\n"
+                      "         b.c: tester:1.2; strict\r\n"
+                      "         c.c: [unlocked]\r\n");
+            viewer.click(IDOK);
+        });
+        d.click(IDOK);
+    });
 
     OpenLock(ui, [](Dialog& d) {
         d.doubleClick(AvailableList, "c.c");
