@@ -13,16 +13,14 @@ namespace {
 
 using namespace PreferenceControls;
 
+// The icon box first: OK stores the others as they stand, and the icon
+// setting only with its timer.
 constexpr std::array<PreferenceBox, 3> DisplayBoxes = {{
     {AnimatedIconBox, &SettingsRecord::AnimatedIcon},
     {LongListBox, &SettingsRecord::DefLongList},
     {RunDosAsIconBox, &SettingsRecord::RunDosAsIcon},
 }};
-// The boxes OK stores as they stand; the icon box goes with its timer.
-constexpr std::array<PreferenceBox, 2> StoredAtOnce = {{
-    {LongListBox, &SettingsRecord::DefLongList},
-    {RunDosAsIconBox, &SettingsRecord::RunDosAsIcon},
-}};
+constexpr std::span<const PreferenceBox> StoredAtOnce = std::span(DisplayBoxes).subspan<1>();
 
 // The font shown selected in the combo box; FontName takes it at OK.
 std::string ChosenFont;
