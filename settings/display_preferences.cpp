@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "settings/preference_boxes.h"
 #include "settings/preference_dialogs.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 
@@ -66,10 +67,16 @@ void OnInitDialog(HWND dialog) {
     SelectFontName(dialog);
 }
 
+// An open viewer shows the font at once; Cancel gives it FontName's back.
+void ShowFontInViewer(const std::string& name) {
+    if (ViewerTextControl != 0) ApplyViewerFont(ViewerTextControl, name);
+}
+
 void OnPickFont(HWND dialog) {
     LRESULT index = SendDlgItemMessage(dialog, FontCombo, CB_GETCURSEL, 0, 0);
     if (index < 0) return;
     ChosenFont = ComboEntry(dialog, index);
+    ShowFontInViewer(ChosenFont);
 }
 
 // Starts or stops the main window's icon timer as box 140 asks; false when
@@ -91,6 +98,7 @@ bool SwitchIconAnimation(HWND dialog) {
 
 void OnOk(HWND dialog) {
     Settings.TabStop = GetDlgItemString(dialog, TabStopEdit, TabStopLimit);
+    if (ViewerTextControl != 0) ApplyViewerTabStops(ViewerTextControl, Settings.TabStop);
     StorePreferenceBoxes(dialog, StoredAtOnce);
     // Without a timer the dialog stays open: the user may uncheck the box.
     if (!SwitchIconAnimation(dialog)) return;
@@ -118,6 +126,7 @@ BOOL PREFDISPLAYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             OnOk(dialog);
             return TRUE;
         case IDCANCEL:
+            ShowFontInViewer(Settings.FontName);
             EndDialog(dialog, 0);
             return TRUE;
         case IDHELP:
