@@ -7,6 +7,7 @@
 #include "platform/user/bwcc_look.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menus.h"
+#include "platform/user/window_positions.h"
 
 namespace user {
 
@@ -111,7 +112,8 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWindow::moveEvent(QMoveEvent*) {
-    if (!isVisible() || !FindRecord(dialog_)) return;
+    // A place the display will not tell is no move.
+    if (!isVisible() || !FindRecord(dialog_) || (isWindow() && !TopLevelPositionsKnown())) return;
     QPoint origin = client_->mapToGlobal(QPoint(0, 0));
     SendMessage(dialog_, WM_MOVE, 0, MAKELPARAM(origin.x() & 0xFFFF, origin.y() & 0xFFFF));
 }

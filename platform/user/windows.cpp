@@ -10,6 +10,7 @@
 #include "platform/user/gdi_objects.h"
 #include "platform/user/menus.h"
 #include "platform/user/message_loop.h"
+#include "platform/user/window_positions.h"
 #include "platform/user/window_table.h"
 
 using namespace user;
@@ -178,7 +179,10 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
             QSize size(std::max(1, cx - extra.width()), std::max(1, cy - extra.height()));
             if (w->minimumSize() == w->maximumSize()) w->setFixedSize(size); else w->resize(size);
         }
-        if (!(flags & SWP_NOMOVE)) w->move(x, y);
+        if (!(flags & SWP_NOMOVE)) {
+            if (TopLevelPositionsKnown()) w->move(x, y);
+            else NoteTopLevelPositionsUnknown();
+        }
     } else {
         if (!(flags & SWP_NOSIZE)) w->resize(std::max(0, cx), std::max(0, cy));
         if (!(flags & SWP_NOMOVE)) w->move(x, y);
