@@ -13,8 +13,8 @@ skip() { echo "debian-package: skipped: $*"; exit 77; }
 fail() { echo "debian-package: $*" >&2; exit 1; }
 
 if [ "${2:-}" = "--on-display" ]; then
-    # shellcheck source=tests/packaging/on_display.sh
-    . "$here/on_display.sh"
+    # shellcheck source=tests/on_display.sh
+    . "$here/../on_display.sh"
     cd "$HOME"
     # shellcheck disable=SC2086
     $3 &

@@ -57,8 +57,8 @@ fi
 
 # On the virtual display.
 prefix=$3
-# shellcheck source=tests/packaging/on_display.sh
-. "$here/on_display.sh"
+# shellcheck source=tests/on_display.sh
+. "$here/../on_display.sh"
 cd "$HOME"
 
 "$prefix/bin/quillmark" &
