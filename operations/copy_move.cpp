@@ -97,8 +97,14 @@ Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
         ShowMessage(dialog, MB_ICONHAND, errorFormat, source);
         return Step::Stop;
     }
-    // Only a complete copy, flushed and closed, lets the source go.
-    if (move) DeleteFileForced(source);
+    // Only a complete copy, flushed and closed, lets the source go. One
+    // that the file system keeps is said, so that the move is not taken
+    // for done.
+    if (move) {
+        DeleteFileForced(source);
+        if (HasExactEntry(sourceDir, name))
+            ShowMessage(dialog, MB_ICONHAND, "Cannot delete %s.", source);
+    }
     return Step::Copied;
 }
 

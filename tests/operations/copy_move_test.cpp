@@ -172,6 +172,24 @@ TEST(CopyMove, AFailedCopyStopsAndLosesNothing) {
     }
 }
 
+// A source the file system keeps after its copy is said, and left as it was.
+TEST(CopyMove, AMoveWhoseSourceCannotBeDeletedSaysSo) {
+    TwoProjects world;
+    world.inStep("a.c");
+    SetWritable(world.rcsPath("a.c"), false);
+    WriteProtected sourceRcs(world.in("src/rcs", ""));
+    if (!sourceRcs.ok()) GTEST_SKIP() << "no write protection for directories here";
+    Ui ui;
+    CopyAll(ui, true, true, [&] { ui.onMessage("Cannot delete C:\\src\\rcs\\a.c."); });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_TRUE(world.exists(world.rcsPath("a.c")));
+    EXPECT_FALSE(IsWritable(world.rcsPath("a.c")));
+    EXPECT_TRUE(world.exists(world.in("dst/rcs", "a.c")));
+    // The working file, in a directory that lets it go, moved.
+    EXPECT_FALSE(world.exists(world.workPath("a.c")));
+    EXPECT_TRUE(world.exists(world.in("dst/work", "a.c")));
+}
+
 // A disk that fills up halfway and a source that cannot be read: no
 // partial target, and the source stays.
 TEST(CopyMove, AFullDiskOrAnUnreadableSourceLeavesNoPartialTarget) {
