@@ -1,17 +1,25 @@
-// The round trip of one RCS command through the runner (RunRcsCommand:
-// semaphore, WinExec of harbel, the adapted tool, the wait) against running
-// the same tool directly; windowless, and with the console window when a
-// display ($DISPLAY, for example Xvfb) is there.
+// The runner against its floor, the same RCS tool run directly, in one run:
+// - the round trip of a trivial command (RunRcsCommand: semaphore, WinExec
+//   of harbel, the adapted tool, the wait) windowless, and with the console
+//   window on a display ($DISPLAY, else an Xvfb of its own when installed);
+// - a check out and a check in of 1,000 files through list files, against
+//   one run of co and ci over the same files.
+// Rounds alternate between the runner and the floor; medians and minima.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/windows.h"
@@ -20,20 +28,24 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Rounds = 20;
+constexpr int TrivialRounds = 25;
+constexpr int ListRounds = 3;
+constexpr int ListFiles = 1000;
 
 double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
+// Runs a program directly (no shell), its output thrown away.
 void Run(const std::vector<std::string>& words) {
-    std::vector<char*> argv;
     std::vector<std::string> args = words;
+    std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        int devNull = open("/dev/null", O_WRONLY);
+        int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, 0);
         dup2(devNull, 1);
         dup2(devNull, 2);
         execvp(argv[0], argv.data());
@@ -42,65 +54,197 @@ void Run(const std::vector<std::string>& words) {
     waitpid(pid, nullptr, 0);
 }
 
-void Report(const char* name, double figure, const char* unit) {
-    std::printf("%-44s %14.2f %s\n", name, figure, unit);
+double Timed(const std::function<void()>& what) {
+    auto start = Clock::now();
+    what();
+    return Milliseconds(start);
+}
+
+struct Figures {
+    std::vector<double> samples;
+    double median() const {
+        std::vector<double> s = samples;
+        std::sort(s.begin(), s.end());
+        return s.empty() ? 0 : s[s.size() / 2];
+    }
+    double min() const { return samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end()); }
+};
+
+// The figures' stream: standard output itself takes what the runner shows
+// of the tools windowless, and goes nowhere.
+std::FILE* figures = stdout;
+
+void Report(const std::string& name, double figure, const char* unit) {
+    std::fprintf(figures, "%-44s %14.2f %s\n", name.c_str(), figure, unit);
+    std::fflush(figures);
+}
+
+// The runner and its floor measured in alternation; prints both, the
+// overhead and the ratio.
+void Compare(const std::string& what, int rounds, const std::function<void()>& floor,
+             const std::function<void()>& runner, bool perFile = false) {
+    Figures bare, through;
+    for (int i = 0; i < rounds; ++i) {
+        bare.samples.push_back(Timed(floor));
+        through.samples.push_back(Timed(runner));
+    }
+    const char* unit = perFile ? "ms/1000 files" : "ms/command";
+    Report(what + ", tool directly (median)", bare.median(), unit);
+    Report(what + ", runner (median)", through.median(), unit);
+    Report(what + ", runner (min)", through.min(), unit);
+    Report(what + ", runner overhead", through.median() - bare.median(), unit);
+    Report(what + ", runner / tool", through.median() / bare.median(), "x");
+}
+
+// An Xvfb of the benchmark's own, for the console window's figures.
+pid_t StartXvfb(std::string* display) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return -1;
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        std::string fd = std::to_string(fds[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+              "1024x768x24", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    ssize_t n = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (n <= 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    *display = ":" + std::string(number, static_cast<std::size_t>(n));
+    while (display->back() == '\n') display->pop_back();
+    return pid;
+}
+
+std::string FileName(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d.c", i);
+    return name;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    figures = fdopen(dup(1), "w");
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    close(devNull);
     char pattern[] = "/tmp/bench-runner.XXXXXX";
     std::string root = mkdtemp(pattern);
     std::string home = root + "/home", work = home + "/proj";
     std::filesystem::create_directories(work + "/RCS");
     std::filesystem::create_directories(root + "/config");
+    std::filesystem::create_directories(root + "/tmp");
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    const char* display = std::getenv("DISPLAY");
-    bool haveDisplay = display && *display;
+    setenv("TMPDIR", (root + "/tmp").c_str(), 1);
+    const char* given = std::getenv("DISPLAY");
+    std::string display = given && *given ? given : "";
+    pid_t xvfb = -1;
+    if (display.empty()) xvfb = StartXvfb(&display);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     DosReset();
     std::string error;
     if (!InitApplication(&argc, argv, "bench_runner_roundtrip", &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(figures, "%s\n", error.c_str());
         return 1;
     }
-
     if (access((ProgramDirectory() + "/harbel").c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "no harbel beside %s\n", ProgramDirectory().c_str());
+        std::fprintf(figures, "no harbel beside %s\n", ProgramDirectory().c_str());
         return 1;
     }
-    std::ofstream(work + "/a.c") << "int a;\n";
     std::filesystem::current_path(work);
-    Run({"ci", "-q", "-t-bench", "-u", "RCS/a.c"});
-    // rlog -t: a trivial command, as History runs it
-    std::string rcsPath = work + "/RCS/a.c";
-
-    auto direct = Clock::now();
-    for (int i = 0; i < Rounds; ++i) Run({"rlog", "-t", rcsPath});
-    double directMs = Milliseconds(direct) / Rounds;
-    Report("rlog -t run directly", directMs, "ms/command");
-
     DosChangeDrive(3);
     DosChangeDir("C:\\proj");
-    const std::string line = "harbel.pif rlog.tmp con: rlog -t " + QuoteArgument("C:\\proj\\RCS\\a.c");
-    auto windowless = Clock::now();
-    for (int i = 0; i < Rounds; ++i) RunRcsCommand(0, line, FALSE, FALSE);
-    double windowlessMs = Milliseconds(windowless) / Rounds;
-    Report("RunRcsCommand rlog -t, windowless", windowlessMs, "ms/command");
-    Report("runner overhead, windowless", windowlessMs - directMs, "ms/command");
 
-    if (haveDisplay) {
+    // A trivial command, as History runs it.
+    std::ofstream(work + "/a.c") << "int a;\n";
+    Run({"ci", "-q", "-t-bench", "-u", "RCS/a.c"});
+    const std::string rcsPath = work + "/RCS/a.c";
+    const std::string line = "harbel.pif rlog.tmp con: rlog -t " + QuoteArgument("C:\\proj\\RCS\\a.c");
+    auto bareRlog = [&] { Run({"rlog", "-t", rcsPath}); };
+    auto runnerRlog = [&] { RunRcsCommand(0, line, FALSE, FALSE); };
+    Compare("rlog -t windowless", TrivialRounds, bareRlog, runnerRlog);
+    if (!display.empty()) {
         // The runner inherits the environment: without the offscreen
         // platform it opens its console on the display.
+        setenv("DISPLAY", display.c_str(), 1);
         unsetenv("QT_QPA_PLATFORM");
-        auto console = Clock::now();
-        for (int i = 0; i < Rounds; ++i) RunRcsCommand(0, line, FALSE, FALSE);
-        double consoleMs = Milliseconds(console) / Rounds;
-        Report("RunRcsCommand rlog -t, console window", consoleMs, "ms/command");
-        Report("runner overhead, console window", consoleMs - directMs, "ms/command");
+        Compare("rlog -t console window", TrivialRounds, bareRlog, runnerRlog);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        unsetenv("DISPLAY");
     } else {
-        std::printf("(no DISPLAY: the console window was not measured)\n");
+        std::fprintf(figures, "(no display and no Xvfb: the console window was not measured)\n");
+    }
+
+    // 1,000 files: locked out, edited and checked in again, in turns by the
+    // tool directly and through the runner's list files.
+    std::vector<std::string> names, rcsPaths;
+    std::string list;
+    for (int i = 0; i < ListFiles; ++i) {
+        names.push_back(FileName(i));
+        rcsPaths.push_back(work + "/RCS/" + names.back());
+        list += "C:\\proj\\RCS\\" + names.back() + "\r\n";
+        std::ofstream(work + "/" + names.back()) << "int f" << i << ";\n";
+    }
+    std::vector<std::string> initial = {"ci", "-q", "-u", "-t-bench", "-x"};
+    initial.insert(initial.end(), rcsPaths.begin(), rcsPaths.end());
+    Run(initial);
+    std::ofstream(work + "/co.fil", std::ios::binary) << list;
+    std::ofstream(work + "/ci.fil", std::ios::binary) << list;
+    std::ofstream(work + "/ci.txt", std::ios::binary) << "bench";
+    int revision = 0;
+    auto edit = [&] {
+        ++revision;
+        for (const std::string& name : names) std::ofstream(work + "/" + name) << "revision " << revision << "\n";
+    };
+    auto bareCo = [&] {
+        std::vector<std::string> words = {"co", "-l", "-x"};
+        words.insert(words.end(), rcsPaths.begin(), rcsPaths.end());
+        Run(words);
+    };
+    auto bareCi = [&] {
+        std::vector<std::string> words = {"ci", "-u", "-mbench", "-x"};
+        words.insert(words.end(), rcsPaths.begin(), rcsPaths.end());
+        Run(words);
+    };
+    Figures coBare, coRunner, ciBare, ciRunner;
+    for (int i = 0; i < ListRounds; ++i) {
+        coBare.samples.push_back(Timed(bareCo));
+        edit();
+        ciBare.samples.push_back(Timed(bareCi));
+        coRunner.samples.push_back(Timed([] { RunRcsCommand(0, "harbel.pif con: con: co -Fco.fil -l", FALSE, FALSE); }));
+        edit();
+        ciRunner.samples.push_back(
+            Timed([] { RunRcsCommand(0, "harbel.pif con: ci.txt ci -Fci.fil -u", FALSE, FALSE); }));
+    }
+    for (const auto& [what, bare, through] :
+         {std::tuple{"co -l 1000 files", &coBare, &coRunner}, std::tuple{"ci -u 1000 files", &ciBare, &ciRunner}}) {
+        Report(std::string(what) + ", tool directly (median)", bare->median(), "ms");
+        Report(std::string(what) + ", runner (median)", through->median(), "ms");
+        Report(std::string(what) + ", runner / tool", through->median() / bare->median(), "x");
+    }
+    std::string head = "head\t1." + std::to_string(revision + 1) + ";";
+    std::ifstream last(rcsPaths.back());
+    std::string firstLine;
+    std::getline(last, firstLine);
+    if (firstLine != head) std::fprintf(figures, "the runner's check-ins did not all land: %s\n", firstLine.c_str());
+
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
     }
     std::filesystem::current_path("/");
     std::filesystem::remove_all(root);
