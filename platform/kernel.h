@@ -156,8 +156,15 @@ std::string ProfileFilePath(const std::string& fileName);
 UINT WinExec(const char* commandLine, UINT showState);
 // The process id of the program the last successful WinExec started.
 int LastExecProcessId();
-// True while that process runs; reaps it once it has ended.
+// True while a program that WinExec started runs (false for any other
+// process id); reaps it once it has ended.
 bool IsProcessRunning(int processId);
+// Reaps every program WinExec started that has ended, so that none stays a
+// zombie.
+void ReapEndedPrograms();
+// A descriptor that is readable while a program WinExec started has ended
+// and waits for ReapEndedPrograms (-1 when the host cannot tell).
+int ProgramEndsDescriptor();
 // The directory of the running executable.
 std::string ProgramDirectory();
 

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <set>
+#include <map>
+#include <sys/epoll.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,22 +24,27 @@ constexpr UINT ExecStarted = 33;
 constexpr UINT ExecFileNotFound = 2;
 
 int lastProcessId = 0;
-std::set<pid_t> children;  // started and not yet reaped
-std::set<pid_t> ended;     // reaped, for IsProcessRunning to answer
+// Started and not yet reaped (so that no other process can have the id),
+// each with its process descriptor (-1 where the host has none).
+std::map<pid_t, int> children;
+// The children's process descriptors: readable while one has ended.
+int endsDescriptor = -1;
 
-// Collects every child that has ended, so that none stays a zombie.
-void ReapEnded() {
-    for (auto it = children.begin(); it != children.end();) {
-        int status = 0;
-        const pid_t r = waitpid(*it, &status, WNOHANG);
-        if (r == *it || (r < 0 && errno == ECHILD)) {
-            if (ended.size() > 64) ended.clear();
-            ended.insert(*it);
-            it = children.erase(it);
-        } else {
-            ++it;
-        }
+void EnsureEndsDescriptor() {
+    if (endsDescriptor < 0) endsDescriptor = epoll_create1(EPOLL_CLOEXEC);
+}
+
+void Track(pid_t pid) {
+    // Close-on-exec by itself.
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        EnsureEndsDescriptor();
+        struct epoll_event event {};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        if (endsDescriptor >= 0) epoll_ctl(endsDescriptor, EPOLL_CTL_ADD, fd, &event);
     }
+    children[pid] = fd;
 }
 
 bool IsExecutableFile(const std::string& path) {
@@ -127,7 +134,7 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, pid
 std::string dos::FindProgramOnPath(const std::string& name) { return FindOnPath(name); }
 
 UINT WinExec(const char* commandLine, UINT showState) {
-    ReapEnded();
+    ReapEndedPrograms();
     std::vector<std::string> words = SplitCommandLine(commandLine ? commandLine : "");
     if (words.empty()) return ExecFileNotFound;
     std::string program;
@@ -144,7 +151,7 @@ UINT WinExec(const char* commandLine, UINT showState) {
     args.insert(args.end(), words.begin() + 1, words.end());
     pid_t pid = 0;
     if (!Spawn(program, args, &pid)) return ExecFileNotFound;
-    children.insert(pid);
+    Track(pid);
     lastProcessId = pid;
     return ExecStarted;
 }
@@ -153,10 +160,32 @@ int LastExecProcessId() { return lastProcessId; }
 
 bool IsProcessRunning(int processId) {
     if (processId <= 0) return false;
-    ReapEnded();
-    if (children.count(processId)) return true;
-    if (ended.count(processId)) return false;
-    return kill(processId, 0) == 0 || errno == EPERM;
+    ReapEndedPrograms();
+    return children.count(processId) != 0;
+}
+
+void ReapEndedPrograms() {
+    for (auto it = children.begin(); it != children.end();) {
+        int status = 0;
+        pid_t r;
+        do {
+            r = waitpid(it->first, &status, WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        if (r == it->first || (r < 0 && errno == ECHILD)) {
+            if (it->second >= 0) {
+                if (endsDescriptor >= 0) epoll_ctl(endsDescriptor, EPOLL_CTL_DEL, it->second, nullptr);
+                close(it->second);
+            }
+            it = children.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int ProgramEndsDescriptor() {
+    EnsureEndsDescriptor();
+    return endsDescriptor;
 }
 
 std::string ProgramDirectory() {

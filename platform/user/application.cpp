@@ -66,6 +66,7 @@ void SetUpApplication(QApplication* application) {
     QApplication::setPalette(look::Palette());
     QApplication::setQuitOnLastWindowClosed(false);
     InstallKeyboardFilter();
+    WatchProgramEnds();
     QObject::connect(application, &QGuiApplication::commitDataRequest, application, [](QSessionManager& manager) {
         if (!manager.allowsInteraction()) return;
         bool agreed = AskEndSession();

@@ -47,6 +47,10 @@ void RouteMessage(MSG* msg);
 // there, without waiting, until nothing is left.
 void RunPendingMessages();
 
+// Reaps each program WinExec starts as soon as it ends, and wakes the
+// loop then (file_watch.cpp).
+void WatchProgramEnds();
+
 // Asks every ownerless top-level window whether the session may end
 // (WM_QUERYENDSESSION); false when one answered 0.
 bool AskEndSession();

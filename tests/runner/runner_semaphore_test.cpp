@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,56 @@ TEST(WaitForRunner, EndsWhenTheRunnerIsKilledAndRemovesTheBusyFile) {
     while (entries() > 1 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(entries(), 1);
+}
+
+// The process's inotify instances, each with the number of watches it holds.
+std::map<int, int> InotifyInstances() {
+    std::map<int, int> instances;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() != "anon_inode:inotify") continue;
+        const int fd = std::stoi(entry.path().filename().string());
+        std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
+        int watches = 0;
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("inotify wd:", 0) == 0) ++watches;
+        instances[fd] = watches;
+    }
+    return instances;
+}
+
+// Each wait adds a watch to the one instance the program keeps and removes
+// it again: closing an instance can block for milliseconds.
+TEST(WatchForRemoval, KeepsOneInotifyInstanceForTheProgramsLife) {
+    RunnerWorld world;
+    int kept = -1;
+    for (int round = 0; round < 3; ++round) {
+        WatchForRemoval(BusySemaphorePath);
+        int watching = -1;
+        for (const auto& [fd, watches] : InotifyInstances())
+            if (watches > 0) watching = fd;
+        ASSERT_GE(watching, 0) << "round " << round << ": no watch on the busy file's directory";
+        if (kept < 0) kept = watching;
+        EXPECT_EQ(watching, kept) << "a new instance for each wait";
+        StopWatchingForRemoval();
+        const std::map<int, int> after = InotifyInstances();
+        ASSERT_TRUE(after.count(kept)) << "round " << round << ": the instance was closed";
+        EXPECT_EQ(after.at(kept), 0) << "a watch outlived its wait";
+    }
+}
+
+// Each runner is reaped as soon as it has ended, while the program only
+// runs its messages, not at the next command.
+TEST(WaitForRunner, EveryRunnerIsReapedAsSoonAsItEnds) {
+    RunnerWorld world;
+    std::ofstream(world.work() + "/a.c") << "a\n";
+    ASSERT_EQ(world.runTool({"ci", "-q", "-u", "-t-d", "-x", "RCS/a.c"}), 0);
+    for (int round = 0; round < 2; ++round) {
+        RunRcsCommand(world.dialog(), "harbel.pif rlog.tmp con: rlog C:\\proj\\RCS\\a.c", FALSE, FALSE);
+        const std::string runner = "/proc/" + std::to_string(LastExecProcessId());
+        for (int i = 0; i < 500 && world.exists(runner); ++i) testdriver::Pump(10);
+        EXPECT_FALSE(world.exists(runner)) << "round " << round << ": the runner stays a zombie";
+    }
 }
 
 }  // namespace
