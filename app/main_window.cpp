@@ -63,13 +63,21 @@ void EnableCommand(HMENU menu, UINT command, bool enable) {
     EnableMenuItem(menu, command, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
 }
 
+// A save that failed is said once and leaves the preferences marked as
+// changed, so that the question at exit still comes.
+bool SavePreferences(HWND window) {
+    if (SaveSettings(SettingsFileName, ProjectTable)) return true;
+    ShowMessage(window, MB_ICONHAND, "Cannot save the settings file %s.", ProfileFilePath(SettingsFileName));
+    return false;
+}
+
 void RunMenuCommand(HWND window, UINT command) {
     switch (command) {
     case ExitCommand:
         SendMessage(window, WM_CLOSE, 0, 0);
         return;
     case SaveCommand:
-        SaveSettings(SettingsFileName, ProjectTable);
+        SavePreferences(window);
         return;
     case HelpContentsCommand:
         WinHelp(window, HelpFile, HELP_INDEX, 0);
@@ -101,8 +109,9 @@ LRESULT CloseMainWindow(HWND window) {
     if (PreferencesDirty) {
         MessageBeep(0);
         if (StyledMessageBox(window, "Preferences have been changed, save?", ProductName,
-                             MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            SaveSettings(SettingsFileName, ProjectTable);
+                             MB_YESNO | MB_ICONQUESTION) == IDYES &&
+            !SavePreferences(window)) {
+            return 0;  // the window stays, and the changes with it
         }
     }
     if (Settings.ConfirmExit) {

@@ -141,10 +141,21 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, int maxLength,
                                     const std::string& fileName);
+// A decimal number of any length, held at the ends of int's range.
 UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                           const char* fileName);
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName);
+// Several keys of one section in one replacement of the file: the same
+// result as a WritePrivateProfileString per key, in order, but all or
+// nothing. FALSE, the file untouched, when a key or value would be refused
+// or the file cannot be read or replaced.
+struct ProfileKey {
+    std::string key;
+    std::string value;
+};
+BOOL WritePrivateProfileKeys(const std::string& section, const std::vector<ProfileKey>& keys,
+                             const std::string& fileName);
 // The host path a profile file name resolves to.
 std::string ProfileFilePath(const std::string& fileName);
 

@@ -17,12 +17,23 @@ namespace {
 constexpr std::size_t ProjectLineLimit = 511;
 constexpr std::size_t CurrentDirReadLimit = 511;
 
+// What can be written back: a line break (or a NUL) ends a field, so that
+// a value read from a hand-edited file always saves as it was loaded.
+std::string StorableField(const std::string& field) {
+    return field.substr(0, field.find_first_of(std::string("\r\n\0", 3)));
+}
+
 // A text key, cut to its width whatever the file holds.
 std::string ReadText(const char* key, const std::string& missing, std::size_t limit,
                      const std::string& fileName) {
     return CutText(GetPrivateProfileString(SettingsSection, key, missing,
                                            static_cast<int>(limit + 1), fileName),
                    limit);
+}
+
+std::string ReadField(const char* key, const std::string& missing, std::size_t limit,
+                      const std::string& fileName) {
+    return StorableField(ReadText(key, missing, limit, fileName));
 }
 
 // A number key as a 16-bit setting. Values beyond the 16-bit range are held
@@ -35,14 +46,6 @@ std::int16_t ReadNumber(const char* key, std::int16_t missing, const std::string
     if (value < SHRT_MIN)
         return SHRT_MIN;
     return static_cast<std::int16_t>(value);
-}
-
-void WriteText(const char* key, const std::string& value, const std::string& fileName) {
-    WritePrivateProfileString(SettingsSection, key, value.c_str(), fileName.c_str());
-}
-
-void WriteNumber(const char* key, std::int16_t value, const std::string& fileName) {
-    WriteText(key, std::to_string(value), fileName);
 }
 
 std::string ProjectKey(int n) { return "Project" + std::to_string(n); }
@@ -77,7 +80,14 @@ std::string CutFileSpecs(const std::string& list) {
 bool ParseProjectLine(const std::string& value, ProjectRecord* project) {
     if (value.empty() || value[0] == ' ')
         return false;
-    std::vector<std::string> fields = SplitAtCommaRuns(value);
+    std::vector<std::string> fields;
+    for (const std::string& part : SplitAtCommaRuns(value)) {
+        // A field that a line break leaves empty is no field, as a run of
+        // commas is none: what is kept is what the saved line gives back.
+        std::string kept = StorableField(part);
+        if (!kept.empty())
+            fields.push_back(kept);
+    }
     auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
     project->Name = CutText(field(0), ProjectNameLimit);
     project->WorkDir = CutText(field(1), ProjectDirLimit);
@@ -120,9 +130,9 @@ void LoadProjects(const std::string& fileName, ProjectTableRecord& table) {
 }
 
 void LoadPreferences(const std::string& fileName) {
-    Settings.WinPos = ReadText("WinPos", Settings.WinPos, WinPosLimit, fileName);
+    Settings.WinPos = ReadField("WinPos", Settings.WinPos, WinPosLimit, fileName);
     Settings.Iconic = ReadNumber("Iconic", Settings.Iconic, fileName);
-    CurrentProject = ReadText("CurrProject", CurrentProject, CurrentProjectLimit, fileName);
+    CurrentProject = ReadField("CurrProject", CurrentProject, CurrentProjectLimit, fileName);
 
     CurrentRcsDir = FindProjectRcsDir(CurrentProject);
     CurrentWorkDir = FindProjectWorkDir(CurrentProject);
@@ -135,7 +145,7 @@ void LoadPreferences(const std::string& fileName) {
         DosChangeDir("c:\\");
     }
 
-    Settings.TabStop = ReadText("TabStop", "8", TabStopLimit, fileName);
+    Settings.TabStop = ReadField("TabStop", "8", TabStopLimit, fileName);
     Settings.ConfirmDel = ReadNumber("ConfirmDel", Settings.ConfirmDel, fileName);
     Settings.ConfirmExit = ReadNumber("ConfirmExit", Settings.ConfirmExit, fileName);
     Settings.DefLockCheckin = ReadNumber("DefLockCheckin", Settings.DefLockCheckin, fileName);
@@ -146,7 +156,7 @@ void LoadPreferences(const std::string& fileName) {
     Settings.PauseAfterRCS = ReadNumber("PauseAfterRCS", Settings.PauseAfterRCS, fileName);
     Settings.ConfirmEmptySuggest =
         ReadNumber("ConfirmEmptySuggest", Settings.ConfirmEmptySuggest, fileName);
-    Settings.FontName = ReadText("FontName", Settings.FontName, FontNameLimit, fileName);
+    Settings.FontName = ReadField("FontName", Settings.FontName, FontNameLimit, fileName);
 }
 
 }  // namespace
@@ -158,32 +168,36 @@ void LoadSettings(const std::string& fileName, ProjectTableRecord& table, int mo
         LoadPreferences(fileName);
 }
 
-void SaveSettings(const std::string& fileName, const ProjectTableRecord& table) {
+BOOL SaveSettings(const std::string& fileName, const ProjectTableRecord& table) {
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
 
-    WriteText("WinPos", Settings.WinPos, fileName);
-    WriteText("CurrProject", CurrentProject, fileName);
-    WriteText("TabStop", Settings.TabStop, fileName);
-    WriteNumber("ConfirmDel", Settings.ConfirmDel, fileName);
-    WriteNumber("ConfirmExit", Settings.ConfirmExit, fileName);
-    WriteNumber("DefLockCheckin", Settings.DefLockCheckin, fileName);
-    WriteNumber("DefLockCheckout", Settings.DefLockCheckout, fileName);
-    WriteNumber("DefLongList", Settings.DefLongList, fileName);
-    WriteNumber("AnimatedIcon", Settings.AnimatedIcon, fileName);
-    WriteNumber("RunDosAsIcon", Settings.RunDosAsIcon, fileName);
-    WriteNumber("PauseAfterRCS", Settings.PauseAfterRCS, fileName);
-    WriteNumber("ConfirmEmptySuggest", Settings.ConfirmEmptySuggest, fileName);
-    WriteText("FontName", Settings.FontName, fileName);
-
+    auto number = [](std::int16_t value) { return std::to_string(value); };
+    std::vector<ProfileKey> keys = {
+        {"WinPos", Settings.WinPos},
+        {"CurrProject", CurrentProject},
+        {"TabStop", Settings.TabStop},
+        {"ConfirmDel", number(Settings.ConfirmDel)},
+        {"ConfirmExit", number(Settings.ConfirmExit)},
+        {"DefLockCheckin", number(Settings.DefLockCheckin)},
+        {"DefLockCheckout", number(Settings.DefLockCheckout)},
+        {"DefLongList", number(Settings.DefLongList)},
+        {"AnimatedIcon", number(Settings.AnimatedIcon)},
+        {"RunDosAsIcon", number(Settings.RunDosAsIcon)},
+        {"PauseAfterRCS", number(Settings.PauseAfterRCS)},
+        {"ConfirmEmptySuggest", number(Settings.ConfirmEmptySuggest)},
+        {"FontName", Settings.FontName},
+    };
     // Every key is written, the free slots empty, so that a project deleted
     // since the last save leaves no line behind.
-    for (int n = 1; n <= MaxProjects; ++n) {
-        std::string line = n <= table.Count ? FormatProjectLine(table.Projects[n - 1]) : "";
-        WriteText(ProjectKey(n).c_str(), line, fileName);
-    }
+    for (int n = 1; n <= MaxProjects; ++n)
+        keys.push_back({ProjectKey(n), n <= table.Count ? FormatProjectLine(table.Projects[n - 1]) : ""});
 
-    PreferencesDirty = false;
+    // One replacement of the file: every key or, when that fails, none.
+    const BOOL saved = WritePrivateProfileKeys(SettingsSection, keys, fileName);
+    if (saved)
+        PreferencesDirty = false;
     SetCursor(previous);
+    return saved;
 }
 
 void EnterDirectory(const std::string& path) {

@@ -1,6 +1,6 @@
 // The settings file: the preferences, the window position, the current
 // project and the project table, kept in one section of a profile file, read
-// and written one key at a time so that everything else in the file stays.
+// and written key by key so that everything else in the file stays.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +56,10 @@ extern bool PreferencesDirty;
 // PreferencesMode: reads every other key, then makes the current project's
 // working directory current (or "c:\" on drive C when it cannot be).
 void LoadSettings(const std::string& fileName, ProjectTableRecord& table, int mode);
-// Writes the preferences and all 64 project keys; clears PreferencesDirty.
-void SaveSettings(const std::string& fileName, const ProjectTableRecord& table);
+// Writes the preferences and all 64 project keys in one replacement of the
+// file and clears PreferencesDirty. FALSE, with the file and the flag as
+// they were, when the file could not be written.
+BOOL SaveSettings(const std::string& fileName, const ProjectTableRecord& table);
 
 // Makes a directory current, the drive its "X:" names included. Failures
 // are not reported.

@@ -1,6 +1,7 @@
 // The profile (INI) files: single keys read and written in place. Every byte
 // that an operation does not touch stays as it was, the file's own line ends
 // included, and each change replaces the file atomically.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -69,8 +70,11 @@ size_t SkipByteOrderMark(const std::string& text) {
 }
 
 bool SectionOf(const Line& line, std::string* name) {
-    const std::string t = Trim(line.text.substr(SkipByteOrderMark(line.text)));
-    if (t.empty() || t[0] != '[') return false;
+    size_t first = SkipByteOrderMark(line.text);
+    while (first < line.text.size() && IsBlank(line.text[first])) ++first;
+    // Most lines are keys: only a "[" line is taken apart.
+    if (first == line.text.size() || line.text[first] != '[') return false;
+    const std::string t = Trim(line.text.substr(first));
     const size_t close = t.find(']');
     *name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
     return true;
@@ -233,6 +237,69 @@ int CopyNameList(const std::vector<std::string>& names, char* buffer, int size) 
     return used;
 }
 
+// A line break would smuggle further lines into the file; "]" would end
+// the section's name early.
+bool StorableSection(const char* section) {
+    return !HasLineBreak(section) && !std::strchr(section, ']');
+}
+
+bool StorableKey(const char* key) {
+    if (HasLineBreak(key)) return false;
+    const std::string name = Trim(key);
+    return !name.empty() && name.find('=') == std::string::npos && name[0] != '[' && name[0] != ';';
+}
+
+bool StorableValue(const char* value) { return !HasLineBreak(value); }
+
+// Sets one key of a section whose place in the file is span (kept up to date
+// for the next key): in place when it is there, else after the section's
+// last line that is not blank, else in a new section at the end.
+void SetKey(std::vector<Line>* lines, SectionSpan* span, const std::string& section,
+            const std::string& key, const char* value, const std::string& lineEnd) {
+    size_t valueStart = 0;
+    const size_t at = FindKey(*lines, *span, key, &valueStart);
+    if (at != std::string::npos) {
+        (*lines)[at].text = (*lines)[at].text.substr(0, valueStart) + Trim(value);
+    } else if (span->header != std::string::npos) {
+        size_t last = span->end - 1;
+        while (last > span->header && Trim((*lines)[last].text).empty()) --last;
+        if ((*lines)[last].end.empty()) (*lines)[last].end = lineEnd;
+        lines->insert(lines->begin() + static_cast<long>(last + 1), Line{key + "=" + Trim(value), lineEnd});
+        ++span->end;
+    } else {
+        if (!lines->empty()) {
+            if (lines->back().end.empty()) lines->back().end = lineEnd;
+            if (!Trim(lines->back().text).empty()) lines->push_back(Line{"", lineEnd});
+        }
+        span->header = lines->size();
+        lines->push_back(Line{"[" + section + "]", lineEnd});
+        lines->push_back(Line{key + "=" + Trim(value), lineEnd});
+        span->end = lines->size();
+    }
+}
+
+// One change of a profile file: read whole, edited as lines, and written
+// back in one replacement only when it changed.
+struct ProfileEdit {
+    std::string name, path, content, lineEnd;
+    std::vector<Line> lines;
+
+    bool open(const std::string& fileName) {
+        name = fileName;
+        path = ProfileFilePath(name);
+        if (path.empty() || !ReadWholeFile(path, &content)) return false;
+        lines = SplitLines(content);
+        lineEnd = LineEndOf(lines);
+        return true;
+    }
+    bool commit() const {
+        const std::string updated = JoinLines(lines);
+        if (updated == content) return true;
+        if (IsBareName(name) && !MakeHostDirs(ProfileDirectory())) return false;
+        return ReplaceFile(path, updated);
+    }
+};
+
 }  // namespace
 
 std::string ProfileFilePath(const std::string& fileName) {
@@ -288,67 +355,49 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
     size_t i = 0;
     const bool negative = !value.empty() && value[0] == '-';
     if (negative) ++i;
-    UINT number = 0;
+    // Held, never wrapped: a large "on" must not come out as 0.
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long number = 0;
     for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
-        number = number * 10u + static_cast<UINT>(value[i] - '0');
-    return negative ? 0u - number : number;
+        number = std::min(number * 10 + (value[i] - '0'), limit);
+    return static_cast<UINT>(static_cast<int>(negative ? -number : number));
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName) {
     if (!section) return key ? FALSE : TRUE;  // nothing cached to flush
-    // A line break would smuggle further lines into the file.
-    if (HasLineBreak(section) || std::strchr(section, ']') || HasLineBreak(key) ||
-        HasLineBreak(value))
+    if (!StorableSection(section) || (key && !StorableKey(key)) || !StorableValue(value))
         return FALSE;
+    ProfileEdit edit;
+    if (!edit.open(fileName ? fileName : "")) return FALSE;
     const std::string sectionName = Trim(section);
-    std::string keyName;
-    if (key) {
-        keyName = Trim(key);
-        if (keyName.empty() || keyName.find('=') != std::string::npos || keyName[0] == '[' ||
-            keyName[0] == ';')
-            return FALSE;
-    }
-    const std::string name = fileName ? fileName : "";
-    const std::string path = ProfileFilePath(name);
-    if (path.empty()) return FALSE;
-    std::string content;
-    if (!ReadWholeFile(path, &content)) return FALSE;
-    std::vector<Line> lines = SplitLines(content);
-    const std::string lineEnd = LineEndOf(lines);
-    const SectionSpan span = FindSection(lines, sectionName);
-
+    SectionSpan span = FindSection(edit.lines, sectionName);
     if (!key) {
-        if (span.header == std::string::npos) return TRUE;
-        lines.erase(lines.begin() + static_cast<long>(span.header),
-                    lines.begin() + static_cast<long>(span.end));
+        if (span.header != std::string::npos)
+            edit.lines.erase(edit.lines.begin() + static_cast<long>(span.header),
+                             edit.lines.begin() + static_cast<long>(span.end));
     } else if (!value) {
         size_t valueStart = 0;
-        const size_t at = FindKey(lines, span, keyName, &valueStart);
-        if (at == std::string::npos) return TRUE;
-        lines.erase(lines.begin() + static_cast<long>(at));
+        const size_t at = FindKey(edit.lines, span, Trim(key), &valueStart);
+        if (at != std::string::npos) edit.lines.erase(edit.lines.begin() + static_cast<long>(at));
     } else {
-        size_t valueStart = 0;
-        const size_t at = FindKey(lines, span, keyName, &valueStart);
-        if (at != std::string::npos) {
-            lines[at].text = lines[at].text.substr(0, valueStart) + Trim(value);
-        } else if (span.header != std::string::npos) {
-            size_t last = span.end - 1;
-            while (last > span.header && Trim(lines[last].text).empty()) --last;
-            if (lines[last].end.empty()) lines[last].end = lineEnd;
-            lines.insert(lines.begin() + static_cast<long>(last + 1),
-                         Line{keyName + "=" + Trim(value), lineEnd});
-        } else {
-            if (!lines.empty()) {
-                if (lines.back().end.empty()) lines.back().end = lineEnd;
-                if (!Trim(lines.back().text).empty()) lines.push_back(Line{"", lineEnd});
-            }
-            lines.push_back(Line{"[" + sectionName + "]", lineEnd});
-            lines.push_back(Line{keyName + "=" + Trim(value), lineEnd});
-        }
+        SetKey(&edit.lines, &span, sectionName, Trim(key), value, edit.lineEnd);
     }
-    const std::string updated = JoinLines(lines);
-    if (updated == content) return TRUE;
-    if (IsBareName(name) && !MakeHostDirs(ProfileDirectory())) return FALSE;
-    return ReplaceFile(path, updated) ? TRUE : FALSE;
+    return edit.commit() ? TRUE : FALSE;
+}
+
+BOOL WritePrivateProfileKeys(const std::string& section, const std::vector<ProfileKey>& keys,
+                             const std::string& fileName) {
+    if (!StorableSection(section.c_str())) return FALSE;
+    for (const ProfileKey& k : keys)
+        if (!StorableKey(k.key.c_str()) || !StorableValue(k.value.c_str()) ||
+            k.value.find('\0') != std::string::npos)
+            return FALSE;
+    ProfileEdit edit;
+    if (!edit.open(fileName)) return FALSE;
+    const std::string sectionName = Trim(section);
+    SectionSpan span = FindSection(edit.lines, sectionName);
+    for (const ProfileKey& k : keys)
+        SetKey(&edit.lines, &span, sectionName, Trim(k.key), k.value.c_str(), edit.lineEnd);
+    return edit.commit() ? TRUE : FALSE;
 }

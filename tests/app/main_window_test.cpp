@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,36 @@ TEST(MainWindow, SaveCommandWritesTheSettings) {
     ui.menu(MainWindow, "&Preferences", "&Save");
     EXPECT_EQ(world.key("FontName"), "Terminal");
     EXPECT_FALSE(PreferencesDirty);
+}
+
+// A save that fails says so, once each time, and keeps the changes marked:
+// the question at exit comes again, and a failed save there keeps the
+// window open.
+TEST(MainWindow, AFailedSaveSaysSoAndKeepsTheChanges) {
+    AppWorld world;
+    world.settings("ConfirmExit=0\n");
+    Ui ui;
+    world.start(ui);
+    ASSERT_EQ(chmod(ProfileFilePath("test.ini").c_str(), 0444), 0);
+    const std::string failure = "Cannot save the settings file " + ProfileFilePath("test.ini") + ".";
+    Settings.FontName = "Terminal";
+    PreferencesDirty = true;
+    ui.onMessage(failure, IDOK);
+    ui.menu(MainWindow, "&Preferences", "&Save");
+    EXPECT_TRUE(PreferencesDirty);
+    ui.onMessage(SaveQuestion, IDYES).onMessage(failure, IDOK);
+    ui.menu(MainWindow, "&File", "E&xit");
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_TRUE(IsWindow(MainWindow));
+    ASSERT_EQ(ui.messages().size(), 3u);
+    EXPECT_EQ(ui.messages()[0].type, MB_ICONHAND);
+    EXPECT_EQ(world.key("FontName"), "<none>");
+    ASSERT_EQ(chmod(ProfileFilePath("test.ini").c_str(), 0644), 0);
+    ui.onMessage(SaveQuestion, IDYES);
+    ui.menu(MainWindow, "&File", "E&xit");
+    EXPECT_EQ(MainWindow, 0u);
+    EXPECT_EQ(world.key("FontName"), "Terminal");
+    EXPECT_EQ(world.finish(), 0);
 }
 
 TEST(MainWindow, ButtonsKeysAndSystemMenuOpenCheckInAndOut) {

@@ -1,6 +1,8 @@
 // The profile reader and writer, on real files: a file in, an operation, a
 // file out; everything the operation does not name stays byte for byte.
+#include <climits>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +74,8 @@ TEST_F(Profile, ReadsValuesAsTheSystemDoes) {
     Write(profile + "/verdex.ini",
           "WinPos=0,0\r\n[Other]\r\nTabStop=4\r\n[quillMARK]\r\n  WinPos = 10,20 \r\n;TabStop=3\r\n"
           "FontName=Courier=New\r\nEmpty=\r\nIconic=12abc\r\nNeg=-5\r\nJunk=abc\r\nBlank=\t 7\r\n"
-          "CurrProject=caf\xC3\xA9s\r\n");
+          "CurrProject=caf\xC3\xA9s\r\nHuge=4294967296\r\nLong=123456789012345678901234567890\r\n"
+          "Max=2147483647\r\nOver=2147483648\r\nMin=-2147483648\r\nUnder=-99999999999\r\n");
     struct Case {
         const char *key, *defaultValue;
         int size;
@@ -102,7 +105,10 @@ TEST_F(Profile, ReadsValuesAsTheSystemDoes) {
 
     const std::pair<const char*, UINT> numbers[] = {
         {"Iconic", 12}, {"Neg", static_cast<UINT>(-5)}, {"Junk", 0}, {"Empty", 0},
-        {"Blank", 7}, {"Missing", 99}};
+        {"Blank", 7}, {"Missing", 99},
+        // Held at the ends of the range, never wrapped round (to 0 = off).
+        {"Huge", INT_MAX}, {"Long", INT_MAX}, {"Max", INT_MAX}, {"Over", INT_MAX},
+        {"Min", static_cast<UINT>(INT_MIN)}, {"Under", static_cast<UINT>(INT_MIN)}};
     for (const auto& [key, value] : numbers) {
         SCOPED_TRACE(key);
         EXPECT_EQ(GetPrivateProfileInt("Quillmark", key, 99, "verdex.ini"), value);
@@ -169,5 +175,59 @@ TEST_F(Profile, AFifoReadsAsEmptyAndIsNeverWritten) {
     struct stat st;
     ASSERT_EQ(lstat(file.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(Names(profile), std::vector<std::string>{"verdex.ini"});
+}
+
+// Several keys at once give what one write per key gives, in one
+// replacement; a key that would be refused refuses them all.
+TEST_F(Profile, SeveralKeysAreWrittenAsOneWithTheSameResult) {
+    const std::vector<ProfileKey> keys = {
+        {"WinPos", "5,5"}, {"New", "1"}, {"Iconic", "  1 "}, {"Other", ""}, {"new", "2"}};
+    const char* const files[] = {
+        "",
+        "; head\r\n[Quillmark]\r\nWinPos = 1,1\r\n\r\n[Next]\r\nx=1",
+        "[quillmark]\nIconic=0\n[Quillmark]\nWinPos=9\n",
+        "[Other]\nWinPos=1",
+    };
+    const std::string file = profile + "/verdex.ini";
+    const std::string oneByOne = profile + "/one.ini";
+    for (const char* in : files) {
+        SCOPED_TRACE(in);
+        Write(file, in);
+        Write(oneByOne, in);
+        struct stat before, after;
+        ASSERT_EQ(stat(file.c_str(), &before), 0);
+        ASSERT_TRUE(WritePrivateProfileKeys("Quillmark", keys, "verdex.ini"));
+        for (const ProfileKey& k : keys)
+            ASSERT_TRUE(WritePrivateProfileString("Quillmark", k.key.c_str(), k.value.c_str(), "one.ini"));
+        EXPECT_EQ(Read(file), Read(oneByOne));
+        ASSERT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino);
+        EXPECT_EQ(Names(profile), (std::vector<std::string>{"one.ini", "verdex.ini"}));
+    }
+    Write(file, "[Quillmark]\nWinPos=1,1\n");
+    for (const ProfileKey& bad : {ProfileKey{"Late", "a\rb"}, ProfileKey{"K=V", "1"}, ProfileKey{"", "1"},
+                                  ProfileKey{"Nul", std::string("a\0b", 3)}}) {
+        SCOPED_TRACE(bad.key);
+        EXPECT_FALSE(WritePrivateProfileKeys("Quillmark", {{"WinPos", "2,2"}, bad}, "verdex.ini"));
+        EXPECT_EQ(Read(file), "[Quillmark]\nWinPos=1,1\n");
+    }
+}
+
+// A write that meets a file-size limit fails as a full disk does: the old
+// file stays whole, the temporary goes, and the program goes on.
+TEST_F(Profile, AFileSizeLimitFailsTheWriteAndLeavesTheOldFile) {
+    const std::string file = Write(profile + "/verdex.ini", "[Q]\nA=1\n");
+    rlimit previous;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const BOOL one = WritePrivateProfileString("Q", "A", std::string(100, 'x').c_str(), "verdex.ini");
+    const BOOL several = WritePrivateProfileKeys("Q", {{"B", "2"}, {"C", std::string(100, 'y')}}, "verdex.ini");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+    EXPECT_FALSE(one);
+    EXPECT_FALSE(several);
+    EXPECT_EQ(Read(file), "[Q]\nA=1\n");
     EXPECT_EQ(Names(profile), std::vector<std::string>{"verdex.ini"});
 }

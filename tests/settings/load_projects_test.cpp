@@ -78,6 +78,12 @@ const ProjectsCase projectCases[] = {
     {"a line beyond 511 characters keeps its first 511",
      "[Quillmark]\nProject1=t,c:\\t,c:\\r,153,*.c," + std::string(600, 'x') + "\n",
      {"t|c:\\t|c:\\r|153|*.c"}},
+    // Only what a save can write back is kept.
+    {"a lone CR ends its field",
+     "[Quillmark]\nProject1=ant,c:\\a\rjunk,c:\\a\\rcs,152,*.c\r,*.h\r\n",
+     {"ant|c:\\a|c:\\a\\rcs|152|*.c,*.h"}},
+    {"a field that a CR leaves empty is no field", "[Quillmark]\nProject1=t,\rx,c:\\t,c:\\r,153,^\n",
+     {"t|c:\\t|c:\\r|153|"}},
     {"names equal without regard to case: one order",
      "[Quillmark]\nProject1=tools,c:\\2,c:\\2,152,^\nProject2=Tools,c:\\1,c:\\1,152,^\n",
      {"Tools|c:\\1|c:\\1|152|", "tools|c:\\2|c:\\2|152|"}},

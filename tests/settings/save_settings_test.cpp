@@ -1,7 +1,10 @@
 // What SaveSettings leaves in the settings file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/user.h"
 #include "tests/settings/settings_world.h"
@@ -48,7 +51,7 @@ TEST_F(SaveSettingsTest, WritesEveryKeyInOrderAndAllSixtyFourProjectKeys) {
     Settings.Iconic = 1;  // not written here
     PreferencesDirty = true;
 
-    SaveSettings(file, ProjectTable);
+    EXPECT_TRUE(SaveSettings(file, ProjectTable));
 
     EXPECT_EQ(ReadSettings(),
               "[Quillmark]\n"
@@ -150,6 +153,59 @@ TEST_F(SaveSettingsTest, KeepsOtherContentByteForByte) {
     const std::string once = ReadSettings();
     SaveSettings(file, ProjectTable);
     EXPECT_EQ(ReadSettings(), once);
+}
+
+// What a hand-edited file holds that no save could write (a lone CR) is
+// left out on loading, so the save keeps every project, once.
+TEST_F(SaveSettingsTest, ALineBreakInAValueSavesAsItLoaded) {
+    WriteSettings(
+        "[Quillmark]\n"
+        "FontName=Terminal\rjunk\n"
+        "Project1=bee,c:\\b,c:\\b\\rcs,152,^\n"
+        "Project2=ant,c:\\a\rx,c:\\a\\rcs,153,*.c\n");
+    LoadAll();
+    ASSERT_TRUE(SaveSettings(file, ProjectTable));
+    const std::string once = ReadSettings();
+    ClearProjectTable(ProjectTable);
+    LoadAll();
+    EXPECT_EQ(TableRows(ProjectTable), (Names{"ant|c:\\a|c:\\a\\rcs|153|*.c", "bee|c:\\b|c:\\b\\rcs|152|"}));
+    EXPECT_EQ(Settings.FontName, "Terminal");
+    ASSERT_TRUE(SaveSettings(file, ProjectTable));
+    EXPECT_EQ(ReadSettings(), once);
+}
+
+// A save that cannot be written (a read-only file, a file-size limit met
+// half way) leaves the old file whole, no temporary file, and the
+// preferences marked as changed.
+TEST_F(SaveSettingsTest, AFailedSaveChangesNothing) {
+    const std::string before = "[Quillmark]\nWinPos=1,1\nProject1=a,c:\\a,c:\\a,152,^\n";
+    for (bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "size limit");
+        WriteSettings(before);
+        chmod(ProfileFilePath(file).c_str(), 0644);
+        LoadAll();
+        AddProjectRecord("b", "c:\\b", "c:\\b", SpecIgnored, "");
+        Settings.FontName = "Terminal";
+        PreferencesDirty = true;
+        rlimit previous;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        if (readOnly) {
+            ASSERT_EQ(chmod(ProfileFilePath(file).c_str(), 0444), 0);
+        } else {
+            rlimit limited = previous;
+            limited.rlim_cur = before.size() + 40;  // room for a few keys, not for all
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        const BOOL saved = SaveSettings(file, ProjectTable);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ReadSettings(), before);
+        EXPECT_TRUE(PreferencesDirty);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(ProfileDirectory()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{file});
+    }
 }
 
 TEST_F(SaveSettingsTest, PutsBackTheCursorItReplaced) {
