@@ -1,14 +1,38 @@
-// Listing one directory of 10,000 files through the DOS layer (names, times,
-// attributes and sizes, sorted), as a directory list box is filled from it.
+// Listing one directory of 10,000 files through the DOS layer: sorted, as a
+// listing is kept, and for a pass (one readdir and one stat per entry, in
+// the directory's order), beside the bare readdir and stats it needs.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/kernel.h"
+
+namespace {
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::size_t BareListing(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr;
+    std::size_t n = 0;
+    while (const dirent* entry = listing ? readdir(listing) : nullptr) {
+        struct stat st;
+        if (entry->d_name[0] != '.' && fstatat(fd, entry->d_name, &st, 0) == 0) ++n;
+    }
+    if (listing) closedir(listing);
+    return n;
+}
+
+}  // namespace
 
 int main() {
     constexpr int FileCount = 10000;
@@ -21,16 +45,26 @@ int main() {
         if (fd >= 0) close(fd);
     }
     DosMapDrive('D', dir);
-    std::vector<DosFileInfo> entries;
-    const auto start = std::chrono::steady_clock::now();
-    const bool listed = DosListDirectory("D:\\", &entries);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    BareListing(dir);  // warm the caches alike
+    auto start = std::chrono::steady_clock::now();
+    const std::size_t bare = BareListing(dir);
+    const double bareMs = Milliseconds(start);
+    std::vector<DosFileInfo> sorted, pass;
+    start = std::chrono::steady_clock::now();
+    const bool listed = DosListDirectory("D:\\", &sorted);
+    const double sortedMs = Milliseconds(start);
+    start = std::chrono::steady_clock::now();
+    const bool read = DosReadDirectory("D:\\", &pass);
+    const double passMs = Milliseconds(start);
     std::filesystem::remove_all(dir);
-    if (!listed || entries.size() != FileCount) {
-        std::fprintf(stderr, "dos_listing: %zu of %d files listed\n", entries.size(), FileCount);
+    if (!listed || !read || sorted.size() != FileCount || pass.size() != FileCount || bare != FileCount) {
+        std::fprintf(stderr, "dos_listing: %zu, %zu and %zu of %d files listed\n", sorted.size(),
+                     pass.size(), bare, FileCount);
         return 1;
     }
-    std::printf("%-44s %14.2f %s\n", "DOS listing: 10,000 files", ms, "ms");
+    std::printf("%-44s %14.2f %s\n", "DOS listing: 10,000 files, readdir+stat floor", bareMs, "ms");
+    std::printf("%-44s %14.2f %s\n", "DOS listing: 10,000 files, sorted", sortedMs, "ms");
+    std::printf("%-44s %14.2f %s\n", "DOS listing: 10,000 files, for a pass", passMs, "ms");
+    std::printf("%-44s %14.2f %s\n", "DOS listing: for a pass / floor", passMs / bareMs, "x");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -83,11 +84,19 @@ bool DosDirectoryExists(const std::string& path);
 int DosGetFileAttr(const std::string& path, unsigned* attributes);
 int DosSetFileAttr(const std::string& path, unsigned attributes);
 
+// Device and inode: what tells one host entry from another whatever its
+// name, so that nothing is taken for the file it only resembles.
+struct DosFileId {
+    unsigned long long device = 0, inode = 0;
+    bool operator==(const DosFileId&) const = default;
+};
+
 struct DosFileInfo {
     std::string name;        // host name as it is
     unsigned attributes = 0; // DOS_A_*
     long long size = 0;
     std::time_t writeTime = 0; // in whole seconds, rounded down to an even second
+    DosFileId id;            // of the file a link leads to, as the times are
 };
 // stat(): 0 on success.
 int DosStat(const std::string& path, DosFileInfo* info);
@@ -101,6 +110,93 @@ std::FILE* DosFopen(const std::string& path, const char* mode);
 // Copies a whole file, keeping its last-write time; never replaces an
 // existing target unless overwrite is true. 0 on success.
 int DosCopyFile(const std::string& from, const std::string& to, bool overwrite);
+
+// ---- Passes over directories ------------------------------------------------
+// The entries of a directory for one pass over it: one readdir and one stat
+// per entry (links followed, dangling ones left out), no "." names, in the
+// directory's own order. False when the directory cannot be read.
+bool DosReadDirectory(const std::string& dirPath, std::vector<DosFileInfo>* entries);
+// The directory's entry spelled exactly as the name, in no other case (links
+// followed). 0 on success.
+int DosStatEntry(const std::string& dirPath, const std::string& name, DosFileInfo* info);
+
+// The files of one directory found by the names of another's listing, one
+// stat each: the entry spelled as the name, else, unless exact is asked, one
+// equal to it without regard to case (the first in byte order; the
+// directory is read once, at the first such need), as DOS paths resolve.
+// Directories are not found.
+class DosDirectoryFiles {
+public:
+    explicit DosDirectoryFiles(const std::string& dirPath);
+    ~DosDirectoryFiles();
+    DosDirectoryFiles(const DosDirectoryFiles&) = delete;
+    DosDirectoryFiles& operator=(const DosDirectoryFiles&) = delete;
+    bool find(const std::string& name, bool exact, DosFileInfo* info);
+private:
+    int fd_ = -1;
+    bool indexed_ = false;
+    std::unordered_map<std::string, std::string> byLowerName_;
+};
+
+// ---- Files set aside ---------------------------------------------------------
+// A run of files taken out of one directory's way for a while (Force check
+// out, until the runner has written them again). Each goes under a short
+// name into the run's folder inside the directory's hidden folder
+// ".quillmark-aside", with a record of its own name, so that any name fits
+// and each comes back exactly, also through a later process when the one
+// that set it aside was killed: a run's folder is locked while the run
+// lasts, and a run whose lock is free is over.
+constexpr const char* DosAsideFolder = ".quillmark-aside";
+
+struct DosAsideCopy {
+    std::string name;  // its own name, as on disk
+    std::string slot;  // its name in the run's folder
+    DosFileId id;
+};
+
+class DosAsideRun {
+public:
+    DosAsideRun() = default;
+    // Ends the run; what is still set aside waits for DosRecoverAside.
+    ~DosAsideRun();
+    DosAsideRun(const DosAsideRun&) = delete;
+    DosAsideRun& operator=(const DosAsideRun&) = delete;
+    DosAsideRun(DosAsideRun&& other) noexcept;
+    DosAsideRun& operator=(DosAsideRun&& other) noexcept;
+    // Starts a run in the directory; false when its hidden folder cannot be
+    // made or used.
+    bool begin(const std::string& dirPath);
+    // Takes the entry spelled exactly as the name out of the way, provided it
+    // is still the file id names. False when it stays where it is.
+    bool setAside(const std::string& name, const DosFileId& id);
+    const std::vector<DosAsideCopy>& copies() const { return copies_; }
+    // The copy is not wanted any more (its file was written again).
+    void discard(const DosAsideCopy& copy);
+    // Gives the copy back under its own name, or, when a file has taken that
+    // name meanwhile, under a visible name beside it ("name.forced", cut to
+    // fit), which *keptAs receives ("" otherwise). False when it cannot go
+    // back at all: it stays set aside.
+    bool giveBack(const DosAsideCopy& copy, std::string* keptAs);
+    // Removes the run's folder when nothing is left in it; the run is over.
+    void end();
+private:
+    std::string host_;    // the directory
+    int dirFd_ = -1;
+    int asideFd_ = -1;    // its hidden folder
+    int runFd_ = -1;      // the run's folder in it, locked
+    std::string runName_;
+    std::vector<DosAsideCopy> copies_;
+};
+
+// A copy that a recovery could not give back under its own name: kept as
+// keptAs beside the file that has taken the name, or, with keptAs empty,
+// still in the hidden folder.
+struct DosKeptCopy {
+    std::string name;
+    std::string keptAs;
+};
+// Gives back the copies of every run of the directory that is over.
+void DosRecoverAside(const std::string& dirPath, std::vector<DosKeptCopy>* kept);
 
 // ---- OpenFile ---------------------------------------------------------------
 constexpr UINT OF_READ = 0x0000;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/kernel.h"
 #include "platform/wintypes.h"
 
 // The window procedure type. (WNDPROC is the main window procedure's name.)
@@ -166,11 +168,27 @@ HCURSOR SetCursor(HCURSOR cursor);
 BOOL IsClipboardFormatAvailable(UINT format);
 
 // ---- Dialog directory listing -----------------------------------------
+// One item of a directory listing with the entry behind it, so that a pass
+// over the listed files never reads the directory a second time.
+struct DlgDirEntry {
+    std::string item;       // the list box's text
+    DosFileInfo info;       // the host entry; only a name for "[..]" and drives
+    bool caseTwin = false;  // another entry's name differs from it only in case
+};
 // DlgDirList: lists the files matching the path's pattern (DDL_* types) into
 // the list box; directories as "[name]", drives as "[-c-]"; the static
 // receives the listed directory in lower case; the listed directory becomes
 // current. The path keeps only the pattern afterwards. 0 when it cannot list.
-int DlgDirList(HWND dialog, std::string& pathSpec, int listId, int staticId, UINT fileType);
+// Names show in lower case, as DOS listed them, except names that differ
+// only in case from another: those show as they are on disk, so that each
+// can be chosen. listed, when given, receives one entry per item in the
+// list's order (item k of the list is entry k).
+int DlgDirList(HWND dialog, std::string& pathSpec, int listId, int staticId, UINT fileType,
+               std::vector<DlgDirEntry>* listed = nullptr);
+// What DlgDirList would list of directory\pattern, in its order, without a
+// list box and without entering the directory. FALSE when it cannot be read.
+BOOL DlgDirEntries(const std::string& directory, const std::string& pattern, UINT fileType,
+                   std::vector<DlgDirEntry>* listed);
 // The selected entry: "name\" for a directory, "c:" for a drive, the file name
 // for a file. TRUE when the entry is a directory or drive.
 BOOL DlgDirSelect(HWND dialog, std::string& selection, int listId);

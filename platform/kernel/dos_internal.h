@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+struct DosFileInfo;
+
 namespace dos {
 
 // A DOS path taken apart: drive number (1 = A:) and the components from the
@@ -62,6 +64,10 @@ bool WriteAll(int fd, const void* data, size_t size);
 // A write beyond a file-size limit fails with EFBIG instead of ending the
 // process; taken by every writing open of this layer.
 void IgnoreFileSizeSignal();
+// A directory on a DOS path opened for *at() calls; -1 when it cannot be.
+int OpenDosDirectory(const std::string& dirPath, std::string* hostPath = nullptr);
+// What DOS knows of an entry, from its host name and stat.
+void FillInfo(const std::string& name, const struct stat& st, DosFileInfo* info);
 // DOS read-only: the owner may not write.
 inline bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
 

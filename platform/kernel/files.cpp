@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +14,7 @@
 
 using namespace dos;
 
-namespace {
+namespace dos {
 
 std::time_t EvenSeconds(std::time_t t) { return t - (((t % 2) + 2) % 2); }
 
@@ -33,7 +32,12 @@ void FillInfo(const std::string& name, const struct stat& st, DosFileInfo* info)
     info->attributes = AttributesOf(name, st);
     info->size = S_ISDIR(st.st_mode) ? 0 : static_cast<long long>(st.st_size);
     info->writeTime = EvenSeconds(st.st_mtime);
+    info->id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
+
+}  // namespace dos
+
+namespace {
 
 // The host path of an existing entry, "" when there is none.
 std::string ExistingHostPath(const std::string& path) { return ResolveDos(path, false); }
@@ -207,25 +211,8 @@ int DosSetWriteTime(const std::string& path, std::time_t writeTime) {
 }
 
 bool DosListDirectory(const std::string& dirPath, std::vector<DosFileInfo>* entries) {
-    const std::string host = ExistingHostPath(dirPath);
-    if (host.empty()) return false;
-    const int dirFd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return false;
-    DIR* dir = fdopendir(dirFd);
-    if (!dir) {
-        close(dirFd);
-        return false;
-    }
     std::vector<DosFileInfo> found;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;  // hidden, and "." and ".."
-        struct stat st;
-        if (fstatat(dirFd, entry->d_name, &st, 0) != 0) continue;  // dangling link
-        DosFileInfo info;
-        FillInfo(entry->d_name, st, &info);
-        found.push_back(std::move(info));
-    }
-    closedir(dir);
+    if (!DosReadDirectory(dirPath, &found)) return false;
     std::sort(found.begin(), found.end(),
               [](const DosFileInfo& a, const DosFileInfo& b) { return a.name < b.name; });
     if (entries) *entries = std::move(found);

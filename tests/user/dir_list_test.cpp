@@ -86,5 +86,57 @@ TEST_F(DirListTest, ADirectoryThatCannotBeListedGivesNothingAndZero) {
     EXPECT_EQ(wildcardPath, "d:\\gone\\*.*");
 }
 
+// Names that differ only in case all show, as they are on disk, so that
+// each can be chosen; every other name keeps the lower-case look.
+TEST_F(DirListTest, CaseTwinsShowAsTheyAreOnDisk) {
+    drives.write("twins/File.c", "upper\n");
+    drives.write("twins/file.c", "lower\n");
+    drives.write("twins/FILE.C", "capitals\n");
+    drives.write("twins/Other.c", "\n");
+    drives.write("twins/Src/x", "\n");
+    drives.write("twins/src/x", "\n");
+    std::string wildcardPath = "c:\\twins\\*.*";
+    EXPECT_TRUE(DlgDirList(dialog, wildcardPath, Available, PathStatic, DDL_DIRECTORY));
+    EXPECT_EQ(list(), (Items{"[..]", "[Src]", "[src]", "FILE.C", "File.c", "file.c", "other.c"}));
+    for (int k : {3, 4, 5}) {
+        SendDlgItemMessage(dialog, Available, LB_SETCURSEL, k, 0);
+        std::string chosen;
+        EXPECT_FALSE(DlgDirSelect(dialog, chosen, Available));
+        EXPECT_EQ(chosen, list()[k]);
+    }
+}
+
+// The listing gives what it read, item k beside entry k, so that a pass over
+// the listed files reads the directory no second time; DlgDirEntries reads
+// the same without a list and without entering the directory.
+TEST_F(DirListTest, EntriesComeInTheListsOrderWithTimesAndIdentity) {
+    drives.write("proj/B.c", "b\n");
+    drives.write("proj/b.C", "twin\n");
+    DosSetWriteTime("C:\\proj\\readme.txt", 1700000000);
+    std::string wildcardPath = "c:\\proj\\*.*";
+    std::vector<DlgDirEntry> listed;
+    ASSERT_TRUE(DlgDirList(dialog, wildcardPath, Available, PathStatic, DDL_READWRITE, &listed));
+    const Items items = list();
+    ASSERT_EQ(listed.size(), items.size());
+    for (std::size_t k = 0; k < listed.size(); ++k) EXPECT_EQ(listed[k].item, items[k]);
+    EXPECT_EQ(items, (Items{"B.c", "b.C", "main.c", "readme.txt"}));
+    EXPECT_TRUE(listed[0].caseTwin);
+    EXPECT_FALSE(listed[2].caseTwin);
+    EXPECT_EQ(listed[2].info.name, "Main.C");
+    EXPECT_EQ(listed[3].info.writeTime, 1700000000);
+    struct stat st;
+    ASSERT_EQ(stat((drives.home() + "/proj/Main.C").c_str(), &st), 0);
+    EXPECT_EQ(listed[2].info.id, (DosFileId{st.st_dev, st.st_ino}));
+
+    DosChangeDir("C:\\");
+    std::vector<DlgDirEntry> read;
+    ASSERT_TRUE(DlgDirEntries("C:\\PROJ", "*.*", DDL_READWRITE, &read));
+    EXPECT_EQ(DosGetCwd(), "C:\\");
+    ASSERT_EQ(read.size(), listed.size());
+    for (std::size_t k = 0; k < read.size(); ++k) EXPECT_EQ(read[k].item, listed[k].item);
+    EXPECT_FALSE(DlgDirEntries("C:\\gone", "*.*", DDL_READWRITE, &read));
+    EXPECT_TRUE(read.empty());
+}
+
 }  // namespace
 }  // namespace layertest
