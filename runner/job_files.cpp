@@ -1,7 +1,7 @@
 // The job files the operations write for the runner: list files and the
 // comment file. A write that fails (a full disk) is reported like a file
 // that cannot be created, so that no command runs on half a job.
-#include <vector>
+#include <cstdio>
 
 #include "app/dialog_services.h"
 #include "runner/runner.h"
@@ -20,7 +20,32 @@ bool WriteWholeFile(const std::string& fileName, const std::string& content) {
     return written;
 }
 
+// The runner reads a list line up to its line end and takes the path apart
+// at backslashes (and slashes): a name holding one of them would reach it
+// as another name, or as two.
+bool TravelsInListFile(const std::string& text, bool isName) {
+    return text.find_first_of(isName ? std::string("\r\n\\/\0", 5) : std::string("\r\n\0", 3)) ==
+           std::string::npos;
+}
+
 }  // namespace
+
+std::string VisibleFileName(const std::string& name) {
+    std::string shown;
+    for (unsigned char c : name) {
+        if (c == '\n') shown += "<LF>";
+        else if (c == '\r') shown += "<CR>";
+        else if (c == '\t') shown += "<TAB>";
+        else if (c < 0x20 || c == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "<0x%02X>", c);
+            shown += code;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
 
 int WriteFileList(HWND owner, HWND listBox, const std::string& directory,
                   const std::string& listFileName) {
@@ -29,10 +54,19 @@ int WriteFileList(HWND owner, HWND listBox, const std::string& directory,
     for (LRESULT i = 0; i < count; ++i) {
         LRESULT length = SendMessage(listBox, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
         if (length < 0) continue;
-        std::vector<char> item(static_cast<std::size_t>(length) + 1, '\0');
+        std::string item(static_cast<std::size_t>(length) + 1, '\0');
         SendMessage(listBox, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<std::size_t>(length));
+        const bool nameTravels = TravelsInListFile(item, true);
+        if (!nameTravels || !TravelsInListFile(directory, false)) {
+            ShowMessage(owner, MB_ICONEXCLAMATION,
+                        "Cannot act on %s: its name holds a line break or a backslash, which a "
+                        "list of files cannot carry. Rename it to act on it.",
+                        VisibleFileName(nameTravels ? directory : item));
+            return 0;
+        }
         // Lines are not cut to a buffer: a cut line would name another file.
-        content += directory + "\\" + item.data() + "\r\n";
+        content += directory + "\\" + item + "\r\n";
     }
     if (!WriteWholeFile(listFileName, content)) {
         ShowMessage(owner, MB_ICONHAND, "Cannot create file %s", listFileName);

@@ -43,8 +43,14 @@ int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
 // ---- Job files ------------------------------------------------------------------
 // Writes one line "directory\item" CR LF per item of the list box into
 // listFileName (current directory). 1, or 0 after "Cannot create file %s".
+// A name that the runner could not read back exactly (one that holds a line
+// break or a backslash) is refused, with a message naming it, before
+// anything is written: 0.
 int WriteFileList(HWND owner, HWND listBox, const std::string& directory,
                   const std::string& listFileName);
+// A file name as a message can show it: control characters as <LF>, <CR>,
+// <TAB> or <0xNN>, everything else as it is.
+std::string VisibleFileName(const std::string& name);
 // Writes the window's text unchanged (no terminator, no added line end).
 // 1, or 0 after its message.
 int SaveWindowText(HWND owner, HWND window, const std::string& fileName);
