@@ -7,6 +7,7 @@
 #include "app/about.h"
 #include "app/dialog_services.h"
 #include "app/main_window.h"
+#include "operations/working_copies.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 
@@ -140,6 +141,10 @@ bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode) 
     CheckEnvVar(MainWindow, "LOGNAME",
                 "It has been defaulted to 'unknown'. Define it prior to checking in any files.");
     CheckEnvVar(MainWindow, "ROOTDIR", "Define it prior to checking in any files.");
+
+    // Working files that a Force check out killed half way had set aside.
+    for (WORD i = 0; i < ProjectCount(); ++i)
+        RecoverWorkingCopies(MainWindow, ProjectTable.Projects[i].WorkDir);
     return true;
 }
 

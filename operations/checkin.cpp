@@ -18,10 +18,12 @@ bool Initialising = false;
 
 const int CheckInBoxes[] = {LockAfterCheckInBox, ForceCheckInBox, 0};
 
-bool PassesFilter(const std::string& name, unsigned mode, const std::string& fileSpecs) {
-    if (mode == SpecExclude) return !MatchFileSpecList(name, fileSpecs);
-    if (mode == SpecInclude) return MatchFileSpecList(name, fileSpecs);
-    return true;
+// The patterns are matched as they would be against the DOS look, lower
+// case, case twins included.
+bool PassesFilter(const DlgDirEntry& entry, unsigned mode, const std::string& fileSpecs) {
+    if (mode != SpecExclude && mode != SpecInclude) return true;
+    const std::string name = entry.caseTwin ? LowerCase(entry.item) : entry.item;
+    return MatchFileSpecList(name, fileSpecs) == (mode == SpecInclude);
 }
 
 void Suggest(HWND dialog) {
@@ -40,15 +42,16 @@ void Suggest(HWND dialog) {
 // The working files that have no RCS file yet (and pass the filter).
 void ListNewFiles(HWND dialog) {
     HWND available = CheckInLists.available;
-    ListDirectoryFiles(dialog, AvailableList, CurrentWorkDir, "*.*");
-    DirectoryTimes rcsFiles = ScanDirectoryTimes(CurrentRcsDir);
+    std::vector<DlgDirEntry> listed;
+    ListDirectoryFiles(dialog, AvailableList, CurrentWorkDir, "*.*", &listed);
+    DosDirectoryFiles rcsFiles(CurrentRcsDir);
     unsigned mode = FindProjectMode(CurrentProject);
     std::string fileSpecs = FindProjectFileSpecs(CurrentProject);
     SendMessage(available, WM_SETREDRAW, FALSE, 0);
-    std::time_t unused;
-    for (int i = ListItemCount(available) - 1; i >= 0; --i) {
-        std::string name = ListItemText(available, i);
-        if (FindWriteTime(rcsFiles, name, &unused) || !PassesFilter(name, mode, fileSpecs))
+    DosFileInfo unused;
+    for (int i = static_cast<int>(listed.size()) - 1; i >= 0; --i) {
+        const DlgDirEntry& entry = listed[static_cast<std::size_t>(i)];
+        if (FindCounterpart(rcsFiles, entry, &unused) || !PassesFilter(entry, mode, fileSpecs))
             SendMessage(available, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
     }
     SendMessage(available, WM_SETREDRAW, TRUE, 0);
@@ -130,9 +133,10 @@ BOOL CHECKINDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& workDir,
                     HWND available, HWND selected, const std::string& pattern, unsigned mode,
                     const std::string& fileSpecs) {
-    ListDirectoryFiles(dialog, GetDlgCtrlID(available), rcsDir, pattern);
+    std::vector<DlgDirEntry> listed;
+    ListDirectoryFiles(dialog, GetDlgCtrlID(available), rcsDir, pattern, &listed);
     SendMessage(selected, LB_RESETCONTENT, 0, 0);
-    int count = ListItemCount(available);
+    int count = static_cast<int>(listed.size());
     if (count == 0) return;
     std::unique_ptr<bool[]> drop(new (std::nothrow) bool[static_cast<std::size_t>(count)]());
     if (!drop) {
@@ -140,18 +144,16 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
         return;
     }
     HCURSOR previous = BeginListPass(available, selected);
-    DirectoryTimes workFiles = ScanDirectoryTimes(workDir);
-    DirectoryTimes rcsFiles = ScanDirectoryTimes(rcsDir);
+    DosDirectoryFiles workFiles(workDir);
     for (int i = 0; i < count; ++i) {
-        std::string name = ListItemText(available, i);
-        std::time_t workTime = 0, rcsTime = 0;
-        if (!PassesFilter(name, mode, fileSpecs) || !FindWriteTime(workFiles, name, &workTime)) {
+        const DlgDirEntry& entry = listed[static_cast<std::size_t>(i)];
+        DosFileInfo working;
+        if (!PassesFilter(entry, mode, fileSpecs) || !FindCounterpart(workFiles, entry, &working)) {
             drop[i] = true;
             continue;
         }
-        // An RCS file gone since the listing is left where it is.
-        if (FindWriteTime(rcsFiles, name, &rcsTime) && workTime > rcsTime) {
-            AddListItem(selected, name);
+        if (working.writeTime > entry.info.writeTime) {
+            AppendListItem(selected, entry.item);  // in the list's order, into an empty list
             drop[i] = true;
         }
     }

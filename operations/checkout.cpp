@@ -15,6 +15,8 @@ SelectionLists CheckOutLists;
 const int CheckOutBoxes[] = {LockBox, ForceCheckOutBox, 0};
 
 void Initialise(HWND dialog) {
+    // Copies a killed Force check out set aside come back before the pass.
+    RecoverWorkingCopies(dialog, CurrentWorkDir);
     CheckDlgButton(dialog, LockBox, Settings.DefLockCheckout ? 1 : 0);
     CheckDlgButton(dialog, ForceCheckOutBox, 0);
     SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, ShortFieldLimit, 0);
@@ -24,8 +26,10 @@ void Initialise(HWND dialog) {
 
 BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
     if (id != SuggestButton) return FALSE;
+    // At opening the frame's listing is there, and serves the pass.
+    const std::vector<DlgDirEntry>* listed = CheckOutLists.listed.empty() ? nullptr : &CheckOutLists.listed;
     CheckOutSuggest(dialog, CurrentRcsDir, CurrentWorkDir, CheckOutLists.available,
-                    CheckOutLists.selected);
+                    CheckOutLists.selected, listed);
     if (ListItemCount(CheckOutLists.selected) == 0 && Settings.ConfirmEmptySuggest)
         ShowMessage(dialog, 0, "No files need to be checked out.");
     return TRUE;
@@ -38,11 +42,11 @@ void Ok(HWND dialog) {
     if (!WriteFileList(dialog, CheckOutLists.selected, CurrentRcsDir, "co.fil")) return;
     std::string commandLine =
         CheckOutCommandLine(IsDlgButtonChecked(dialog, LockBox) != 0, revision);
-    std::vector<SetAsideCopy> setAside;
+    SetAsideCopies setAside;
     if (IsDlgButtonChecked(dialog, ForceCheckOutBox))
         setAside = DeleteWorkingCopies(CheckOutLists.selected, CurrentWorkDir, CurrentRcsDir);
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
-    RestoreWorkingCopies(setAside);
+    RestoreWorkingCopies(dialog, setAside);
     DosUnlink("co.fil");
     EndDialog(dialog, 1);
 }
@@ -59,7 +63,7 @@ BOOL CHECKOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& workDir,
-                     HWND available, HWND selected) {
+                     HWND available, HWND selected, const std::vector<DlgDirEntry>* listed) {
     EnterDirectory(workDir);
     MoveAllItems(available, selected);
     int count = ListItemCount(available);
@@ -70,60 +74,35 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
         return;
     }
     HCURSOR previous = BeginListPass(available, selected);
-    DirectoryTimes workFiles = ScanDirectoryTimes(workDir);
-    DirectoryTimes rcsFiles = ScanDirectoryTimes(rcsDir);
+    // The RCS file behind each item: the listing that has just filled the
+    // list, else a fresh one of the names listed earlier (null: gone since).
+    std::vector<DlgDirEntry> fresh;
+    std::vector<const DlgDirEntry*> rcsFiles(static_cast<std::size_t>(count), nullptr);
+    if (listed && listed->size() == static_cast<std::size_t>(count)) {
+        for (int i = 0; i < count; ++i) rcsFiles[i] = &(*listed)[static_cast<std::size_t>(i)];
+    } else {
+        DlgDirEntries(rcsDir, "*.*", DDL_READWRITE, &fresh);
+        auto byItem = EntriesByItem(fresh);
+        for (int i = 0; i < count; ++i) {
+            auto found = byItem.find(ListItemText(available, i));
+            if (found != byItem.end()) rcsFiles[i] = found->second;
+        }
+    }
+    DosDirectoryFiles workFiles(workDir);
     for (int i = 0; i < count; ++i) {
-        std::string name = ListItemText(available, i);
-        std::time_t workTime = 0, rcsTime = 0;
-        bool missing = !FindWriteTime(workFiles, name, &workTime);
+        const DlgDirEntry* rcs = rcsFiles[i];
+        std::string item = rcs ? rcs->item : ListItemText(available, i);
+        DosFileInfo working;
+        bool missing = !FindCounterpart(workFiles, item, rcs && rcs->caseTwin, &working);
         // An RCS file gone since the listing has nothing to check out.
-        bool older = !missing && FindWriteTime(rcsFiles, name, &rcsTime) && workTime < rcsTime;
+        bool older = !missing && rcs && working.writeTime < rcs->info.writeTime;
         if (missing || older) {
-            AddListItem(selected, name);
+            AppendListItem(selected, item);  // in the list's order, into an empty list
             moved[i] = true;
         }
     }
     DeleteMarkedItems(available, moved.get(), count);
     EndListPass(available, selected, previous);
-}
-
-std::vector<SetAsideCopy> DeleteWorkingCopies(HWND list, const std::string& workDir,
-                                              const std::string& rcsDir) {
-    std::vector<SetAsideCopy> setAside;
-    DirectoryTimes rcsFiles;
-    if (!rcsDir.empty()) rcsFiles = ScanDirectoryTimes(rcsDir);
-    int count = ListItemCount(list);
-    std::time_t unused;
-    for (int i = 0; i < count; ++i) {
-        std::string name = ListItemText(list, i);
-        // Without its RCS file the check-out cannot replace the copy: keep it.
-        if (!rcsDir.empty() && !FindWriteTime(rcsFiles, name, &unused)) continue;
-        std::string working = workDir + "\\" + name;
-        // A project whose two directories are one: the "copy" is the RCS file.
-        if (!rcsDir.empty() && DosToHostPath(working) == DosToHostPath(rcsDir + "\\" + name))
-            continue;
-        DosFileInfo info;
-        if (DosStat(working, &info) != 0 || (info.attributes & DOS_A_SUBDIR)) continue;
-        working = workDir + "\\" + info.name;  // it comes back with its own spelling
-        // A hidden name beside it, never one that exists already.
-        bool moved = false;
-        for (int n = 0; n < 100 && !moved; ++n) {
-            std::string aside = workDir + "\\." + name + ".forced" + (n ? std::to_string(n) : "");
-            if (!DosFileExists(aside) && DosRename(working, aside) == 0) {
-                setAside.push_back({working, aside});
-                moved = true;
-            }
-        }
-        if (!moved) DeleteFileForced(working);
-    }
-    return setAside;
-}
-
-void RestoreWorkingCopies(const std::vector<SetAsideCopy>& copies) {
-    for (const SetAsideCopy& copy : copies) {
-        if (DosFileExists(copy.working)) DeleteFileForced(copy.aside);
-        else DosRename(copy.aside, copy.working);
-    }
 }
 
 std::string CheckOutCommandLine(bool lock, const std::string& revision) {

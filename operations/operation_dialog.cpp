@@ -52,6 +52,10 @@ void AddListItem(HWND list, const std::string& text) {
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void AppendListItem(HWND list, const std::string& text) {
+    SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 namespace {
 
 int ItemCount(HWND dialog, int listId) { return ListItemCount(GetDlgItem(dialog, listId)); }
@@ -88,13 +92,18 @@ bool IsCheckBox(const OperationHooks& operation, int id) {
 void InitialiseFrame(const OperationHooks& operation, HWND dialog) {
     const OperationDialog& row = OperationTable[operation.operation];
     EnterDirectory(CurrentWorkDir);
-    if (operation.listAtInit) ListDirectoryFiles(dialog, AvailableList, CurrentRcsDir, "*.*");
+    std::vector<DlgDirEntry> listed;
+    if (operation.listAtInit)
+        ListDirectoryFiles(dialog, AvailableList, CurrentRcsDir, "*.*", operation.lists ? &listed : nullptr);
     if (operation.lists) {
         operation.lists->available = GetDlgItem(dialog, AvailableList);
         operation.lists->selected = row.lists == 2 ? GetDlgItem(dialog, SelectedList) : 0;
+        operation.lists->listed = std::move(listed);
     }
     SetWindowText(dialog, row.caption);
     if (operation.initialise) operation.initialise(dialog);
+    // The listing serves the opening's pass only: the lists change from now on.
+    if (operation.lists) std::vector<DlgDirEntry>().swap(operation.lists->listed);
 }
 
 // The Project button: a confirmed project starts the dialog over.
@@ -230,12 +239,13 @@ void ToggleCheckBox(HWND checkBox) {
 }
 
 void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
-                        const std::string& pattern) {
+                        const std::string& pattern, std::vector<DlgDirEntry>* listed) {
+    if (listed) listed->clear();
     // Without a project there is no directory: "\\*.*" would list the root.
     std::string path = directory;
     if (!path.empty() && path.back() != '\\') path += '\\';
     path += pattern;
-    if (!directory.empty() && DlgDirList(dialog, path, listId, PathText, DDL_READWRITE) != 0)
+    if (!directory.empty() && DlgDirList(dialog, path, listId, PathText, DDL_READWRITE, listed) != 0)
         return;
     // A directory that is gone (an RCS directory removed after the project
     // was defined) shows an empty list under its own name: nothing stale of

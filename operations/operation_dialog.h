@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/windows.h"
 
@@ -32,6 +33,10 @@ constexpr const char* HelpFileName = "VERDEX.HLP";
 struct SelectionLists {
     HWND available = 0;  // list 21
     HWND selected = 0;   // list 133; 0 in a one-list dialog
+    // While the operation's initialise hook runs: the listing that has just
+    // filled list 21, entry k behind item k, so that the opening's pass
+    // reads no directory twice. Empty at any other time.
+    std::vector<DlgDirEntry> listed;
 };
 
 // A list box item's text ("" when there is no such item), its item count,
@@ -39,6 +44,9 @@ struct SelectionLists {
 std::string ListItemText(HWND list, int index);
 int ListItemCount(HWND list);
 void AddListItem(HWND list, const std::string& text);
+// Adds at the end, with no search for the place: for a pass that fills an
+// empty list in the list's own order.
+void AppendListItem(HWND list, const std::string& text);
 
 // A pass over both lists (a suggestion): the wait cursor shows and neither
 // list redraws until EndListPass, which repaints both once.
@@ -125,9 +133,12 @@ BOOL OperationDialogProc(const OperationHooks& operation, HWND dialog, UINT mess
 // Lists the files (no directories, no drives) of directory\pattern into the
 // list, replacing its content; the path static 22 shows the directory. A
 // directory that cannot be listed leaves the list empty, without a message.
-// The listed directory becomes current.
+// The listed directory becomes current. Every dialog lists this way: listed,
+// when given, receives what the listing read (entry k behind item k, with
+// its write time and identity), so that the pass that follows needs no
+// second look at the directory.
 void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
-                        const std::string& pattern);
+                        const std::string& pattern, std::vector<DlgDirEntry>* listed = nullptr);
 
 // Whether the table's OK rule allows OK now.
 bool OkAllowed(const OperationHooks& operation, HWND dialog);

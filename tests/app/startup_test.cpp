@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,4 +251,43 @@ TEST(StartUp, SecondInstanceTouchesNothing) {
 
     close(release[1]);
     waitpid(child, nullptr, 0);
+}
+
+// A program killed while Force check out had working files set aside: the
+// next start gives them back, beside a file that has taken the name.
+TEST(StartUp, GivesBackWhatAKilledForceCheckOutHadSetAside) {
+    AppWorld world;
+    world.settings("Project1=" + world.project("tools") + "\nCurrProject=tools\n");
+    world.drives.write("tools/a.c", "mine\n");
+    world.drives.write("tools/b.c", "mine too\n");
+    DosFlushDirectoryCache();
+    pid_t child = fork();
+    if (child == 0) {
+        DosAsideRun run;
+        DosFileInfo a, b;
+        if (DosStatEntry("C:\\tools", "a.c", &a) == 0 && DosStatEntry("C:\\tools", "b.c", &b) == 0 &&
+            run.begin("C:\\tools") && run.setAside("a.c", a.id) && run.setAside("b.c", b.id))
+            raise(SIGKILL);
+        _exit(1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    world.drives.write("tools/b.c", "new\n");
+    Ui ui;
+    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
+    ui.onMessage("b.c as b.c.forced");
+    int exitCode = -1;
+    ASSERT_TRUE(world.startScripted("test.ini", &exitCode));
+    EXPECT_TRUE(ui.scriptDone());
+    const std::string tools = world.drives.home() + "/tools/";
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(tools + "a.c"), "mine\n");
+    EXPECT_EQ(read(tools + "b.c"), "new\n");
+    EXPECT_EQ(read(tools + "b.c.forced"), "mine too\n");
+    EXPECT_FALSE(std::filesystem::exists(tools + DosAsideFolder));
 }

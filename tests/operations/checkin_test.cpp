@@ -197,4 +197,39 @@ TEST(CheckIn, AJobFileThatCannotBeWrittenKeepsTheDialogOpen) {
     }
 }
 
+// A name that a list file cannot carry is listed but never acted on: the
+// runner would read "new" LF "line.c" as two names and check in "new".
+TEST(CheckIn, NamesAListFileCannotCarryAreRefusedByName) {
+    World world;
+    world.project("tools").workFile("new").workFile("line.c");
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"new\nline.c", "new<LF>line.c"},
+        {"cr\r.c", "cr<CR>.c"},
+        {"back\\slash.c", "back\\slash.c"},
+    };
+    for (const auto& c : cases) world.workFile(c.name);
+    Ui ui;
+    int result = OpenCheckIn(ui, [&](Dialog& d) {
+        ASSERT_TRUE(d.checked(NewCheckBox));
+        d.type(CommentField, "first");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.shown);
+            d.doubleClick(AvailableList, c.name);
+            ui.onMessage(std::string("Cannot act on ") + c.shown + ": its name holds a line break");
+            d.click(IDOK);
+            EXPECT_TRUE(d.isOpen());
+            d.doubleClick(SelectedList, c.name);
+        }
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(ui.scriptDone());
+    for (const auto& seen : ui.messages()) EXPECT_EQ(seen.type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    for (const char* name : {"new", "line.c", "new\nline.c"}) EXPECT_FALSE(world.exists(world.rcsPath(name))) << name;
+    EXPECT_FALSE(world.exists(world.workPath("ci.fil")));
+}
+
 }  // namespace

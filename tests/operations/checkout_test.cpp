@@ -154,4 +154,21 @@ TEST(CheckOut, ForceNeverDeletesAFileThatIsItsOwnRcsFile) {
     EXPECT_EQ(world.read(world.drives.home() + "/same/a.c"), "only copy\n");
 }
 
+// RCS twins each have their own working file: File.c, whose working file is
+// missing, is suggested; file.c, in step with its own, is not.
+TEST(CheckOut, CaseTwinsAreSuggestedEachByItsOwnWorkingFile) {
+    World world;
+    world.project("tools").inStep("file.c").rcsFile("File.c").inStep("other.c");
+    world.rcsFile("Main.c").workFile("main.c", BaseTime - 2);  // no twin: either case will do
+    Ui ui;
+    OpenCheckOut(ui, [](Dialog& d) {
+        EXPECT_EQ(d.items(SelectedList), (Items{"File.c", "main.c"}));
+        EXPECT_EQ(d.items(AvailableList), (Items{"file.c", "other.c"}));
+        d.click(SuggestButton);  // a later pass, on the names listed at opening
+        EXPECT_EQ(d.items(SelectedList), (Items{"File.c", "main.c"}));
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.messages().empty());
+}
+
 }  // namespace

@@ -256,4 +256,37 @@ TEST(EndToEnd, WorkingFileGoneBeforeOkEndsTheRunCleanly) {
     EXPECT_FALSE(world.exists(world.workPath("ci.fil")));
 }
 
+// Names that differ only in case are two files: each shows as it is, and
+// each is checked in and out as itself.
+TEST(EndToEnd, CaseTwinsAreCheckedInAndOutEachAsItself) {
+    World world;
+    world.project("tools").workFile("File.c", BaseTime, "upper 1\n").workFile("file.c", BaseTime, "lower 1\n");
+    Ui ui;
+    OpenCheckIn(ui, [](Dialog& d) {
+        EXPECT_EQ(d.items(AvailableList), (Items{"File.c", "file.c"}));
+        d.click(SelectAllButton);
+        d.type(CommentField, "twins");
+        d.click(IDOK);
+    });
+    EXPECT_NE(Rlog(world, "File.c").find("twins"), std::string::npos);
+    EXPECT_NE(Rlog(world, "file.c").find("twins"), std::string::npos);
+    world.workFile("File.c", RcsTime("File.c") + 2, "upper 2\n");
+    OpenCheckIn(ui, [](Dialog& d) {
+        EXPECT_EQ(d.items(SelectedList), Items{"File.c"});
+        EXPECT_EQ(d.items(AvailableList), Items{"file.c"});
+        d.type(CommentField, "upper only");
+        d.click(IDOK);
+    });
+    std::filesystem::remove(world.workPath("File.c"));
+    std::filesystem::remove(world.workPath("file.c"));
+    DosFlushDirectoryCache();
+    OpenCheckOut(ui, [](Dialog& d) {
+        EXPECT_EQ(d.items(SelectedList), (Items{"File.c", "file.c"}));
+        d.click(IDOK);
+    });
+    EXPECT_EQ(world.read(world.workPath("File.c")), "upper 2\n");
+    EXPECT_EQ(world.read(world.workPath("file.c")), "lower 1\n");
+    EXPECT_TRUE(ui.messages().empty());
+}
+
 }  // namespace
