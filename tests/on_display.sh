@@ -1,6 +1,35 @@
 # Helpers for scripts that drive a program on a virtual X display (sourced).
 # Every wait is bounded; a watched process that ends early stops the wait.
 
+# with_virtual_display COMMAND...: runs the command with DISPLAY set to a
+# virtual display of its own (1600x1000, 24 bits) and gives its status. The
+# server picks a free display number itself, so tests that start at the
+# same moment (here or in another checkout) never contend for one.
+with_virtual_display() {
+    local dir xvfb status=0 number=""
+    dir=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+        number=$(cat "$dir/display")
+        [ -n "$number" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$dir/log" >&2
+        kill "$xvfb" 2>/dev/null || true
+        rm -rf "$dir"
+        return 1
+    fi
+    DISPLAY=:$number "$@" || status=$?
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -rf "$dir"
+    return "$status"
+}
+
 # wait_for_window NAME-PATTERN [PID]: prints the first visible window whose
 # name matches the (anchored) pattern.
 wait_for_window() {

@@ -10,9 +10,10 @@ program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 fail() { echo "high-dpi: $*" >&2; exit 1; }
 
+# shellcheck source=tests/on_display.sh
+. "$here/../on_display.sh"
+
 if [ "${2:-}" = "--on-display" ]; then
-    # shellcheck source=tests/on_display.sh
-    . "$here/../on_display.sh"
     out=$3
     shot() { # WINDOW NAME: the window's pixels and its size
         import -window "$1" "$out/$2.png"
@@ -46,7 +47,7 @@ if [ "${2:-}" = "--on-display" ]; then
     exit 0
 fi
 
-for tool in xvfb-run xdotool import convert; do
+for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 work=$(mktemp -d)
@@ -58,8 +59,7 @@ printf '[Quillmark]\nConfirmExit=1\nAnimatedIcon=0\n' >"$XDG_CONFIG_HOME/quillma
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 for scale in 1 2; do
     mkdir "$work/$scale"
-    QT_SCALE_FACTOR=$scale timeout 90 xvfb-run -a -s "-screen 0 1600x1000x24" \
-        "$0" "$program" --on-display "$work/$scale"
+    QT_SCALE_FACTOR=$scale with_virtual_display timeout 90 "$0" "$program" --on-display "$work/$scale"
 done
 
 # Pixels of a window by kind of colour, from its histogram.

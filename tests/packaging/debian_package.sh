@@ -12,9 +12,10 @@ here=$(dirname "$(readlink -f "$0")")
 skip() { echo "debian-package: skipped: $*"; exit 77; }
 fail() { echo "debian-package: $*" >&2; exit 1; }
 
+# shellcheck source=tests/on_display.sh
+. "$here/../on_display.sh"
+
 if [ "${2:-}" = "--on-display" ]; then
-    # shellcheck source=tests/on_display.sh
-    . "$here/../on_display.sh"
     cd "$HOME"
     # shellcheck disable=SC2086
     $3 &
@@ -38,7 +39,7 @@ if [ "${2:-}" = "--on-display" ]; then
 fi
 
 [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-for tool in dpkg dpkg-deb dpkg-query apt-get cpack xvfb-run xdotool flock; do
+for tool in dpkg dpkg-deb dpkg-query apt-get cpack Xvfb xdotool flock; do
     command -v "$tool" >/dev/null || skip "$tool is missing"
 done
 [ -w /var/lib/dpkg/status ] && dpkg --audit >/dev/null 2>&1 || skip "dpkg cannot be used on this system"
@@ -101,7 +102,7 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 [ "$(command -v "${command%% *}")" = /usr/bin/quillmark ] || fail "the entry's command '$command' is not the installed program"
 unset ROOTDIR QT_QPA_PLATFORM WAYLAND_DISPLAY
-timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --on-display "$command"
+with_virtual_display timeout 90 "$0" "$build" --on-display "$command"
 
 apt_do purge -y quillmark >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "the package does not purge"; }
 rm -f "$marker"

@@ -7,9 +7,11 @@ set -euo pipefail
 build=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 fail() { echo "installed-tree: $*" >&2; exit 1; }
+# shellcheck source=tests/on_display.sh
+. "$here/../on_display.sh"
 
 if [ "${2:-}" != "--on-display" ]; then
-    for tool in xvfb-run xdotool desktop-file-validate groff; do
+    for tool in Xvfb xdotool desktop-file-validate groff; do
         command -v "$tool" >/dev/null || fail "$tool is missing"
     done
     work=$(mktemp -d)
@@ -50,15 +52,13 @@ if [ "${2:-}" != "--on-display" ]; then
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     printf '[Quillmark]\nConfirmExit=0\n' >"$XDG_CONFIG_HOME/quillmark/verdex.ini"
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" --on-display "$prefix"
+    with_virtual_display timeout 90 "$0" "$build" --on-display "$prefix"
     echo "installed-tree: passed"
     exit 0
 fi
 
 # On the virtual display.
 prefix=$3
-# shellcheck source=tests/on_display.sh
-. "$here/../on_display.sh"
 cd "$HOME"
 
 "$prefix/bin/quillmark" &
