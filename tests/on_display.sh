@@ -74,3 +74,16 @@ press() {
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers "$@"
 }
+
+# start_past_about COMMAND...: starts the program in the background, closes
+# its About box with Enter and waits for the main window and for the About
+# box to go. Sets pid and main; false, with the reason told, when one fails.
+start_past_about() {
+    local about
+    "$@" &
+    pid=$!
+    about=$(wait_for_window "About Quillmark" "$pid") || return 1
+    press "$about" Return
+    main=$(wait_for_window 'Quillmark - \[\]' "$pid") || return 1
+    wait_for_no_window "About Quillmark" || { echo "the About box stayed" >&2; return 1; }
+}

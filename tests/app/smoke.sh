@@ -28,15 +28,8 @@ fi
 
 # On the virtual display.
 fail() { echo "smoke: $*" >&2; exit 1; }
-"$program" smoke.ini &
-pid=$!
-
-about=$(wait_for_window "About Quillmark" "$pid") || fail "no About box"
-press "$about" Return
-
-main=$(wait_for_window 'Quillmark - \[\]' "$pid") || fail "no main window"
 # The About box is gone once the main window takes the focus and the key.
-wait_for_no_window "About Quillmark" || fail "the About box stayed"
+start_past_about "$program" smoke.ini || fail "no start"
 press "$main" e
 
 status=0

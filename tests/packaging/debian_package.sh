@@ -18,12 +18,7 @@ fail() { echo "debian-package: $*" >&2; exit 1; }
 if [ "${2:-}" = "--on-display" ]; then
     cd "$HOME"
     # shellcheck disable=SC2086
-    $3 &
-    pid=$!
-    about=$(wait_for_window "About Quillmark" "$pid") || fail "no About box"
-    press "$about" Return
-    main=$(wait_for_window 'Quillmark - \[\]' "$pid") || fail "no main window"
-    wait_for_no_window "About Quillmark" || fail "the About box stayed"
+    start_past_about $3 || fail "no start"
     # With GNU RCS installed no warning follows the About box: a box
     # captioned "Quillmark" now could only be one.
     sleep 0.5

@@ -61,12 +61,7 @@ fi
 prefix=$3
 cd "$HOME"
 
-"$prefix/bin/quillmark" &
-pid=$!
-about=$(wait_for_window "About Quillmark" "$pid") || fail "no About box"
-press "$about" Return
-main=$(wait_for_window 'Quillmark - \[\]' "$pid") || fail "no main window"
-wait_for_no_window "About Quillmark" || fail "the About box stayed"
+start_past_about "$prefix/bin/quillmark" || fail "no start"
 press "$main" F1
 wait_for_window "Quillmark Help - Installed Help" "$pid" >/dev/null || fail "the installed help file was not shown"
 press "$main" e
