@@ -40,7 +40,9 @@ done
 [ -w /var/lib/dpkg/status ] && dpkg --audit >/dev/null 2>&1 || skip "dpkg cannot be used on this system"
 
 # One run at a time on the machine: the package is the system's, not ours.
-exec 9>/run/lock/quillmark-package-test.lock
+lock_dir=/run/lock
+[ -d "$lock_dir" ] && [ -w "$lock_dir" ] || lock_dir=/tmp
+exec 9>"$lock_dir/quillmark-package-test.lock"
 flock -w 240 9 || fail "another run kept the package test's lock"
 marker=/var/tmp/quillmark-package-test.installed
 state() { dpkg-query -W -f='${db:Status-Status}' quillmark 2>/dev/null || true; }
