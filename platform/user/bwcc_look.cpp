@@ -292,8 +292,12 @@ void PaintStateButton(QPainter& painter, const QRect& area, const StateLook& loo
 void PaintMessageIcon(QPainter& painter, const QRect& area, UINT icon) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    qreal s = std::min(area.width(), area.height());
-    QRectF r(area.center().x() - s / 2 + 0.5, area.center().y() - s / 2 + 0.5, s - 1, s - 1);
+    // The outline's pen stays inside the area on every side, so that no
+    // edge of the picture is cut off by the control's own.
+    constexpr qreal Pen = 1.2;
+    QRectF box(area);
+    qreal s = std::min(box.width(), box.height()) - 2 * Pen;
+    QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
     QFont f("DejaVu Sans");
     f.setBold(true);
     f.setPixelSize(static_cast<int>(s * 0.62));
@@ -306,7 +310,7 @@ void PaintMessageIcon(QPainter& painter, const QRect& area, UINT icon) {
             qreal a = (22.5 + 45.0 * i) * 3.14159265358979 / 180.0;
             octagon << QPointF(r.center().x() + std::cos(a) * s / 2, r.center().y() + std::sin(a) * s / 2);
         }
-        painter.setPen(QPen(QColor(0x60, 0, 0), 1.2));
+        painter.setPen(QPen(QColor(0x60, 0, 0), Pen));
         painter.setBrush(QColor(0xD0, 0x18, 0x18));
         painter.drawPolygon(octagon);
         painter.setPen(Qt::NoPen);
@@ -315,7 +319,7 @@ void PaintMessageIcon(QPainter& painter, const QRect& area, UINT icon) {
         break;
     }
     case MB_ICONQUESTION: {
-        painter.setPen(QPen(QColor(0x10, 0x20, 0x70), 1.2));
+        painter.setPen(QPen(QColor(0x10, 0x20, 0x70), Pen));
         QRadialGradient g(r.center() - QPointF(s * 0.15, s * 0.15), s * 0.7);
         g.setColorAt(0, QColor(0x80, 0xA8, 0xFF));
         g.setColorAt(1, QColor(0x10, 0x40, 0xC0));
@@ -329,7 +333,7 @@ void PaintMessageIcon(QPainter& painter, const QRect& area, UINT icon) {
         QPolygonF triangle;
         triangle << QPointF(r.center().x(), r.top() + s * 0.04) << QPointF(r.right(), r.bottom() - s * 0.06)
                  << QPointF(r.left(), r.bottom() - s * 0.06);
-        painter.setPen(QPen(QColor(0x60, 0x48, 0x00), 1.2));
+        painter.setPen(QPen(QColor(0x60, 0x48, 0x00), Pen));
         painter.setBrush(QColor(0xFF, 0xD0, 0x20));
         painter.drawPolygon(triangle);
         painter.setPen(Qt::black);
@@ -337,7 +341,7 @@ void PaintMessageIcon(QPainter& painter, const QRect& area, UINT icon) {
         break;
     }
     default: {
-        painter.setPen(QPen(QColor(0x10, 0x20, 0x70), 1.2));
+        painter.setPen(QPen(QColor(0x10, 0x20, 0x70), Pen));
         painter.setBrush(Qt::white);
         painter.drawEllipse(r);
         QFont serif("DejaVu Serif");

@@ -45,9 +45,16 @@ private:
     HWND dialog_;
 };
 
+class CaptionBar;
+
 class DialogWindow : public QWidget {
 public:
     explicit DialogWindow(HWND dialog);
+    // The layer's own frame, with its title bar when caption is true, in
+    // place of the desktop's (which the window then goes without).
+    void setOwnFrame(bool caption);
+    bool hasOwnFrame() const { return ownFrame_; }
+    bool hasCaptionBar() const { return caption_ != nullptr; }
     // Puts the bar at the top (replacing and deleting one there); nullptr
     // takes it away.
     void setMenuBar(QMenuBar* bar);
@@ -57,15 +64,20 @@ public:
     void setClientSize(const QSize& size);
     HWND hwnd() const { return dialog_; }
 protected:
+    void paintEvent(QPaintEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;
 private:
     void layoutChildren();
+    // The room above and around the client area: frame, title bar, menu bar.
+    QMargins chrome() const;
     HWND dialog_;
     QPointer<QMenuBar> menuBar_;
     DialogClient* client_ = nullptr;
+    CaptionBar* caption_ = nullptr;
+    bool ownFrame_ = false;
 };
 
 struct DialogState : WindowState {

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "platform/kernel.h"
+#include "platform/user/caption_bar.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_loop.h"
@@ -159,11 +160,22 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedur
     // A popup or modal frame is a dialog to the desktop; an overlapped
     // window (the main window) is a window of its own with a taskbar entry.
     bool dialogFrame = (tmpl.style & WS_POPUP) || (tmpl.style & DS_MODALFRAME) || modal;
-    Qt::WindowFlags flags = (dialogFrame ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (tmpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (tmpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-    if ((tmpl.style & WS_MAXIMIZEBOX) && (tmpl.style & WS_THICKFRAME)) flags |= Qt::WindowMaximizeButtonHint;
+    Qt::WindowFlags flags = dialogFrame ? Qt::Dialog : Qt::Window;
+    // A window manager adds the buttons it likes to a dialog's title bar
+    // (openbox a minimise and a maximise box to every one): the layer draws
+    // the frame of windows that want only Close, and leaves the desktop's
+    // to those that ask for more.
+    bool ownFrame = WantsOwnFrame(tmpl.style);
+    if (ownFrame) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (tmpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (tmpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+        if ((tmpl.style & WS_MAXIMIZEBOX) && (tmpl.style & WS_THICKFRAME)) flags |= Qt::WindowMaximizeButtonHint;
+    }
     window->setWindowFlags(flags);
+    if (ownFrame) window->setOwnFrame((tmpl.style & WS_CAPTION) == WS_CAPTION);
     if (!tmpl.menu.empty())
         if (const MenuTemplate* menu = FindMenuTemplate(tmpl.menu)) {
             s->menu = MenuFromTemplate(*menu);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/user/bwcc_look.h"
+#include "platform/user/caption_bar.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menus.h"
 #include "platform/user/window_positions.h"
@@ -90,16 +91,54 @@ void DialogWindow::setMenuBar(QMenuBar* bar) {
     layoutChildren();
 }
 
+void DialogWindow::setOwnFrame(bool caption) {
+    ownFrame_ = true;
+    if (caption && !caption_) caption_ = new CaptionBar(dialog_, this);
+    layoutChildren();
+}
+
+QMargins DialogWindow::chrome() const {
+    int frame = ownFrame_ ? OwnFrameWidth : 0;
+    int top = frame + (caption_ ? CaptionBar::BarHeight() : 0) + (menuBar_ ? menuBar_->sizeHint().height() : 0);
+    return QMargins(frame, top, frame, frame);
+}
+
 void DialogWindow::setClientSize(const QSize& size) {
-    int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    resize(size.width(), size.height() + bar);
+    QMargins around = chrome();
+    resize(size.width() + around.left() + around.right(), size.height() + around.top() + around.bottom());
     layoutChildren();
 }
 
 void DialogWindow::layoutChildren() {
-    int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
-    client_->setGeometry(0, bar, width(), height() - bar);
+    int frame = ownFrame_ ? OwnFrameWidth : 0;
+    int y = frame;
+    int inner = width() - 2 * frame;
+    if (caption_) {
+        caption_->setGeometry(frame, y, inner, CaptionBar::BarHeight());
+        y += CaptionBar::BarHeight();
+    }
+    if (menuBar_) {
+        int bar = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(frame, y, inner, bar);
+        y += bar;
+    }
+    client_->setGeometry(frame, y, inner, height() - y - frame);
+}
+
+void DialogWindow::paintEvent(QPaintEvent*) {
+    if (!ownFrame_) return;
+    // A raised frame of two lines, as a dialog frame was drawn.
+    QPainter p(this);
+    QRect outer = rect().adjusted(0, 0, -1, -1);
+    QRect inner = outer.adjusted(1, 1, -1, -1);
+    p.setPen(look::Light());
+    p.drawLine(inner.topLeft(), inner.topRight());
+    p.drawLine(inner.topLeft(), inner.bottomLeft());
+    p.setPen(look::Shadow());
+    p.drawLine(inner.bottomLeft(), inner.bottomRight());
+    p.drawLine(inner.topRight(), inner.bottomRight());
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(outer);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
@@ -128,6 +167,8 @@ void DialogWindow::resizeEvent(QResizeEvent*) {
 
 void DialogWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (caption_ && (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange))
+        caption_->update();
     if (event->type() != QEvent::WindowStateChange || !FindRecord(dialog_)) return;
     SendMessage(dialog_, WM_SIZE, isMinimized() ? SizeMinimized : isMaximized() ? SizeMaximized : SizeRestored,
                 MAKELPARAM(client_->width(), client_->height()));

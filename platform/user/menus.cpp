@@ -224,7 +224,8 @@ void AttachMenuBar(HWND window, HMENU menu) {
         if (item.action) item.action->setEnabled(!Grayed(item.flags));
     }
     WindowRecord* w = FindRecord(window);
-    if (w && (w->style & WS_SYSMENU)) bar->setCornerWidget(new SystemMenuButton(window, bar), Qt::TopLeftCorner);
+    if (w && (w->style & WS_SYSMENU) && !dialog->window->hasCaptionBar())
+        bar->setCornerWidget(new SystemMenuButton(window, bar), Qt::TopLeftCorner);
     QSize client = dialog->window->client()->size();
     dialog->window->setMenuBar(bar);
     if (!client.isEmpty()) {

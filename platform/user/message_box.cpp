@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/user/caption_bar.h"
 #include "platform/user/dialog.h"
 
 namespace user {
@@ -54,6 +55,19 @@ BOOL MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
     return TRUE;
 }
 
+// One rule for every box: centred over its owner (over the place of a
+// dialog that is still opening), else over the screen; wholly on the screen.
+QPoint BoxPlace(HWND owner, const QSize& frame) {
+    QRect area;
+    if (QWidget* over = WidgetOf(owner); over && !over->isMinimized())
+        area = over->isVisible() ? over->frameGeometry() : over->geometry();
+    if (area.isEmpty()) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    }
+    return KeepOnScreen(area.center() - QPoint(frame.width() / 2, frame.height() / 2), frame);
+}
+
 std::map<HWND, Box>& boxes() {
     static std::map<HWND, Box> b;
     return b;
@@ -96,7 +110,9 @@ int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) 
     std::vector<int> buttons = ButtonsOf(type);
     int buttonW = 50, buttonH = 22, gap = 8;
     int rowW = static_cast<int>(buttons.size()) * buttonW + (static_cast<int>(buttons.size()) - 1) * gap;
-    int width = std::max(left + textW + 10, rowW + 20);
+    // As wide as its caption needs, so that the title is never cut.
+    int captionW = du(CaptionBar::WidthFor(ToQt(t.caption)) + 2 * OwnFrameWidth, baseX, 4);
+    int width = std::max({left + textW + 10, rowW + 20, captionW});
     int top = std::max(textH, icon ? 24 : 0);
     t.cx = width;
     t.cy = 10 + top + 10 + 2 + 8 + buttonH + 8;
@@ -117,13 +133,7 @@ int RunMessageBox(HWND owner, const char* text, const char* caption, UINT type) 
         // A box has nothing to type into: Y and N answer it as Alt+Y and Alt+N do.
         if (DialogState* state = DialogOf(hwnd)) state->plainMnemonics = true;
         boxes()[hwnd] = Box{type, body, t.caption};
-        // Centred over the owner, or on the screen.
-        if (QWidget* w = WidgetOf(hwnd)) {
-            QWidget* over = WidgetOf(ownerWindow);
-            QRect area = over && over->isVisible() ? over->frameGeometry()
-                         : screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-            w->move(KeepOnScreen(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
-        }
+        if (QWidget* w = WidgetOf(hwnd)) w->move(BoxPlace(ownerWindow, w->frameGeometry().size()));
     });
     if (box) boxes().erase(box);
     return result < 0 ? 0 : result;

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "platform/gdi.h"
-#include "platform/user/window_table.h"
+#include "platform/user/dialog.h"
 #include "tests/user/layer_fixture.h"
 
 namespace layertest {
@@ -15,7 +15,7 @@ TEST(Painting, AnIconDrawnThroughGetDcShowsUntilAnEraseAndBitmapsBlit) {
     ShowWindow(dialog, SW_SHOW);
     HICON icon = LoadIcon(GetAppInstance(), "verdex1");
     ASSERT_NE(icon, 0u) << "the program's icons are embedded";
-    QWidget* window = user::WidgetOf(dialog);
+    QWidget* window = user::ClientOf(dialog);  // what the device context draws on
     QColor before = window->grab().toImage().pixelColor(20, 20);
     HDC dc = GetDC(dialog);
     EXPECT_TRUE(DrawIcon(dc, 4, 4, icon));

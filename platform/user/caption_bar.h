@@ -1,0 +1,44 @@
+// The title bar and frame the layer draws itself for dialogs and message
+// boxes: the system-menu box, the caption and Close, nothing more, whatever
+// the desktop's window manager would add. Windows whose style asks for a
+// minimise or maximise box or a sizing frame keep the desktop's frame.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include "platform/user.h"
+
+namespace user {
+
+// Whether a window of this style gets the layer's frame (and its title bar
+// when the style has WS_CAPTION).
+bool WantsOwnFrame(DWORD style);
+// The width of the layer's frame on each side.
+constexpr int OwnFrameWidth = 2;
+
+class CaptionBar : public QWidget {
+public:
+    CaptionBar(HWND window, QWidget* parent);
+    static QFont CaptionFont();
+    static int BarHeight();
+    // The narrowest bar that shows the caption whole beside its two boxes.
+    static int WidthFor(const QString& caption);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    QRect menuBox() const;
+    QRect closeBox() const;
+    HWND window_;
+    bool closeDown_ = false;
+    bool dragging_ = false;
+    QPoint dragFrom_;
+};
+
+}  // namespace user
