@@ -12,7 +12,9 @@
 BOOL WinHelp(HWND owner, const char* helpFile, UINT command, std::uintptr_t data);
 
 // What the viewer shows (for tests): whether its window is open, the title
-// of the topic on view, and that topic's text as plain text.
+// of the topic on view, the window's caption, and that topic's text as
+// plain text.
 bool HelpViewerOpen();
 std::string HelpViewerTopicTitle();
+std::string HelpViewerCaption();
 std::string HelpViewerText();

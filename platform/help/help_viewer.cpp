@@ -102,8 +102,11 @@ void ShowTopic(Viewer& viewer, int topic, const std::string& note) {
     viewer.browser->setHtml(QString::fromStdString(help::TopicHtml(viewer.file, topic, note)));
     viewer.back->setEnabled(!viewer.history.empty());
     QString product = QApplication::applicationName();
+    QString window = product.isEmpty() ? QString("Help") : product + " Help";
     QString title = QString::fromStdString(viewer.file.topics[topic].title);
-    viewer.window->setWindowTitle((product.isEmpty() ? QString("Help") : product + " Help") + " - " + title);
+    // A topic named like the window (the contents, "Quillmark Help") is not
+    // said twice.
+    viewer.window->setWindowTitle(title.compare(window, Qt::CaseInsensitive) == 0 ? window : window + " - " + title);
 }
 
 void GoTo(Viewer& viewer, int topic) {
@@ -131,6 +134,8 @@ void CreateWindow(Viewer& viewer) {
     layout->addLayout(buttons);
     auto* browser = new QTextBrowser(window);
     browser->setOpenLinks(false);
+    // The caret shows where the focus is, and the keys move and select.
+    browser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     layout->addWidget(browser, 1);
 
     viewer.window = window;
@@ -217,6 +222,11 @@ std::string HelpViewerTopicTitle() {
     const Viewer& viewer = State();
     if (!viewer.window) return "";
     return viewer.file.topics[static_cast<std::size_t>(viewer.topic)].title;
+}
+
+std::string HelpViewerCaption() {
+    const Viewer& viewer = State();
+    return viewer.window ? viewer.window->windowTitle().toStdString() : std::string();
 }
 
 std::string HelpViewerText() {

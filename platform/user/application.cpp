@@ -2,7 +2,6 @@
 // ends with one clear line instead of Qt's abort.
 #include <QApplication>
 #include <QSessionManager>
-#include <QStyleFactory>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "platform/user.h"
 #include "platform/user/bwcc_look.h"
+#include "platform/user/layer_style.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/window_table.h"
@@ -62,7 +62,7 @@ bool AskEndSession() {
 }
 
 void SetUpApplication(QApplication* application) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new LayerStyle);
     QApplication::setPalette(look::Palette());
     QApplication::setQuitOnLastWindowClosed(false);
     InstallKeyboardFilter();

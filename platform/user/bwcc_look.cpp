@@ -200,8 +200,16 @@ void PaintPushButton(QPainter& painter, const QRect& area, const ButtonLook& loo
     int glyphSize = 0;
     if (look.glyph != Glyph::None) glyphSize = std::min(content.height() - 2, fm.height() + 4);
     int gap = glyphSize ? fm.horizontalAdvance(' ') + 3 : 0;
+    // A narrow button keeps its word whole and clear of the border: the gap
+    // closes first, then the glyph shrinks, and at last it goes.
+    int room = content.width();
+    if (glyphSize && glyphSize + gap + textWidth > room) gap = 3;
+    if (glyphSize && glyphSize + gap + textWidth > room) {
+        glyphSize = room - gap - textWidth;
+        if (glyphSize < fm.height() * 2 / 3) glyphSize = gap = 0;
+    }
     int total = glyphSize + gap + textWidth;
-    int x = content.left() + (content.width() - total) / 2;
+    int x = content.left() + std::max(0, (room - total) / 2);
     if (glyphSize) {
         QRectF g(x, content.top() + (content.height() - glyphSize) / 2.0, glyphSize, glyphSize);
         PaintGlyph(painter, g, look.glyph, look.enabled);

@@ -3,6 +3,8 @@
 // LBN_DBLCLK come from the user's actions only.
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 #include <cstring>
 
@@ -11,6 +13,24 @@
 
 namespace user {
 namespace {
+
+// A list that has the focus shows it also when no item is there to carry
+// the focus rectangle: the rectangle stands where the first item would.
+class ListView : public QListView {
+public:
+    using QListView::QListView;
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QListView::paintEvent(event);
+        if (!hasFocus() || currentIndex().isValid()) return;
+        QPainter painter(viewport());
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRect(0, 0, viewport()->width(), fontMetrics().height() + 2);
+        focus.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+};
 
 struct ListState : WindowState {
     QListView* view = nullptr;
@@ -51,7 +71,7 @@ void MakeListBox(WindowRecord& record, const std::string&, QWidget* parent) {
     HWND hwnd = record.handle;
     bool notify = record.style & LBS_NOTIFY;
     s->sorted = record.style & LBS_SORT;
-    s->view = new QListView(parent);
+    s->view = new ListView(parent);
     s->model = new ItemModel(s->view);
     s->view->setModel(s->model);
     s->view->setUniformItemSizes(true);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTextBrowser>
+
 #include <string>
 
 #include "platform/help.h"
@@ -113,3 +116,29 @@ TEST(HelpViewer, MissingFileSaysSo) {
     EXPECT_NE(HelpViewerText().find("The help file NOSUCH.HLP cannot be found."),
               std::string::npos);
 }
+
+namespace {
+
+// The caption names the window and the topic, and the contents topic, which
+// is named like the window, only once.
+TEST(HelpViewer, TheCaptionNamesTheTopicOnce) {
+    AppWorld world;
+    HelpClosed closed;
+    QString program = QApplication::applicationName();
+    QApplication::setApplicationName("Quillmark");
+    ASSERT_TRUE(WinHelp(0, "VERDEX.HLP", HELP_INDEX, 0));
+    EXPECT_EQ(HelpViewerCaption(), "Quillmark Help");
+    ASSERT_TRUE(WinHelp(0, "VERDEX.HLP", HELP_KEY, Key("Check in")));
+    EXPECT_EQ(HelpViewerCaption(), "Quillmark Help - " + HelpViewerTopicTitle());
+    QApplication::setApplicationName(program);
+    // The text shows its focus as a caret that the keys move.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "HelpViewer") {
+            auto* text = top->findChild<QTextBrowser*>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        }
+}
+
+
+}  // namespace

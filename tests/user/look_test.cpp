@@ -42,3 +42,40 @@ TEST(Look, MessageIconsStayWholeInTheirControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// The face (glyph and word) of a push button, clear of its border: the
+// pixels that differ from a blank button lie inside its bevel with room.
+TEST(Look, ButtonFacesKeepClearOfTheBorder) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    const user::look::Glyph glyphs[] = {user::look::Glyph::Check, user::look::Glyph::Cross, user::look::Glyph::Question};
+    const char* words[] = {"OK", "Cancel", "Help"};
+    // 40 by 26 dialog units, the operation dialogs' buttons, and narrower.
+    for (QSize size : {QSize(60, 39), QSize(56, 36), QSize(48, 30)})
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << words[i] << " on " << size.width() << "x" << size.height());
+            auto paint = [&](const QString& text, user::look::Glyph glyph) {
+                QImage image(size, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                user::look::ButtonLook look;
+                look.text = text;
+                look.glyph = glyph;
+                user::look::PaintPushButton(painter, QRect(QPoint(0, 0), size), look, font);
+                return image;
+            };
+            QImage face = paint(words[i], glyphs[i]);
+            QImage blank = paint("", user::look::Glyph::None);
+            QRect used;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    if (face.pixel(x, y) != blank.pixel(x, y)) used |= QRect(x, y, 1, 1);
+            EXPECT_FALSE(used.isEmpty());
+            EXPECT_TRUE(QRect(QPoint(0, 0), size).adjusted(5, 4, -5, -4).contains(used))
+                << "face " << used.left() << ".." << used.right() << " in " << size.width();
+        }
+}
+
+}  // namespace

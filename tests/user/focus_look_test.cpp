@@ -1,0 +1,43 @@
+// The focus always shows: on a list box with no items or no chosen item,
+// and on a drop-down list.
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include "platform/user/window_table.h"
+#include "tests/user/layer_fixture.h"
+
+namespace layertest {
+namespace {
+
+// Pixels that change clearly when the control takes the focus.
+int FocusShows(Dialog& d, int id) {
+    QWidget* control = user::WidgetOf(d.item(id));
+    d.key(IDOK, VK_TAB);  // the focus elsewhere
+    SetFocus(d.item(IDCANCEL));
+    testdriver::Pump(0);
+    QImage without = control->grab().toImage();
+    SetFocus(d.item(id));
+    testdriver::Pump(0);
+    EXPECT_TRUE(control->hasFocus());
+    QImage with = control->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (std::abs(QColor(with.pixel(x, y)).lightness() - QColor(without.pixel(x, y)).lightness()) > 60) ++changed;
+    return changed;
+}
+
+TEST(FocusLook, TheFocusShowsOnListsWithoutAChoiceAndOnDropDownLists) {
+    RunLayerDialog([](Dialog& d) {
+        EXPECT_GT(FocusShows(d, Available), 20) << "a list with items, none chosen";
+        SendDlgItemMessage(d.hwnd(), Selected, LB_RESETCONTENT, 0, 0);
+        EXPECT_GT(FocusShows(d, Selected), 20) << "an empty list";
+        SendDlgItemMessage(d.hwnd(), Project, CB_SETCURSEL, 1, 0);
+        EXPECT_GT(FocusShows(d, Project), 20) << "a drop-down list";
+        d.click(IDCANCEL);
+    });
+}
+
+}  // namespace
+}  // namespace layertest
