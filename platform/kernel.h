@@ -272,6 +272,10 @@ void ReapEndedPrograms();
 // A descriptor that is readable while a program WinExec started has ended
 // and waits for ReapEndedPrograms (-1 when the host cannot tell).
 int ProgramEndsDescriptor();
+// The exit code of a program WinExec started, once it has ended, waiting up
+// to that many milliseconds for its end. False while it still runs, when a
+// signal ended it, or for a process that is not one of ours.
+bool ProgramExitCode(int processId, int waitMilliseconds, int* code);
 // The directory of the running executable.
 std::string ProgramDirectory();
 

@@ -25,6 +25,10 @@ constexpr const char* RunnerProgramName = "harbel";
 // either way. Neither semaphore file exists when it returns.
 void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
                    BOOL pauseAfterRcs);
+// The exit code of the runner the last RunRcsCommand waited for (the tool's
+// own: rcsdiff gives 0 for equal texts, 1 for differences, 2 for trouble).
+// False when that runner did not start or did not end by itself.
+bool LastRunnerExitCode(int* code);
 // Disables the owner and runs the program's messages until the busy file is
 // gone or the runner process has ended (then it removes the busy file).
 void WaitForRunner(HWND owner, const std::string& semaphorePath);

@@ -3,8 +3,18 @@
 #include "app/dialog_services.h"
 #include "runner/runner.h"
 
+namespace {
+
+// The runner of the last command, 0 when it did not start.
+int lastRunner = 0;
+// How long a runner may take to exit once it has removed the busy file.
+constexpr int RunnerExitWait = 3000;
+
+}  // namespace
+
 void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
                    BOOL pauseAfterRcs) {
+    lastRunner = 0;
     CreateEmptyFile(BusySemaphorePath);
     if (pauseAfterRcs)
         CreateEmptyFile(PauseMarkerPath);
@@ -15,6 +25,7 @@ void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon
     if (!pauseAfterRcs && runDosAsIcon) showState = SW_SHOWMINIMIZED;
 
     if (WinExec(commandLine.c_str(), static_cast<UINT>(showState)) > 32) {
+        lastRunner = LastExecProcessId();
         WaitForRunner(owner, BusySemaphorePath);
     } else {
         DosUnlink(BusySemaphorePath);
@@ -24,6 +35,10 @@ void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon
                     ProgramDirectory() + "/" + RunnerProgramName);
     }
     DosUnlink(PauseMarkerPath);
+}
+
+bool LastRunnerExitCode(int* code) {
+    return lastRunner > 0 && ProgramExitCode(lastRunner, RunnerExitWait, code);
 }
 
 void WaitForRunner(HWND owner, const std::string& semaphorePath) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <sys/epoll.h>
@@ -29,6 +30,9 @@ int lastProcessId = 0;
 std::map<pid_t, int> children;
 // The children's process descriptors: readable while one has ended.
 int endsDescriptor = -1;
+// The wait status of the children reaped lately (-1 when it was not seen).
+std::map<pid_t, int> ended;
+constexpr std::size_t EndedKept = 64;
 
 void EnsureEndsDescriptor() {
     if (endsDescriptor < 0) endsDescriptor = epoll_create1(EPOLL_CLOEXEC);
@@ -172,6 +176,8 @@ void ReapEndedPrograms() {
             r = waitpid(it->first, &status, WNOHANG);
         } while (r < 0 && errno == EINTR);
         if (r == it->first || (r < 0 && errno == ECHILD)) {
+            if (ended.size() >= EndedKept) ended.erase(ended.begin());
+            ended[it->first] = r == it->first ? status : -1;
             if (it->second >= 0) {
                 if (endsDescriptor >= 0) epoll_ctl(endsDescriptor, EPOLL_CTL_DEL, it->second, nullptr);
                 close(it->second);
@@ -180,6 +186,21 @@ void ReapEndedPrograms() {
         } else {
             ++it;
         }
+    }
+}
+
+bool ProgramExitCode(int processId, int waitMilliseconds, int* code) {
+    const timespec pause{0, 1000000};
+    for (int waited = 0;; ++waited) {
+        ReapEndedPrograms();
+        auto it = ended.find(processId);
+        if (it != ended.end()) {
+            if (it->second < 0 || !WIFEXITED(it->second)) return false;
+            if (code) *code = WEXITSTATUS(it->second);
+            return true;
+        }
+        if (!children.count(processId) || waited >= waitMilliseconds) return false;
+        nanosleep(&pause, nullptr);
     }
 }
 

@@ -57,9 +57,24 @@ TEST_F(Exec, LongRunningProgramIsSeenRunning) {
     ASSERT_GT(WinExec("sleep 30", SW_SHOWMINIMIZED), 32u);
     const int pid = LastExecProcessId();
     EXPECT_TRUE(IsProcessRunning(pid));
+    int code = -1;
+    EXPECT_FALSE(ProgramExitCode(pid, 0, &code)) << "a running program has no exit code";
     kill(pid, SIGTERM);
     EXPECT_TRUE(WaitForEnd(pid));
+    EXPECT_FALSE(ProgramExitCode(pid, 0, &code)) << "a signal is no exit code";
     EXPECT_FALSE(IsProcessRunning(0));
+}
+
+TEST_F(Exec, AnEndedProgramsExitCodeIsKept) {
+    for (int expected : {0, 1, 2}) {
+        ASSERT_GT(WinExec(("sh -c \"sleep 0.05; exit " + std::to_string(expected) + "\"").c_str(), SW_SHOWNORMAL), 32u);
+        const int pid = LastExecProcessId();
+        int code = -1;
+        EXPECT_TRUE(ProgramExitCode(pid, 5000, &code));
+        EXPECT_EQ(code, expected);
+        EXPECT_FALSE(IsProcessRunning(pid));
+    }
+    EXPECT_FALSE(ProgramExitCode(getpid(), 0, nullptr)) << "not a program we started";
 }
 
 TEST_F(Exec, ProgramDirectoryIsTheExecutablesOwn) {

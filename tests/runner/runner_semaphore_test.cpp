@@ -133,6 +133,8 @@ TEST(RunRcsCommand, ARunnerThatCannotStartIsReportedAndLeavesNoSemaphore) {
     testdriver::Ui ui;
     ui.onMessage("Cannot start the RCS runner");
     RunRcsCommand(world.dialog(), "no-such-runner.pif con: con: rlog C:\\proj\\RCS\\a.c", FALSE, TRUE);
+    int code = 0;
+    EXPECT_FALSE(LastRunnerExitCode(&code)) << "a runner that never started has no exit code";
     EXPECT_TRUE(ui.scriptDone());
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
@@ -151,6 +153,8 @@ TEST(WaitForRunner, EndsWhenTheRunnerIsKilledAndRemovesTheBusyFile) {
     EXPECT_TRUE(held.seen.busyFile);
     EXPECT_FALSE(world.exists(world.drives.home() + "/_VERDEX.SEM"));
     EXPECT_TRUE(IsWindowEnabled(world.dialog()));
+    int code = 0;
+    EXPECT_FALSE(LastRunnerExitCode(&code)) << "a killed runner gave an exit code";
     // The tool, left without its runner, ends and takes its lock file away.
     auto entries = [&] {
         auto it = std::filesystem::directory_iterator(world.work() + "/RCS");
