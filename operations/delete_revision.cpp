@@ -1,36 +1,20 @@
 #include "operations/delete_revision.h"
 
 #include "app/dialog_services.h"
-#include "app/startup.h"
+#include "operations/chosen_file.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-std::string SelectedFileName(HWND dialog) {
-    HWND list = GetDlgItem(dialog, AvailableList);
-    LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
-    return index == LB_ERR ? "" : ListItemText(list, static_cast<int>(index));
-}
-
 void Initialise(HWND dialog) {
     SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, ShortFieldLimit, 0);
-}
-
-// Picking a file proposes its head revision; one that cannot be read
-// empties the field, which keeps OK disabled.
-void SelectionChange(HWND dialog) {
-    std::string name = SelectedFileName(dialog);
-    if (name.empty()) return;
-    std::string revision = ReadHeadRevision(MainWindow, CurrentRcsDir + "\\" + name);
-    SetDlgItemText(dialog, RevisionField, revision.c_str());
 }
 
 void Ok(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
     std::string name = SelectedFileName(dialog);
-    std::string revision = GetDlgItemString(dialog, RevisionField, ShortFieldLimit);
-    FirstWord(revision);
+    std::string revision = RevisionFieldText(dialog, RevisionField);
     std::string commandLine = DeleteRevisionCommandLine(revision, CurrentRcsDir, name);
     if (Settings.ConfirmDel) {
         std::string question = "Delete revision " + revision + " of RCS file " + name + "?";
@@ -54,7 +38,7 @@ const OperationHooks DeleteRevisionHooks = {
     .initialise = Initialise,
     .command = nullptr,
     .ok = Ok,
-    .selectionChange = SelectionChange,
+    .selectionChange = ProposeHeadRevision,
     .okCondition = nullptr,
 };
 
