@@ -8,9 +8,12 @@
 #include "app/startup.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
+#include "operations/contents.h"
 #include "operations/copy_move.h"
 #include "operations/delete_file.h"
 #include "operations/delete_revision.h"
+#include "operations/diff.h"
+#include "operations/history.h"
 #include "operations/lock.h"
 #include "operations/lock_list.h"
 #include "operations/rename.h"
@@ -36,10 +39,10 @@ constexpr UINT HelpContentsCommand = 901;
 const MenuCommand CommandTable[] = {
     {1, "Checkin", CHECKINDLGPROC},
     {3, "Checkout", CHECKOUTDLGPROC},
-    {4, "Contents", nullptr},
-    {6, "History", nullptr},
+    {4, "Contents", CONTENTSDLGPROC},
+    {6, "History", HISTORYDLGPROC},
     {ExitCommand, nullptr, nullptr},
-    {19, "Diff", nullptr},
+    {19, "Diff", DIFFDLGPROC},
     {20, "DeleteRevision", DELETEREVISIONDLGPROC},
     {21, "DeleteFile", DELETEFILEDLGPROC},
     {22, "PrefConfirmations", PREFCONFIRMATIONSDLGPROC},

@@ -1,0 +1,75 @@
+#include "operations/contents.h"
+
+#include "operations/chosen_file.h"
+#include "operations/report_files.h"
+#include "runner/runner.h"
+#include "settings/settings_file.h"
+#include "viewer/text_viewer.h"
+
+namespace {
+
+void Initialise(HWND dialog) {
+    SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, ShortFieldLimit, 0);
+}
+
+void Ok(HWND dialog) {
+    std::string name;
+    DlgDirSelect(dialog, name, AvailableList);
+    std::string revision = RevisionFieldText(dialog, RevisionField);
+    std::string commandLine = ContentsCommandLine(revision, CurrentRcsDir, name);
+    std::string title = ContentsTitle(CurrentRcsDir, name, revision);
+    std::string copy = RevisionCopyName(CurrentRcsDir, name);
+    EnterDirectory(CurrentWorkDir);
+    if (!EnterScratchDirectory()) {
+        // Run in the working directory, co would write over the working
+        // file; the viewer says that there is no copy.
+        OpenTextViewer(dialog, std::string(ScratchDirectory) + "\\" + copy, title, "Contents");
+        EndDialog(dialog, 1);
+        return;
+    }
+    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    OpenTextViewer(dialog, copy, title, "Contents");
+    // The copy co left is read-only; only that very file goes.
+    DeleteEntryOnDisk(copy);
+    LeaveScratchDirectory();
+    EndDialog(dialog, 1);
+}
+
+const OperationHooks ContentsHooks = {
+    .operation = ContentsOperation,
+    .lists = nullptr,
+    .listAtInit = true,
+    .checkBoxes = nullptr,
+    .radioFirst = 0,
+    .radioLast = 0,
+    .initialise = Initialise,
+    .command = nullptr,
+    .ok = Ok,
+    .selectionChange = ProposeHeadRevision,
+    .okCondition = nullptr,
+};
+
+}  // namespace
+
+BOOL CONTENTSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OperationDialogProc(ContentsHooks, dialog, message, wParam, lParam);
+}
+
+std::string ContentsCommandLine(const std::string& revision, const std::string& rcsDir,
+                                const std::string& fileName) {
+    // The revision and the path are the user's texts: each stays one word.
+    std::string line = "harbel.pif con: con: co ";
+    if (!revision.empty()) line += QuoteArgument("-r" + revision) + " ";
+    return line + QuoteArgument(rcsDir + "\\" + fileName);
+}
+
+std::string ContentsTitle(const std::string& rcsDir, const std::string& fileName,
+                          const std::string& revision) {
+    return "Contents of [" + rcsDir + "\\" + fileName + " - revision " + revision + "]";
+}
+
+std::string RevisionCopyName(const std::string& rcsDir, const std::string& fileName) {
+    DosFileInfo info;
+    if (DosStat(rcsDir + "\\" + fileName, &info) != 0 || info.name.empty()) return fileName;
+    return info.name;
+}

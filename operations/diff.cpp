@@ -1,0 +1,84 @@
+#include "operations/diff.h"
+
+#include "app/dialog_services.h"
+#include "operations/chosen_file.h"
+#include "operations/report_files.h"
+#include "runner/runner.h"
+#include "settings/settings_file.h"
+#include "viewer/text_viewer.h"
+
+namespace {
+
+// rcsdiff's exit code for equal texts; 1 means differences, more trouble.
+constexpr int TextsEqual = 0;
+
+void Initialise(HWND dialog) {
+    SendDlgItemMessage(dialog, RevisionOneField, EM_LIMITTEXT, ShortFieldLimit, 0);
+    SendDlgItemMessage(dialog, RevisionTwoField, EM_LIMITTEXT, ShortFieldLimit, 0);
+}
+
+void Ok(HWND dialog) {
+    std::string name;
+    DlgDirSelect(dialog, name, AvailableList);
+    std::string revisionOne = RevisionFieldText(dialog, RevisionOneField);
+    std::string revisionTwo = RevisionFieldText(dialog, RevisionTwoField);
+    EnterDirectory(CurrentWorkDir);
+    std::string rcsPath = CurrentRcsDir + "\\" + name;
+    DiffCommand command = DiffCommandLine(revisionOne, revisionTwo, rcsPath, name);
+    RunRcsCommand(dialog, command.commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    int exitCode = -1;
+    bool compared = LastRunnerExitCode(&exitCode);
+    std::string written = EntryOnDisk(DiffReport);
+
+    OFSTRUCT of;
+    HFILE report = OpenFile(DiffReport, &of, OF_READ);
+    long length = report == HFILE_ERROR ? -1 : _llseek(report, 0, 2);
+    if (length == 0 && compared && exitCode == TextsEqual) {
+        ShowMessage(dialog, 0, command.equalMessage.c_str());
+    } else if (length == 0) {
+        // rcsdiff writes nothing when it fails, too (a revision the file
+        // does not have): that is no equality.
+        ShowMessage(dialog, MB_ICONHAND, "Cannot compare %s: rcsdiff failed.", rcsPath);
+    } else {
+        OpenTextViewer(dialog, DiffReport, "Diff report of [" + name + "]", "Diff");
+    }
+    if (report != HFILE_ERROR) _lclose(report);
+    DeleteEntryOnDisk(written);
+    EndDialog(dialog, 1);
+}
+
+const OperationHooks DiffHooks = {
+    .operation = DiffOperation,
+    .lists = nullptr,
+    .listAtInit = true,
+    .checkBoxes = nullptr,
+    .radioFirst = 0,
+    .radioLast = 0,
+    .initialise = Initialise,
+    .command = nullptr,
+    .ok = Ok,
+    .selectionChange = ProposeHeadRevision,
+    .okCondition = nullptr,
+};
+
+}  // namespace
+
+BOOL DIFFDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OperationDialogProc(DiffHooks, dialog, message, wParam, lParam);
+}
+
+DiffCommand DiffCommandLine(const std::string& revisionOne, const std::string& revisionTwo,
+                            const std::string& rcsPath, const std::string& fileName) {
+    // Revisions and the path are the user's texts: each stays one word.
+    std::string line = std::string("harbel.pif ") + DiffReport + " con: rcsdiff";
+    std::string path = QuoteArgument(rcsPath);
+    if (!revisionOne.empty() && !revisionTwo.empty())
+        return {line + " " + QuoteArgument("-r" + revisionOne) + " " + QuoteArgument("-r" + revisionTwo) + " " + path,
+                "Revision " + revisionOne + " and " + revisionTwo + " of " + rcsPath + " compare equal."};
+    if (!revisionOne.empty() || !revisionTwo.empty()) {
+        const std::string& revision = revisionOne.empty() ? revisionTwo : revisionOne;
+        return {line + " " + QuoteArgument("-r" + revision) + " " + path,
+                "Revision " + revision + " of " + rcsPath + " and " + fileName + " compare equal."};
+    }
+    return {line + " " + path, "The latest revision of " + rcsPath + " and " + fileName + " compare equal."};
+}

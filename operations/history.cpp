@@ -1,0 +1,62 @@
+#include "operations/history.h"
+
+#include "operations/chosen_file.h"
+#include "operations/report_files.h"
+#include "runner/runner.h"
+#include "settings/settings_file.h"
+#include "viewer/text_viewer.h"
+
+namespace {
+
+const int HistoryBoxes[] = {LongFormatBox, 0};
+
+void Initialise(HWND dialog) { CheckDlgButton(dialog, LongFormatBox, Settings.DefLongList ? 1 : 0); }
+
+void Ok(HWND dialog) {
+    std::string name;
+    DlgDirSelect(dialog, name, AvailableList);
+    std::string commandLine =
+        HistoryCommandLine(IsDlgButtonChecked(dialog, LongFormatBox) != 0, CurrentRcsDir, name);
+    std::string title = "RCS log of [" + name + "]";
+    EnterDirectory(CurrentWorkDir);
+    if (!EnterScratchDirectory()) {
+        // Run in the working directory, rlog would write over a file of the
+        // user's there; the viewer says that there is no log.
+        OpenTextViewer(dialog, std::string(ScratchDirectory) + "\\" + HistoryReport, title, "History");
+        EndDialog(dialog, 1);
+        return;
+    }
+    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    std::string written = EntryOnDisk(HistoryOutput);
+    OpenTextViewer(dialog, HistoryReport, title, "History");
+    DeleteEntryOnDisk(written);
+    LeaveScratchDirectory();
+    EndDialog(dialog, 1);
+}
+
+const OperationHooks HistoryHooks = {
+    .operation = HistoryOperation,
+    .lists = nullptr,
+    .listAtInit = true,
+    .checkBoxes = HistoryBoxes,
+    .radioFirst = 0,
+    .radioLast = 0,
+    .initialise = Initialise,
+    .command = nullptr,
+    .ok = Ok,
+    .selectionChange = nullptr,
+    .okCondition = nullptr,
+};
+
+}  // namespace
+
+BOOL HISTORYDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return OperationDialogProc(HistoryHooks, dialog, message, wParam, lParam);
+}
+
+std::string HistoryCommandLine(bool longFormat, const std::string& rcsDir,
+                               const std::string& fileName) {
+    // The path is the user's text: it stays one word.
+    return std::string("harbel.pif ") + HistoryOutput + " con: rlog " + (longFormat ? "" : "-t ") +
+           QuoteArgument(rcsDir + "\\" + fileName);
+}

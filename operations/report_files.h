@@ -1,0 +1,24 @@
+// What the report operations leave for the viewer: the scratch directory
+// "RCSTMP" of History and Contents, and the report a tool wrote, deleted
+// once the viewer has closed (that very file, never another whose name
+// differs from it only in case).
+#pragma once
+
+#include <string>
+
+constexpr const char* ScratchDirectory = "RCSTMP";
+
+// Makes "RCSTMP" in the current directory (one that exists is used as it
+// is) and enters it. False when it cannot be entered, a file of that name
+// being in its place: the caller then runs nothing there.
+bool EnterScratchDirectory();
+// Makes the directory above current again and removes "RCSTMP" when nothing
+// else is in it.
+void LeaveScratchDirectory();
+
+// The name, as spelled on disk, of the file that a name finds in the
+// current directory now ("" when it finds none): what a tool wrote under it.
+std::string EntryOnDisk(const std::string& name);
+// Deletes the file of exactly that name in the current directory, read-only
+// or not; nothing when it is gone.
+void DeleteEntryOnDisk(const std::string& entry);

@@ -1,0 +1,187 @@
+// Diff with the real runner and GNU RCS: the four command-line forms, the
+// head revision proposed on selection, differences in the viewer, equal
+// texts in a message, a failed comparison never taken for equal texts.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "operations/diff.h"
+#include "platform/help.h"
+#include "report_world.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+const std::vector<std::string> ThreeRevisions = {"one\n", "one\ntwo\n", "one\ntwo\nthree\n"};
+constexpr const char* RcsPath = "C:\\tools\\rcs\\a.c";
+
+TEST(Diff, CommandLinesAndEqualMessages) {
+    struct Case {
+        const char* one;
+        const char* two;
+        const char* line;
+        const char* equal;
+    } cases[] = {
+        {"1.1", "1.3", "harbel.pif rcsdiff.tmp con: rcsdiff -r1.1 -r1.3 C:\\tools\\rcs\\a.c",
+         "Revision 1.1 and 1.3 of C:\\tools\\rcs\\a.c compare equal."},
+        {"1.4", "", "harbel.pif rcsdiff.tmp con: rcsdiff -r1.4 C:\\tools\\rcs\\a.c",
+         "Revision 1.4 of C:\\tools\\rcs\\a.c and a.c compare equal."},
+        {"", "1.2", "harbel.pif rcsdiff.tmp con: rcsdiff -r1.2 C:\\tools\\rcs\\a.c",
+         "Revision 1.2 of C:\\tools\\rcs\\a.c and a.c compare equal."},
+        {"", "", "harbel.pif rcsdiff.tmp con: rcsdiff C:\\tools\\rcs\\a.c",
+         "The latest revision of C:\\tools\\rcs\\a.c and a.c compare equal."},
+        {"a\"b", "", "harbel.pif rcsdiff.tmp con: rcsdiff \"-ra\\\"b\" C:\\tools\\rcs\\a.c",
+         "Revision a\"b of C:\\tools\\rcs\\a.c and a.c compare equal."},
+    };
+    for (const Case& c : cases) {
+        DiffCommand command = DiffCommandLine(c.one, c.two, RcsPath, "a.c");
+        EXPECT_EQ(command.commandLine, c.line);
+        EXPECT_EQ(command.equalMessage, c.equal);
+    }
+}
+
+TEST(Diff, SelectingAFileProposesItsHeadRevisionAsRevisionOne) {
+    World world;
+    world.project("tools");
+    world.rcsFile("classic.c", BaseTime, "head     1.4;\naccess;\n");
+    world.rcsFile("gnu.c", BaseTime, "head\t1.12;\naccess;\n");
+    Ui ui;
+    OpenDiff(ui, [&](Dialog& d) {
+        EXPECT_EQ(d.caption(), "Diff an RCS file's revisions");
+        EXPECT_FALSE(d.enabled(IDOK));
+        d.type(RevisionTwoField, "1.1");
+        d.select(AvailableList, "classic.c");
+        EXPECT_EQ(d.text(RevisionOneField), "1.4");
+        EXPECT_EQ(d.text(RevisionTwoField), "1.1");
+        EXPECT_TRUE(d.enabled(IDOK));
+        d.select(AvailableList, "gnu.c");
+        EXPECT_EQ(d.text(RevisionOneField), "1.12");
+        // One that cannot be read empties the field, after a word.
+        std::filesystem::remove(world.rcsPath("classic.c"));
+        DosFlushDirectoryCache();
+        ui.onMessage("Cannot open C:\\tools\\rcs\\classic.c");
+        d.select(AvailableList, "classic.c");
+        EXPECT_EQ(d.text(RevisionOneField), "");
+        ui.onDialog("PrefProject", [](Dialog& p) { p.click(IDOK); });
+        d.click(ProjectButton);
+        EXPECT_EQ(d.text(RevisionTwoField), "1.1") << "the fields keep their texts";
+        d.click(IDHELP);
+        EXPECT_EQ(HelpViewerTopicTitle(), "Diff");
+        WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+// Each comparison through the dialog: what the fields hold, and whether the
+// viewer shows differences or a message says the texts are equal.
+TEST(Diff, ComparesRevisionsAndTheWorkingFile) {
+    struct Case {
+        const char* what;
+        const char* one;  // nullptr: as proposed
+        const char* two;
+        const char* working;
+        const char* equalMessage;  // nullptr: the viewer shows the differences
+        const char* difference;
+    } cases[] = {
+        {"two revisions", " 1.1 later", "1.3", nullptr, nullptr, "> two\n> three"},
+        {"a revision and an edited file", "1.2", "", "one\nTWO\n", nullptr, "> TWO"},
+        {"the head and the unchanged file", nullptr, "", nullptr,
+         "Revision 1.3 of C:\\tools\\rcs\\a.c and a.c compare equal.", ""},
+        {"two equal revisions", "1.2", "1.2", nullptr,
+         "Revision 1.2 and 1.2 of C:\\tools\\rcs\\a.c compare equal.", ""},
+        {"only revision two", "   ", "1.3", nullptr,
+         "Revision 1.3 of C:\\tools\\rcs\\a.c and a.c compare equal.", ""},
+        {"the latest and the file", "", "", nullptr,
+         "The latest revision of C:\\tools\\rcs\\a.c and a.c compare equal.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        world.project("tools");
+        CheckedInRevisions(world, "a.c", ThreeRevisions);
+        if (c.working) {
+            std::filesystem::remove(world.workPath("a.c"));
+            world.workFile("a.c", BaseTime, c.working);
+        }
+        const FileState working = StateOf(world, world.workPath("a.c"));
+        const std::vector<std::string> workEntries = Entries(world.drives.home() + "/tools/work");
+        ViewerSeen viewer;
+        Ui ui;
+        int result = OpenDiff(ui, [&](Dialog& d) {
+            d.select(AvailableList, "a.c");
+            EXPECT_EQ(d.text(RevisionOneField), "1.3");
+            if (c.one) {
+                d.clear(RevisionOneField);
+                d.type(RevisionOneField, c.one);
+            }
+            d.type(RevisionTwoField, c.two);
+            if (c.equalMessage) ui.onMessage(c.equalMessage);
+            else ExpectViewer(ui, &viewer);
+            d.click(IDOK);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(viewer.opened, c.equalMessage == nullptr);
+        if (c.equalMessage) {
+            ASSERT_EQ(ui.messages().size(), 1u);
+            EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONASTERISK);
+        } else {
+            EXPECT_EQ(viewer.caption, "Diff report of [a.c]");
+            EXPECT_EQ(viewer.helpKeyword, "Diff");
+            std::string shown = viewer.text;
+            for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 1);
+            EXPECT_NE(shown.find(c.difference), std::string::npos) << shown;
+        }
+        EXPECT_EQ(StateOf(world, world.workPath("a.c")), working);
+        EXPECT_EQ(Entries(world.drives.home() + "/tools/work"), workEntries) << "rcsdiff.tmp was left behind";
+    }
+}
+
+// rcsdiff writes nothing when it cannot compare, as when the texts are
+// equal: its failure must not read as equality.
+TEST(Diff, AComparisonThatFailedIsNeverCalledEqual) {
+    enum Kind { MissingRevision, VanishedRcsFile };
+    for (Kind kind : {MissingRevision, VanishedRcsFile}) {
+        SCOPED_TRACE(kind);
+        World world;
+        world.project("tools");
+        CheckedInRevisions(world, "a.c", ThreeRevisions);
+        Ui ui;
+        OpenDiff(ui, [&](Dialog& d) {
+            d.select(AvailableList, "a.c");
+            if (kind == MissingRevision) {
+                d.clear(RevisionOneField);
+                d.type(RevisionOneField, "9.9");
+            } else {
+                std::filesystem::remove(world.rcsPath("a.c"));
+                DosFlushDirectoryCache();
+            }
+            ui.onMessage("Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed.");
+            d.click(IDOK);
+        });
+        EXPECT_TRUE(ui.scriptDone());
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
+        EXPECT_FALSE(world.exists(world.workPath("rcsdiff.tmp")));
+    }
+}
+
+TEST(Diff, ADoubleClickRunsWithWhatTheFieldsHold) {
+    World world;
+    world.project("tools");
+    CheckedInRevisions(world, "a.c", ThreeRevisions);
+    ViewerSeen viewer;
+    Ui ui;
+    OpenDiff(ui, [&](Dialog& d) {
+        d.select(AvailableList, "a.c");
+        d.clear(RevisionOneField);
+        d.type(RevisionOneField, "1.1");
+        ExpectViewer(ui, &viewer);
+        d.doubleClick(AvailableList, "a.c");
+    });
+    ASSERT_TRUE(viewer.opened) << "the head revision was compared with the working file";
+    EXPECT_NE(viewer.text.find("> three"), std::string::npos) << viewer.text;
+}
+
+}  // namespace

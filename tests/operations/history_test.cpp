@@ -1,0 +1,151 @@
+// History with the real runner and GNU RCS: the long and the short log in
+// the viewer, the scratch directory made and removed (or left as found),
+// the working file untouched.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "operations/history.h"
+#include "platform/help.h"
+#include "report_world.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+const std::vector<std::string> ThreeRevisions = {"one\n", "one\ntwo\n", "one\ntwo\nthree\n"};
+
+TEST(History, CommandLines) {
+    struct Case {
+        bool longFormat;
+        const char* rcsDir;
+        const char* line;
+    } cases[] = {
+        {true, "C:\\tools\\rcs", "harbel.pif rlog.tmp con: rlog C:\\tools\\rcs\\a.c"},
+        {false, "C:\\tools\\rcs", "harbel.pif rlog.tmp con: rlog -t C:\\tools\\rcs\\a.c"},
+        {true, "C:\\my tools\\rcs", "harbel.pif rlog.tmp con: rlog \"C:\\my tools\\rcs\\a.c\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HistoryCommandLine(c.longFormat, c.rcsDir, "a.c"), c.line);
+}
+
+TEST(History, LongFormatStartsFromTheSettingEachTimeTheProjectIsChosen) {
+    World world;
+    world.project("beta").rcsFile("b.c");
+    world.project("alpha").rcsFile("a.c");
+    for (int longList : {1, 0}) {
+        SCOPED_TRACE(longList);
+        Settings.DefLongList = static_cast<std::int16_t>(longList);
+        Ui ui;
+        int result = OpenHistory(ui, [&](Dialog& d) {
+            EXPECT_EQ(d.caption(), "Display history of an RCS file");
+            EXPECT_EQ(d.items(AvailableList), Items{"a.c"});
+            EXPECT_EQ(d.checked(LongFormatBox), longList == 1);
+            EXPECT_FALSE(d.enabled(IDOK));
+            d.select(AvailableList, "a.c");
+            EXPECT_TRUE(d.enabled(IDOK));
+            d.click(LongFormatBox);
+            EXPECT_EQ(d.checked(LongFormatBox), longList == 0);
+            ui.onDialog("PrefProject", [](Dialog& p) { p.click(IDOK); });
+            d.click(ProjectButton);
+            EXPECT_EQ(d.checked(LongFormatBox), longList == 1);
+            EXPECT_FALSE(d.enabled(IDOK));
+            d.click(IDHELP);
+            EXPECT_EQ(HelpViewerTopicTitle(), "History");
+            WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+            d.click(IDCANCEL);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(ui.scriptDone());
+    }
+}
+
+TEST(History, LongAndShortLogsOfAFileWithThreeRevisions) {
+    World world;
+    world.project("tools");
+    CheckedInRevisions(world, "a.c", ThreeRevisions);
+    const FileState working = StateOf(world, world.workPath("a.c"));
+    const std::vector<std::string> workEntries = Entries(world.drives.home() + "/tools/work");
+    for (int longList : {1, 0}) {
+        SCOPED_TRACE(longList);
+        Settings.DefLongList = static_cast<std::int16_t>(longList);
+        ViewerSeen viewer;
+        Ui ui;
+        int result = OpenHistory(ui, [&](Dialog& d) {
+            ExpectViewer(ui, &viewer);
+            // A double-click is OK.
+            d.doubleClick(AvailableList, "a.c");
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(ui.messages().empty());
+        ASSERT_TRUE(viewer.opened);
+        EXPECT_EQ(viewer.caption, "RCS log of [a.c]");
+        EXPECT_EQ(viewer.fileName, "RLOG.TMP");
+        EXPECT_EQ(viewer.helpKeyword, "History");
+        EXPECT_NE(viewer.text.find("head: 1.3\r\n"), std::string::npos) << viewer.text;
+        EXPECT_NE(viewer.text.find("the file"), std::string::npos) << viewer.text;
+        for (const char* revision : {"revision 1.1\r\n", "revision 1.2\r\n", "revision 1.3"})
+            EXPECT_EQ(viewer.text.find(revision) != std::string::npos, longList == 1) << revision;
+        EXPECT_EQ(StateOf(world, world.workPath("a.c")), working);
+        EXPECT_EQ(Entries(world.drives.home() + "/tools/work"), workEntries) << "a file was left behind";
+    }
+}
+
+// "RCSTMP" as the user may have it already: empty, holding files of
+// theirs, or a file of that name.
+TEST(History, AScratchDirectoryThatExistsIsUsedAndLeftAsFound) {
+    enum Kind { Empty, WithFiles, AFile };
+    for (Kind kind : {Empty, WithFiles, AFile}) {
+        SCOPED_TRACE(kind);
+        World world;
+        world.project("tools");
+        CheckedInRevisions(world, "a.c", ThreeRevisions);
+        std::string scratch = world.drives.home() + "/tools/work/RCSTMP";
+        if (kind == AFile) std::ofstream(scratch) << "mine\n";
+        else std::filesystem::create_directory(scratch);
+        if (kind == WithFiles) std::ofstream(scratch + "/notes.txt") << "mine\n";
+        DosFlushDirectoryCache();
+        ViewerSeen viewer;
+        Ui ui;
+        OpenHistory(ui, [&](Dialog& d) {
+            d.select(AvailableList, "a.c");
+            if (kind == AFile) ui.onMessage("Cannot open file RCSTMP\\RLOG.TMP.");
+            ExpectViewer(ui, &viewer);
+            d.click(IDOK);
+        });
+        EXPECT_TRUE(ui.scriptDone());
+        ASSERT_TRUE(viewer.opened);
+        EXPECT_EQ(viewer.text.empty(), kind == AFile);
+        switch (kind) {
+        case Empty:
+            EXPECT_FALSE(world.exists(scratch));
+            break;
+        case WithFiles:
+            EXPECT_EQ(Entries(scratch), std::vector<std::string>{"notes.txt"});
+            break;
+        case AFile:
+            EXPECT_EQ(world.read(scratch), "mine\n");
+            EXPECT_FALSE(world.exists(world.workPath("rlog.tmp"))) << "the log went into the working directory";
+            break;
+        }
+    }
+}
+
+TEST(History, AnRcsFileThatVanishedShowsAnEmptyLogAndLeavesNothing) {
+    World world;
+    world.project("tools");
+    CheckedInRevisions(world, "a.c", ThreeRevisions);
+    ViewerSeen viewer;
+    Ui ui;
+    OpenHistory(ui, [&](Dialog& d) {
+        d.select(AvailableList, "a.c");
+        std::filesystem::remove(world.rcsPath("a.c"));
+        DosFlushDirectoryCache();
+        ExpectViewer(ui, &viewer);
+        d.click(IDOK);
+    });
+    ASSERT_TRUE(viewer.opened);
+    EXPECT_EQ(viewer.text, "");
+    EXPECT_EQ(Entries(world.drives.home() + "/tools/work"), (std::vector<std::string>{".keep", "a.c"}));
+}
+
+}  // namespace

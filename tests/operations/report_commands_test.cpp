@@ -1,0 +1,43 @@
+// The main window's File menu opens the three report dialogs.
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "operations/operation_dialog.h"
+#include "report_world.h"
+
+namespace {
+
+TEST(ReportCommands, TheFileMenuOpensHistoryDiffAndContents) {
+    World world;
+    world.project("tools").rcsFile("a.c");
+    setenv("LOGNAME", "tester", 1);
+    setenv("ROOTDIR", "c:\\", 1);
+    Ui ui;
+    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
+    int exitCode = 0;
+    ASSERT_TRUE(StartUp(GetAppInstance(), "operations", &exitCode));
+    struct Command {
+        const char* item;
+        const char* dialog;
+        const char* caption;
+    } commands[] = {
+        {"&History...", "History", "Display history of an RCS file"},
+        {"Di&ff...", "Diff", "Diff an RCS file's revisions"},
+        {"Con&tents...", "Contents", "Display contents of an RCS file"},
+    };
+    for (const Command& c : commands) {
+        ui.onDialog(c.dialog, [&](Dialog& d) {
+            EXPECT_EQ(d.caption(), c.caption);
+            EXPECT_EQ(d.items(AvailableList), Items{"a.c"});
+            d.click(IDCANCEL);
+        });
+        ui.menu(MainWindow, "&File", c.item);
+        EXPECT_TRUE(ui.scriptDone()) << c.item;
+    }
+    DestroyWindow(MainWindow);
+    MainWindow = 0;
+}
+
+}  // namespace
