@@ -51,7 +51,6 @@ void LayerStyle::drawControl(ControlElement element, const QStyleOption* option,
         const QRect& r = option->rect;
         int y = r.top() + r.height() / 2 - 1;
         painter->save();
-        painter->fillRect(r, option->palette.color(QPalette::Window));
         painter->setPen(look::Shadow());
         painter->drawLine(r.left() + SeparatorMargin, y, r.right() - SeparatorMargin, y);
         painter->setPen(look::Light());
