@@ -101,6 +101,10 @@ int DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC 
 // template does not exist. The procedure may be null.
 HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
 BOOL EndDialog(HWND dialog, int result);
+// Pays, once per process, what the first dialog would pay on its own (the
+// dialog fonts, the style of each kind of control): the message loop calls
+// it the first time it has nothing to do. Later calls do nothing.
+void WarmUpDialogs();
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);

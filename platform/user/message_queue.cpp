@@ -212,8 +212,18 @@ void PostQuitMessage(int exitCode) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     CollectDestroyedWidgets();
+    static bool warmedUp = false;
     for (;;) {
         if (TakeMessage(msg, hwnd, filterMin, filterMax, true)) return msg->message != WM_QUIT;
+        // The first time the program has nothing to do, what the first
+        // dialog of the process would pay is paid while nobody waits.
+        if (!warmedUp) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (TakeMessage(msg, hwnd, filterMin, filterMax, true)) return msg->message != WM_QUIT;
+            warmedUp = true;
+            WarmUpDialogs();
+            continue;
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
