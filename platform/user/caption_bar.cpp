@@ -17,7 +17,7 @@ constexpr int TextMargin = 6;  // between the caption and the boxes
 
 }  // namespace
 
-bool WantsOwnFrame(DWORD style) { return !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)); }
+bool WantsOwnFrame(DWORD style) { return !(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)); }
 
 CaptionBar::CaptionBar(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
     setFont(CaptionFont());

@@ -1,7 +1,8 @@
 // The title bar and frame the layer draws itself for dialogs and message
 // boxes: the system-menu box, the caption and Close, nothing more, whatever
-// the desktop's window manager would add. Windows whose style asks for a
-// minimise or maximise box or a sizing frame keep the desktop's frame.
+// the desktop's window manager would add, with a sizing border where the
+// style asks for one. Windows whose style asks for a minimise or maximise
+// box keep the desktop's frame.
 #pragma once
 
 #include <QFont>

@@ -51,8 +51,9 @@ class DialogWindow : public QWidget {
 public:
     explicit DialogWindow(HWND dialog);
     // The layer's own frame, with its title bar when caption is true, in
-    // place of the desktop's (which the window then goes without).
-    void setOwnFrame(bool caption);
+    // place of the desktop's (which the window then goes without); with a
+    // sizing border when sizing is true.
+    void setOwnFrame(bool caption, bool sizing = false);
     bool hasOwnFrame() const { return ownFrame_; }
     bool hasCaptionBar() const { return caption_ != nullptr; }
     // Puts the bar at the top (replacing and deleting one there); nullptr
@@ -69,8 +70,13 @@ protected:
     void moveEvent(QMoveEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
 private:
     void layoutChildren();
+    int frameWidth() const;
+    void keepSizingMinimum();
     // The room above and around the client area: frame, title bar, menu bar.
     QMargins chrome() const;
     HWND dialog_;
@@ -78,6 +84,11 @@ private:
     DialogClient* client_ = nullptr;
     CaptionBar* caption_ = nullptr;
     bool ownFrame_ = false;
+    bool sizing_ = false;
+    // A sizing drag done by hand, where the desktop does not do it.
+    Qt::Edges sizingEdges_;
+    QRect sizingFrom_;
+    QPoint sizingGrab_;
 };
 
 struct DialogState : WindowState {

@@ -163,8 +163,8 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedur
     Qt::WindowFlags flags = dialogFrame ? Qt::Dialog : Qt::Window;
     // A window manager adds the buttons it likes to a dialog's title bar
     // (openbox a minimise and a maximise box to every one): the layer draws
-    // the frame of windows that want only Close, and leaves the desktop's
-    // to those that ask for more.
+    // the frame of windows that want only Close, a sizing border included,
+    // and leaves the desktop's to those that ask for more.
     bool ownFrame = WantsOwnFrame(tmpl.style);
     if (ownFrame) {
         flags |= Qt::FramelessWindowHint;
@@ -175,7 +175,7 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedur
         if ((tmpl.style & WS_MAXIMIZEBOX) && (tmpl.style & WS_THICKFRAME)) flags |= Qt::WindowMaximizeButtonHint;
     }
     window->setWindowFlags(flags);
-    if (ownFrame) window->setOwnFrame((tmpl.style & WS_CAPTION) == WS_CAPTION);
+    if (ownFrame) window->setOwnFrame((tmpl.style & WS_CAPTION) == WS_CAPTION, tmpl.style & WS_THICKFRAME);
     if (!tmpl.menu.empty())
         if (const MenuTemplate* menu = FindMenuTemplate(tmpl.menu)) {
             s->menu = MenuFromTemplate(*menu);

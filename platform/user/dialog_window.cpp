@@ -1,13 +1,16 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "platform/user/bwcc_look.h"
 #include "platform/user/caption_bar.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menus.h"
+#include "platform/user/sizing_frame.h"
 #include "platform/user/window_positions.h"
 
 namespace user {
@@ -89,16 +92,34 @@ void DialogWindow::setMenuBar(QMenuBar* bar) {
         bar->show();
     }
     layoutChildren();
+    keepSizingMinimum();
 }
 
-void DialogWindow::setOwnFrame(bool caption) {
+void DialogWindow::setOwnFrame(bool caption, bool sizing) {
     ownFrame_ = true;
+    sizing_ = sizing;
     if (caption && !caption_) caption_ = new CaptionBar(dialog_, this);
+    // The border shows where it can be grabbed.
+    setMouseTracking(sizing);
     layoutChildren();
+    keepSizingMinimum();
+}
+
+void DialogWindow::keepSizingMinimum() {
+    // Never so small that the title bar's boxes or the border overlap.
+    if (!sizing_) return;
+    QMargins around = chrome();
+    setMinimumSize(around.left() + around.right() + 3 * CaptionBar::BarHeight(),
+                   around.top() + around.bottom() + CaptionBar::BarHeight());
+}
+
+int DialogWindow::frameWidth() const {
+    if (!ownFrame_) return 0;
+    return sizing_ ? SizingFrameWidth : OwnFrameWidth;
 }
 
 QMargins DialogWindow::chrome() const {
-    int frame = ownFrame_ ? OwnFrameWidth : 0;
+    int frame = frameWidth();
     int top = frame + (caption_ ? CaptionBar::BarHeight() : 0) + (menuBar_ ? menuBar_->sizeHint().height() : 0);
     return QMargins(frame, top, frame, frame);
 }
@@ -110,7 +131,7 @@ void DialogWindow::setClientSize(const QSize& size) {
 }
 
 void DialogWindow::layoutChildren() {
-    int frame = ownFrame_ ? OwnFrameWidth : 0;
+    int frame = frameWidth();
     int y = frame;
     int inner = width() - 2 * frame;
     if (caption_) {
@@ -127,8 +148,12 @@ void DialogWindow::layoutChildren() {
 
 void DialogWindow::paintEvent(QPaintEvent*) {
     if (!ownFrame_) return;
-    // A raised frame of two lines, as a dialog frame was drawn.
     QPainter p(this);
+    if (sizing_) {
+        PaintSizingFrame(p, rect(), SizingFrameWidth);
+        return;
+    }
+    // A raised frame of two lines, as a dialog frame was drawn.
     QRect outer = rect().adjusted(0, 0, -1, -1);
     QRect inner = outer.adjusted(1, 1, -1, -1);
     p.setPen(look::Light());
@@ -139,6 +164,33 @@ void DialogWindow::paintEvent(QPaintEvent*) {
     p.drawLine(inner.topRight(), inner.bottomRight());
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawRect(outer);
+}
+
+// The children cover all but the frame: a press here is on the border.
+void DialogWindow::mousePressEvent(QMouseEvent* event) {
+    Qt::Edges edges = sizing_ ? SizingEdgesAt(size(), event->position().toPoint(), SizingFrameWidth, CaptionBar::BarHeight())
+                              : Qt::Edges{};
+    if (!edges || event->button() != Qt::LeftButton || !isEnabled()) return QWidget::mousePressEvent(event);
+    // The desktop sizes the window where it can; by hand elsewhere.
+    if (windowHandle() && windowHandle()->startSystemResize(edges)) return;
+    sizingEdges_ = edges;
+    sizingFrom_ = geometry();
+    sizingGrab_ = event->globalPosition().toPoint();
+}
+
+void DialogWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (sizingEdges_) {
+        setGeometry(SizedGeometry(sizingFrom_, sizingEdges_, event->globalPosition().toPoint() - sizingGrab_,
+                                  minimumSize()));
+        return;
+    }
+    if (sizing_) setCursor(SizingCursor(SizingEdgesAt(size(), event->position().toPoint(), SizingFrameWidth,
+                                                      CaptionBar::BarHeight())));
+}
+
+void DialogWindow::mouseReleaseEvent(QMouseEvent* event) {
+    sizingEdges_ = {};
+    QWidget::mouseReleaseEvent(event);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

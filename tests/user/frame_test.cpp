@@ -1,6 +1,7 @@
 // Title bars: a dialog or message box has only its system-menu box and
-// Close, drawn by the layer whatever the window manager would add; a window
-// whose style asks for a minimise box or a sizing frame keeps the desktop's.
+// Close, drawn by the layer whatever the window manager would add, and a
+// sizing border of its own when it asks for one; a window whose style asks
+// for a minimise box keeps the desktop's.
 #include <QTest>
 #include <QWidget>
 
@@ -27,7 +28,7 @@ TEST(Frames, OnlyWindowsThatAskForMoreThanCloseGetTheDesktopsTitleBar) {
     const Case cases[] = {
         {"LayerNested", true, false},  // DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
         {"LayerMain", false, true},    // WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX
-        {"LayerText", false, false},   // WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME
+        {"LayerText", true, false},    // WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateName);
@@ -47,6 +48,43 @@ TEST(Frames, OnlyWindowsThatAskForMoreThanCloseGetTheDesktopsTitleBar) {
         box.click(IDOK);
     });
     BWCCMessageBox(0, "Overwrite the file?", "Quillmark", MB_OK);
+}
+
+TEST(Frames, TheSizingBorderSizesTheWindowAndNoFrameElseDoes) {
+    LoadTemplates();
+    for (const char* name : {"LayerText", "LayerNested"}) {
+        SCOPED_TRACE(name);
+        bool sizing = std::string(name) == "LayerText";
+        HWND hwnd = BWCCModelessDialog(GetAppInstance(), name, 0, nullptr);
+        ASSERT_NE(hwnd, 0u);
+        ShowWindow(hwnd, SW_SHOW);
+        QWidget* window = user::WidgetOf(hwnd);
+        testdriver::Pump(0);
+        const QSize before = window->size();
+        RECT client;
+        GetClientRect(hwnd, &client);
+        // The bottom right corner, dragged out; then the left edge, pulled
+        // in far beyond the window's least size.
+        QPoint corner(window->width() - 1, window->height() - 1);
+        QTest::mousePress(window, Qt::LeftButton, {}, corner);
+        QTest::mouseMove(window, corner + QPoint(60, 40));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, corner + QPoint(60, 40));
+        testdriver::Pump(0);
+        EXPECT_EQ(window->size(), sizing ? before + QSize(60, 40) : before);
+        RECT grown;
+        GetClientRect(hwnd, &grown);
+        EXPECT_EQ(grown.right - client.right, sizing ? 60 : 0);
+        QPoint left(1, window->height() / 2);
+        QTest::mousePress(window, Qt::LeftButton, {}, left);
+        QTest::mouseMove(window, left + QPoint(5000, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, left + QPoint(5000, 0));
+        testdriver::Pump(0);
+        if (sizing) {
+            EXPECT_EQ(window->width(), window->minimumWidth());
+            EXPECT_GT(window->minimumWidth(), 3 * user::CaptionBar::BarHeight());
+        }
+        DestroyWindow(hwnd);
+    }
 }
 
 TEST(Frames, TheCaptionsCloseIsTheWindowsCloseAndADisabledWindowIgnoresIt) {
