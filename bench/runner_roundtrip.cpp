@@ -127,6 +127,43 @@ pid_t StartXvfb(std::string* display) {
     return pid;
 }
 
+// How long after its start the runner shows its console window, for a
+// command that needs it (the pause marker asks for a key): read from the
+// runner's trace, then the runner is ended.
+double WindowShownAfter(const std::string& rcsPath) {
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    std::string harbel = ProgramDirectory() + "/harbel";
+    std::vector<std::string> args = {harbel, "--show=1", "rlog.tmp", "con:", "rlog", "-t", rcsPath};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 2);
+        close(fds[0]);
+        setenv("HARBEL_TRACE", "1", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string trace;
+    double shown = 0;
+    char buffer[512];
+    ssize_t n;
+    while (shown == 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0) {
+        trace.append(buffer, static_cast<std::size_t>(n));
+        std::size_t at = trace.find(" window shown");
+        if (at == std::string::npos) continue;
+        std::size_t begin = trace.rfind("harbel: ", at);
+        if (begin != std::string::npos) shown = std::atof(trace.c_str() + begin + 8);
+    }
+    kill(pid, SIGTERM);
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return shown;
+}
+
 std::string FileName(int i) {
     char name[16];
     std::snprintf(name, sizeof name, "f%04d.c", i);
@@ -183,6 +220,15 @@ int main(int argc, char** argv) {
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("QT_QPA_PLATFORM");
         Compare("rlog -t console window", TrivialRounds, bareRlog, runnerRlog);
+        Figures shown;
+        std::ofstream(home + "/_VERDEX.WAT");
+        for (int i = 0; i < TrivialRounds; ++i) {
+            std::ofstream(home + "/_VERDEX.SEM");
+            shown.samples.push_back(WindowShownAfter("C:\\proj\\RCS\\a.c"));
+        }
+        std::filesystem::remove(home + "/_VERDEX.WAT");
+        Report("console window shown after start (median)", shown.median(), "ms");
+        Report("console window shown after start (min)", shown.min(), "ms");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         unsetenv("DISPLAY");
     } else {

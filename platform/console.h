@@ -21,10 +21,14 @@ inline bool ConsoleDisplayAvailable() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (display && *display) || (wayland && *wayland);
 }
-// Creates the application and the window with the title, shown as the show
-// state says (SW_SHOWMINIMIZED starts it minimised). false when no window
-// can be opened.
-bool ConsoleOpen(int* argc, char** argv, const std::string& title, int showState);
+// The window comes up in steps, so that a runner can see to its tool in
+// between. Starts the application on the display; false when no window can
+// be opened there.
+bool ConsoleStart(int* argc, char** argv);
+// Makes the window with its title, not shown yet.
+void ConsoleCreate(const std::string& title);
+// Shows it as the show state says (SW_SHOWMINIMIZED starts it minimised).
+void ConsoleShow(int showState);
 // Appends terminal output as it comes (line ends, carriage returns,
 // backspaces and escape sequences are taken as a terminal takes them).
 void ConsoleWrite(const std::string& text);
@@ -39,13 +43,15 @@ bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<bool(int f
 // Shows the prompt and waits for a key or for the window to be closed. With
 // bringIntoView a minimised window is restored first.
 void ConsoleWaitForKey(const std::string& prompt, bool bringIntoView);
-// Closes the window.
+// Closes the window and ends the application (also after ConsoleStart alone).
 void ConsoleClose();
 
 // The window's code as a module the runner loads only when there is a
 // display, so that a windowless run does not pay for loading Qt.
 struct ConsoleFunctions {
-    bool (*open)(int* argc, char** argv, const std::string& title, int showState);
+    bool (*start)(int* argc, char** argv);
+    void (*create)(const std::string& title);
+    void (*show)(int showState);
     void (*write)(const std::string& text);
     void (*setKeyboardTarget)(int fd);
     bool (*runUntil)(const std::vector<int>& fds, const std::function<bool(int fd)>& onReadable,

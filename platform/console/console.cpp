@@ -165,7 +165,7 @@ void ConsoleView::feed(const std::string& text) {
 
 }  // namespace
 
-bool ConsoleOpen(int* argc, char** argv, const std::string& title, int showState) {
+bool ConsoleStart(int* argc, char** argv) {
     if (!ConsoleDisplayAvailable()) return false;
     // A display that cannot be reached falls back to no window at all
     // rather than ending the runner before it has released the wait.
@@ -184,6 +184,10 @@ bool ConsoleOpen(int* argc, char** argv, const std::string& title, int showState
         console.app.reset();
         return false;
     }
+    return true;
+}
+
+void ConsoleCreate(const std::string& title) {
     console.view = new ConsoleView;
     console.view->setWindowTitle(QString::fromStdString(title));
     console.view->setReadOnly(true);
@@ -198,12 +202,15 @@ bool ConsoleOpen(int* argc, char** argv, const std::string& title, int showState
     console.view->setPalette(palette);
     QFontMetrics metrics(console.view->font());
     console.view->resize(metrics.horizontalAdvance(QLatin1Char('M')) * 82, metrics.lineSpacing() * 26);
+}
+
+void ConsoleShow(int showState) {
+    if (!console.view) return;
     if (showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE)
         console.view->showMinimized();
     else
         console.view->show();
     console.app->processEvents();
-    return true;
 }
 
 void ConsoleWrite(const std::string& text) {
@@ -266,15 +273,24 @@ void ConsoleWaitForKey(const std::string& prompt, bool bringIntoView) {
 }
 
 void ConsoleClose() {
-    if (!console.view) return;
-    console.view->closed = true;
-    delete console.view;
-    console.view = nullptr;
+    if (console.view) {
+        console.view->closed = true;
+        delete console.view;
+        console.view = nullptr;
+    }
     console.app.reset();
 }
 
 extern "C" const ConsoleFunctions* QuillmarkConsoleFunctions() {
-    static const ConsoleFunctions functions = {ConsoleOpen, ConsoleWrite, ConsoleSetKeyboardTarget,
-                                               ConsoleRunUntil, ConsoleWaitForKey, ConsoleClose};
+    static const ConsoleFunctions functions = {
+        .start = ConsoleStart,
+        .create = ConsoleCreate,
+        .show = ConsoleShow,
+        .write = ConsoleWrite,
+        .setKeyboardTarget = ConsoleSetKeyboardTarget,
+        .runUntil = ConsoleRunUntil,
+        .waitForKey = ConsoleWaitForKey,
+        .close = ConsoleClose,
+    };
     return &functions;
 }

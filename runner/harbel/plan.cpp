@@ -18,8 +18,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/kernel.h"
+#include "runner/harbel/list_file.h"
 
 namespace {
 
@@ -53,11 +55,14 @@ bool ReadWholeFile(const std::string& hostPath, std::string* text) {
     return ok;
 }
 
+// A write that fails (a full disk, the file-size limit) leaves no part behind.
 bool WriteWholeFile(const std::string& hostPath, const std::string& text) {
     std::FILE* f = std::fopen(hostPath.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::remove(hostPath.c_str());
+    return ok;
 }
 
 std::string DirectoryOf(const std::string& hostPath) {
@@ -85,21 +90,6 @@ std::string CurrentHostDirectory() {
     std::string result(cwd);
     std::free(cwd);
     return result;
-}
-
-// The list file's lines, without their line ends; blank lines are skipped.
-std::vector<std::string> ListFileLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.pop_back();
-        if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 // The host name that a DOS name finds in a directory: the entry equal to it,
@@ -284,7 +274,15 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
                     plan.fatal = true;
                     continue;
                 }
-                for (const std::string& line : ListFileLines(text)) fileWords.push_back(line);
+                std::vector<std::string> entries;
+                std::string problem;
+                if (!ReadListEntries(text, &entries, &problem)) {
+                    plan.problems.push_back(listDos + ": " + problem +
+                                            "; the list cannot be read back exactly, so nothing was run");
+                    plan.fatal = true;
+                    continue;
+                }
+                fileWords.insert(fileWords.end(), entries.begin(), entries.end());
                 continue;
             }
             if (option == 't' && word.size() > 2 && word[2] != '-' && (toolName == "ci" || toolName == "rcs")) {
@@ -313,17 +311,46 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
     if (logFromInput) plan.options.push_back("-m" + logMessage);
     for (const std::string& word : fileWords) AddFile(plan, word, privateDirectory, workingDirectory);
 
-    if (toolName == "ci" || toolName == "rcs")
-        plan.keepTimes = lockOrUnlock;
-    else if (toolName == "co")
-        plan.keepTimes = !printOnly && !IsScratchDirectory(workingDirectory);
+    if (toolName == "ci" && lockOrUnlock)
+        plan.timeRule = TimeRule::AfterCheckIn;
+    else if (toolName == "rcs" && lockOrUnlock)
+        plan.timeRule = TimeRule::AfterLock;
+    else if (toolName == "co" && !printOnly && !IsScratchDirectory(workingDirectory))
+        plan.timeRule = TimeRule::AfterCheckOut;
     return plan;
 }
 
-std::vector<std::string> RunArguments(const Plan& plan, int fileIndex) {
+std::vector<Batch> Batches(const Plan& plan, std::size_t room) {
+    auto cost = [](const std::string& argument) { return argument.size() + 1 + sizeof(char*); };
+    std::size_t fixed = 0;
+    for (const std::string& argument : RunArguments(plan, Batch{0, 0})) fixed += cost(argument);
+    std::vector<Batch> batches;
+    std::size_t first = 0;
+    while (first < plan.files.size() || batches.empty()) {
+        std::size_t used = fixed;
+        std::size_t end = first;
+        // Every run takes at least one file, whatever its length.
+        while (end < plan.files.size() && (end == first || used + cost(plan.files[end].linkPath) <= room))
+            used += cost(plan.files[end++].linkPath);
+        batches.emplace_back(first, end - first);
+        first = end;
+    }
+    return batches;
+}
+
+std::size_t ArgumentRoom() {
+    constexpr std::size_t Margin = 32 * 1024;
+    long limit = sysconf(_SC_ARG_MAX);
+    std::size_t room = limit > 0 ? static_cast<std::size_t>(limit) : 128 * 1024;
+    for (char** variable = environ; *variable; ++variable)
+        room -= std::min(room, std::strlen(*variable) + 1 + sizeof(char*));
+    return room > Margin ? room - Margin : room / 2;
+}
+
+std::vector<std::string> RunArguments(const Plan& plan, const Batch& batch) {
     std::vector<std::string> args;
     args.push_back(plan.rcsTool ? ToolName(plan.tool) : plan.tool);
     args.insert(args.end(), plan.options.begin(), plan.options.end());
-    if (fileIndex >= 0) args.push_back(plan.files[static_cast<std::size_t>(fileIndex)].linkPath);
+    for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) args.push_back(plan.files[i].linkPath);
     return args;
 }

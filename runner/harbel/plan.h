@@ -1,9 +1,14 @@
-// What the runner will do: the command it was given, adapted to GNU RCS as
-// one run of the tool per RCS file, with everything the runs need.
+// What the runner will do: the command it was given, adapted to GNU RCS,
+// with everything its runs of the tool need. The tool takes the files in as
+// few runs as the host's argument room allows.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "runner/harbel/outcome.h"
 
 // One RCS file the command acts on.
 struct PlannedFile {
@@ -25,12 +30,12 @@ struct Plan {
     std::string toolPath;              // found on PATH; "" when not found
     bool rcsTool = false;              // ci, co, rcs, rlog, rcsdiff
     std::vector<std::string> options;  // adapted, in order, before every file
-    std::vector<PlannedFile> files;    // one run each; none: one run with the options only
+    std::vector<PlannedFile> files;    // none: one run with the options only
     bool filesNamed = false;           // the command named files (a list may be empty)
     std::vector<RcsLink> links;
     std::string stdinHost;             // a file for standard input; "" for the console
     std::string stdoutHost;            // a file for standard output; "" for the console
-    bool keepTimes = false;            // the time-stamp rule applies after each good run
+    TimeRule timeRule = TimeRule::None;  // applied to each file a run did
     std::vector<std::string> problems; // what was refused, shown in the console
     bool fatal = false;                // nothing can run at all
 };
@@ -40,8 +45,17 @@ struct Plan {
 Plan MakePlan(const std::string& out, const std::string& in, const std::vector<std::string>& command,
               const std::string& privateDirectory);
 
-// The argument vector of one run (files index, or -1 for the options only).
-std::vector<std::string> RunArguments(const Plan& plan, int fileIndex);
+// The files of one run: [first, first + count).
+using Batch = std::pair<std::size_t, std::size_t>;
+// The runs that take every file, in order, each within room bytes of
+// arguments (each argument counts its bytes, its terminator and its
+// pointer); one empty batch when the command names no files.
+std::vector<Batch> Batches(const Plan& plan, std::size_t room);
+// The room for one run's arguments on this host: its limit less the
+// environment, with a margin.
+std::size_t ArgumentRoom();
+// The argument vector of one run.
+std::vector<std::string> RunArguments(const Plan& plan, const Batch& batch);
 
 // "CR LF" to "LF", for texts GNU RCS reads.
 std::string UnixLineEnds(const std::string& text);

@@ -1,17 +1,22 @@
 #include "runner/harbel/signals.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
 int writeEnd = -1;
 volatile sig_atomic_t forwarding = 0;
-std::string removeOnExit;
+// Read by the handler: a fixed buffer and a flag, never a string.
+char removeOnExit[PATH_MAX] = {};
+volatile sig_atomic_t busyFileHeld = 0;
 
 void EndNow(int signalNumber) {
-    if (!removeOnExit.empty()) unlink(removeOnExit.c_str());
+    if (busyFileHeld) unlink(removeOnExit);
     _exit(128 + signalNumber);
 }
 
@@ -24,7 +29,10 @@ void OnSignal(int signalNumber) {
 }  // namespace
 
 int InstallSignalPipe(const std::string& hostPathToRemove) {
-    removeOnExit = hostPathToRemove;
+    if (!hostPathToRemove.empty() && hostPathToRemove.size() < sizeof removeOnExit) {
+        std::memcpy(removeOnExit, hostPathToRemove.c_str(), hostPathToRemove.size() + 1);
+        busyFileHeld = 1;
+    }
     int fds[2] = {-1, -1};
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) writeEnd = fds[1];
     struct sigaction action = {};
@@ -35,6 +43,8 @@ int InstallSignalPipe(const std::string& hostPathToRemove) {
     signal(SIGPIPE, SIG_IGN);
     return fds[0];
 }
+
+void ForgetBusyFile() { busyFileHeld = 0; }
 
 void ForwardSignals() {
     forwarding = writeEnd >= 0;

@@ -9,6 +9,9 @@
 // Installs the handlers, in the mode that ends the runner, which then
 // removes the file (a host path). Gives the pipe's reading end.
 int InstallSignalPipe(const std::string& hostPathToRemove);
+// The busy file is gone (removed by the runner): a signal no longer
+// removes it, as it may be the next runner's by then.
+void ForgetBusyFile();
 // While a tool runs: signals go to the pipe. A signal that came while
 // switching is taken from the pipe by the runner's wait.
 void ForwardSignals();

@@ -76,6 +76,7 @@ bool StartTool(const ToolStart& start, ToolProcess* process, std::string* error)
         signal(SIGINT, SIG_DFL);
         signal(SIGHUP, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
         if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(consoleOut, 2) < 0) _exit(126);
         execv(path, argv.data());
         const char* reason = std::strerror(errno);

@@ -282,7 +282,8 @@ TEST_F(HarbelConsole, ClosingTheWindowMidCommandLeavesNoBusyFileAndNoLock) {
     Window window = startConsole({"con:", "desc.in", "rcs", "-t", world.dosRcs("a.c")}, 2);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitUntil([&] { return world.entries(world.rcsDir()).size() > 1; }, 5000)) << "no lock taken";
-    EXPECT_TRUE(display.hidden(window)) << "not started minimised";
+    // The tool starts before the window shows: the lock may come first.
+    EXPECT_TRUE(WaitUntil([&] { return display.hidden(window); }, 5000)) << "not started minimised";
     display.closeWindow(window);
     waitForEnd();
     close(fifoFd);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -130,24 +131,29 @@ TEST(HarbelFaults, UnreadableJobFilesAreReported) {
 // A tool held in the middle of its command: rcs -t reads the description
 // from standard input, a pipe that the test never writes.
 struct HeldCommand {
-    HarbelWorld world{"rcs"};
+    explicit HeldCommand(HarbelWorld& shared) : world(shared) {}
+    HeldCommand() : owned(std::make_unique<HarbelWorld>("rcs")), world(*owned) {}
+    std::unique_ptr<HarbelWorld> owned;
+    HarbelWorld& world;
     pid_t harbel = -1;
     int fifoFd = -1;
     std::string rcsBefore;
 
-    void start() {
-        world.checkedIn("a.c", "a\n");
-        rcsBefore = world.read(world.rcsDir() + "/a.c");
-        std::string fifo = world.work() + "/desc.in";
+    void start(const std::string& name = "a.c") {
+        world.checkedIn(name, "a\n");
+        rcsBefore = world.read(world.rcsDir() + "/" + name);
+        std::string fifo = world.work() + "/" + name + ".in";
         ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        fifoFd = open(fifo.c_str(), O_RDWR);
+        // Close-on-exec: a runner that held the write end would never see its end.
+        fifoFd = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
         world.write(world.semaphore(), "");
+        const std::size_t entries = world.entries(world.rcsDir()).size();
         std::filesystem::current_path(world.work());
         int devNull = open("/dev/null", O_WRONLY);
-        harbel = world.start({"con:", "desc.in", "rcs", "-t", world.dosRcs("a.c")}, devNull);
+        harbel = world.start({"con:", name + ".in", "rcs", "-t", world.dosRcs(name)}, devNull);
         close(devNull);
         // rcs holds its lock file while it waits for the description.
-        ASSERT_TRUE(WaitUntil([&] { return world.entries(world.rcsDir()).size() > 1; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return world.entries(world.rcsDir()).size() > entries; }, 5000));
     }
     ~HeldCommand() {
         if (fifoFd >= 0) close(fifoFd);
@@ -177,6 +183,101 @@ TEST(HarbelFaults, AKilledRunnerStillEndsTheTool) {
     // The busy file is the program's to remove then; the tool must not
     // linger with its lock.
     EXPECT_TRUE(WaitUntil([&] { return held.world.entries(held.world.rcsDir()).size() == 1; }, 5000));
+}
+
+// A name that cannot travel whole in a list file ("new" LF "line.c") must
+// never act on another file ("new"): a list that cannot be read back
+// exactly is refused whole, and nothing runs.
+TEST(HarbelFaults, AListThatCannotBeReadBackExactlyRunsNothing) {
+    HarbelWorld world;
+    for (const char* name : {"new", "line.c", "good.c", "new\nline.c"}) world.write(world.work() + "/" + name, "x\n");
+    world.write(world.work() + "/ci.txt", "d");
+    const std::string good = world.dosRcs("good.c") + "\r\n";
+    const struct { const char* what; std::string list; const char* line; } cases[] = {
+        {"a line feed in a name", good + world.dosRcs("new") + "\nline.c\r\n", "line 2 holds a line feed"},
+        {"a carriage return in a name", world.dosRcs("new") + "\rline.c\r\n" + good, "line 1 holds a carriage return"},
+        {"a NUL in a name", good + world.dosRcs("new") + std::string(1, '\0') + "line.c\r\n", "line 2 holds a NUL"},
+        {"a last line cut short", good + world.dosRcs("new"), "line 2 does not end in CR LF"},
+        {"an empty line", good + "\r\n" + good, "line 2 is empty"},
+    };
+    for (const auto& c : cases) {
+        world.write(world.work() + "/ci.fil", c.list);
+        HarbelRun r = world.run({"con:", "con:", "ci", "-Fci.fil", "-tci.txt", "-u"});
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_NE(r.output.find(std::string("ci.fil: ") + c.line), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find("nothing was run"), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_TRUE(world.entries(world.rcsDir()).empty()) << c.what << ": something was checked in";
+    }
+}
+
+// harbel's own write of OUT under a file-size limit fails with a message
+// instead of a signal ending it half way; the cut report is removed.
+TEST(HarbelFaults, AnOutputFileOverTheSizeLimitFailsCleanlyAndIsRemoved) {
+    HarbelWorld world;
+    world.checkedIn("a.c", std::string(64 * 1024, 'x') + "\n");
+    world.fileSizeLimit = 8192;
+    HarbelRun r = world.run({"co.tmp", "con:", "co", "-p", world.dosRcs("a.c")});
+    world.fileSizeLimit = 0;
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("cannot write co.tmp: File too large"), std::string::npos) << r.output;
+    EXPECT_FALSE(world.exists(world.work() + "/co.tmp")) << "the cut report was left";
+}
+
+// A runner killed with SIGKILL leaves its private directory (a link into
+// the RCS directory among it); the next runner removes it, and nothing
+// else: not a live runner's, not what only looks like one.
+TEST(HarbelFaults, TheNextRunnerRemovesWhatAKilledRunnerLeftAndNothingElse) {
+    HarbelWorld world("rcs");
+    auto privateDirectories = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : world.entries(world.tmp()))
+            if (name.rfind("harbel.", 0) == 0) found.push_back(name);
+        return found;
+    };
+    HeldCommand killed(world);
+    killed.start("a.c");
+    const std::vector<std::string> left = privateDirectories();
+    ASSERT_EQ(left.size(), 1u);
+    kill(killed.harbel, SIGKILL);
+    waitpid(killed.harbel, nullptr, 0);
+    // Its tool ends on its own and takes its lock away first.
+    ASSERT_TRUE(WaitUntil([&] { return world.entries(world.rcsDir()).size() == 1; }, 5000));
+    ASSERT_TRUE(world.exists(world.tmp() + "/" + left[0]));
+
+    HeldCommand live(world);
+    live.start("b.c");
+    std::string liveDirectory;
+    for (const std::string& name : privateDirectories())
+        if (name != left[0]) liveDirectory = name;
+    ASSERT_FALSE(liveDirectory.empty());
+    // Look-alikes: a link named as a private directory is, and one of the
+    // name with another mode.
+    world.write(world.tmp() + "/decoy/keep.c", "keep\n");
+    std::filesystem::create_directory_symlink(world.rcsDir(), world.tmp() + "/decoy/RCS");
+    std::filesystem::create_directory_symlink(world.tmp() + "/decoy", world.tmp() + "/harbel.Decoy1");
+    world.write(world.tmp() + "/harbel.Other2/1/keep.c", "keep\n");
+    AgeFile(world.tmp() + "/harbel.Other2", 3600);
+
+    HarbelRun r = world.run({"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(world.exists(world.tmp() + "/" + left[0])) << "the killed runner's directory stays";
+    EXPECT_TRUE(world.exists(world.tmp() + "/" + liveDirectory)) << "a live runner's directory was removed";
+    EXPECT_EQ(world.read(world.tmp() + "/harbel.Decoy1/keep.c"), "keep\n");
+    EXPECT_TRUE(world.exists(world.tmp() + "/decoy/RCS"));
+    EXPECT_EQ(world.read(world.tmp() + "/harbel.Other2/1/keep.c"), "keep\n");
+    EXPECT_EQ(world.read(world.rcsDir() + "/a.c"), killed.rcsBefore);
+    EXPECT_EQ(world.read(world.rcsDir() + "/b.c"), live.rcsBefore);
+
+    ASSERT_EQ(write(live.fifoFd, "desc\n", 5), 5);
+    close(live.fifoFd);
+    live.fifoFd = -1;
+    int status = -1;
+    if (!WaitUntil([&] { return waitpid(live.harbel, &status, WNOHANG) == live.harbel; }, 10000)) {
+        kill(live.harbel, SIGKILL);
+        waitpid(live.harbel, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(privateDirectories(), (std::vector<std::string>{"harbel.Decoy1", "harbel.Other2"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,12 +70,14 @@ pid_t HarbelWorld::start(const std::vector<std::string>& words, int outputFd, in
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
     pid_t pid = fork();
     if (pid == 0) {
         if (outputFd >= 0) {
             dup2(outputFd, 1);
             dup2(outputFd, 2);
         }
+        if (fileSizeLimit > 0) setrlimit(RLIMIT_FSIZE, &limit);
         execv(argv[0], argv.data());
         _exit(99);
     }

@@ -20,6 +20,7 @@ public:
     explicit HarbelWorld(const std::string& rcsDirectoryName = "RCS");
     ~HarbelWorld();
 
+    std::string tmp() const { return root_; }  // TMPDIR, where runners keep their private directories
     std::string home() const { return root_ + "/home"; }
     std::string work() const { return home() + "/proj"; }          // host path
     std::string rcsDir() const { return work() + "/" + rcsName_; }  // host path
@@ -38,6 +39,8 @@ public:
     HarbelRun run(const std::vector<std::string>& words, const std::string& dir = "") const;
     // Starts it and returns at once; the caller ends it.
     pid_t start(const std::vector<std::string>& words, int outputFd = -1, int showState = 1) const;
+    // A file-size limit (bytes, as "ulimit -f" sets it) for the runs that follow; 0: none.
+    long fileSizeLimit = 0;
 
     // Checks a working file in as revision 1.1 (unlocked, working file kept).
     void checkedIn(const std::string& name, const std::string& text) const;

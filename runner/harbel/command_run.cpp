@@ -1,0 +1,257 @@
+#include "runner/harbel/command_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "runner/harbel/path_filter.h"
+#include "runner/harbel/signals.h"
+#include "runner/harbel/timestamps.h"
+#include "runner/harbel/tool_process.h"
+#include "runner/harbel/trace.h"
+
+// One run of the tool over one batch of files.
+struct ToolRun {
+    ToolRun(const std::vector<std::pair<std::string, std::string>>& replacements)
+        : consoleFilter(replacements), outputFilter(replacements) {}
+
+    Batch batch;
+    ToolProcess process;
+    PathFilter consoleFilter;
+    PathFilter outputFilter;
+    bool consoleOpen = true;
+    bool outputOpen = false;
+    bool reaped = false;
+    int waitStatus = 0;
+    // Readable once the tool has ended: its end wakes the wait at once
+    // rather than at the next tick (the pipes close a moment before the
+    // tool can be reaped).
+    int endFd = -1;
+    // The files as they were before the run, for the time-stamp rule.
+    std::vector<FileState> rcsBefore;
+    std::vector<FileState> workingBefore;
+};
+
+namespace {
+
+// Keys for a terminal that no window will ever give any: end of input, so
+// that a tool asking a question takes its default as it does without a
+// terminal.
+constexpr char EndOfInput = '\x04';
+constexpr std::size_t EndOfInputSupply = 256;
+constexpr int ReadyPasses = 64;
+
+std::vector<std::pair<std::string, std::string>> Replacements(const Plan& plan) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const RcsLink& link : plan.links) pairs.emplace_back(link.linkDirectory + "/", link.shownDirectory);
+    return pairs;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// What goes to OUT; after a failed write the rest is dropped (OUT is
+// removed at the end), and the tool is never held up by it.
+void WriteOutput(CommandRun& run, const std::string& text) {
+    if (run.outputError || text.empty()) return;
+    if (WriteAll(run.outputFile, text)) return;
+    run.outputError = errno;
+    run.host.write("harbel: cannot write " + run.outputName + ": " + std::strerror(run.outputError) + "\n");
+    Fail(run, ExitBadInput);
+}
+
+void FeedEndOfInput(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const std::string supply(EndOfInputSupply, EndOfInput);
+    (void)!write(fd, supply.data(), supply.size());
+}
+
+std::vector<int> Descriptors(const CommandRun& run, const ToolRun& tool) {
+    std::vector<int> fds = {tool.process.consoleFd, run.signalFd};
+    if (tool.process.outputFd >= 0) fds.push_back(tool.process.outputFd);
+    if (tool.endFd >= 0) fds.push_back(tool.endFd);
+    return fds;
+}
+
+bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
+    if (fd == tool.endFd) return false;
+    if (fd == run.signalFd) {
+        if (int s = TakeSignal(fd)) run.stopSignal = s;
+        return true;
+    }
+    char buffer[8192];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    const bool isConsole = fd == tool.process.consoleFd;
+    PathFilter& filter = isConsole ? tool.consoleFilter : tool.outputFilter;
+    std::string shown = n > 0 ? filter.feed(std::string(buffer, static_cast<std::size_t>(n))) : filter.flush();
+    if (isConsole)
+        run.host.write(shown);
+    else
+        WriteOutput(run, shown);
+    if (n > 0) return true;
+    // End of file, or EIO from a terminal whose tool has gone.
+    (isConsole ? tool.consoleOpen : tool.outputOpen) = false;
+    return false;
+}
+
+bool RunOver(CommandRun& run, ToolRun& tool) {
+    if (run.stopSignal) return true;
+    if (run.keyboardNeverComes && KeyboardDescriptor(run) >= 0 && tool.consoleOpen)
+        FeedEndOfInput(tool.process.consoleFd);
+    if (tool.consoleOpen || tool.outputOpen) return false;
+    if (!tool.reaped) {
+        pid_t r = waitpid(tool.process.pid, &tool.waitStatus, WNOHANG);
+        if (r == tool.process.pid || (r < 0 && errno == ECHILD)) tool.reaped = true;
+    }
+    return tool.reaped;
+}
+
+// Starts the batch's run; false (after saying why) when the tool cannot
+// be started.
+bool StartBatch(CommandRun& run, const Batch& batch) {
+    auto tool = std::make_unique<ToolRun>(Replacements(run.plan));
+    tool->batch = batch;
+    if (run.plan.timeRule != TimeRule::None) {
+        for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) {
+            tool->rcsBefore.push_back(StateOf(run.plan.files[i].rcsHost));
+            tool->workingBefore.push_back(StateOf(run.plan.files[i].workingHost));
+        }
+    }
+    ToolStart start;
+    start.path = run.plan.toolPath;
+    start.args = RunArguments(run.plan, batch);
+    start.pseudoTerminal = run.pseudoTerminal;
+    start.keyboardInput = run.keyboardInput;
+    start.stdoutToPipe = run.outputFile >= 0;
+    int stdinFd = -1;
+    if (!run.plan.stdinHost.empty()) {
+        stdinFd = open(run.plan.stdinHost.c_str(), O_RDONLY | O_CLOEXEC);
+        if (stdinFd < 0) {
+            run.host.write("harbel: cannot read the input " + run.plan.stdinHost + "\n");
+            Fail(run, ExitBadInput);
+            return false;
+        }
+    }
+    start.stdinFd = stdinFd;
+    std::string error;
+    ForwardSignals();
+    bool started = StartTool(start, &tool->process, &error);
+    if (stdinFd >= 0) close(stdinFd);
+    if (!started) {
+        ExitOnSignal(run.signalFd);
+        run.host.write("harbel: " + error + "\n");
+        Fail(run, ExitToolNotFound);
+        return false;
+    }
+    Trace("tool started");
+    tool->outputOpen = tool->process.outputFd >= 0;
+    tool->endFd = static_cast<int>(syscall(SYS_pidfd_open, tool->process.pid, 0));
+    run.current = std::move(tool);
+    run.host.keyboardTo(KeyboardDescriptor(run));
+    return true;
+}
+
+void FinishBatch(CommandRun& run, bool windowStayed) {
+    Trace("tool ended");
+    ToolRun& tool = *run.current;
+    if (tool.endFd >= 0) close(tool.endFd);
+    run.host.keyboardTo(-1);
+    if (int s = TakeSignal(run.signalFd)) run.stopSignal = s;
+    if (!windowStayed && !run.stopSignal) run.stopSignal = SIGHUP;
+    int code;
+    if (run.stopSignal && !tool.reaped) {
+        StopTool(&tool.process, run.stopSignal);
+        code = 128 + run.stopSignal;
+    } else {
+        if (tool.process.consoleFd >= 0) close(tool.process.consoleFd);
+        if (tool.process.outputFd >= 0) close(tool.process.outputFd);
+        code = ExitCodeOf(tool.waitStatus);
+    }
+    if (!run.stopSignal) ExitOnSignal(run.signalFd);
+    Fail(run, code);
+    // A run that succeeded did every file; one that failed (or was stopped)
+    // did those whose files show it.
+    if (run.plan.timeRule != TimeRule::None) {
+        for (std::size_t k = 0; k < tool.batch.second; ++k) {
+            const PlannedFile& file = run.plan.files[tool.batch.first + k];
+            if (code == 0 || FileDone(run.plan.timeRule, tool.rcsBefore[k], StateOf(file.rcsHost),
+                                      tool.workingBefore[k], StateOf(file.workingHost)))
+                KeepTimesTogether(file.workingHost, file.rcsHost);
+        }
+    }
+    run.current.reset();
+}
+
+}  // namespace
+
+CommandRun::CommandRun() = default;
+CommandRun::~CommandRun() = default;
+
+void Fail(CommandRun& run, int code) {
+    if (run.status == 0) run.status = code;
+}
+
+int KeyboardDescriptor(const CommandRun& run) {
+    return run.current && run.keyboardInput && run.pseudoTerminal ? run.current->process.consoleFd : -1;
+}
+
+bool Advance(CommandRun& run, bool wait, int wakeFd) {
+    for (;;) {
+        if (!run.current) {
+            if (run.stopSignal || run.nextBatch >= run.batches.size()) return true;
+            if (wakeFd >= 0) return false;
+            // A tool that cannot be started will not start for the next batch either.
+            if (!StartBatch(run, run.batches[run.nextBatch++])) run.nextBatch = run.batches.size();
+            continue;
+        }
+        ToolRun& tool = *run.current;
+        bool woken = false;
+        auto onReadable = [&](int fd) {
+            if (fd != wakeFd) return OnReadable(run, tool, fd);
+            woken = true;
+            return false;
+        };
+        auto over = [&] { return RunOver(run, tool); };
+        bool windowStayed = true;
+        if (wait) {
+            std::vector<int> fds = Descriptors(run, tool);
+            if (wakeFd >= 0) fds.push_back(wakeFd);
+            windowStayed = run.host.runUntil(fds, onReadable, [&] { return woken || over(); });
+            if (windowStayed && !over()) return false;
+        } else {
+            // What is there to read now, in a bounded number of passes: a
+            // tool that writes without pause must not hold the caller.
+            for (int pass = 0; pass < ReadyPasses && !run.stopSignal; ++pass) {
+                std::vector<struct pollfd> polls;
+                for (int fd : Descriptors(run, tool))
+                    if (fd >= 0 && fd != tool.endFd && (fd != tool.process.consoleFd || tool.consoleOpen) &&
+                        (fd != tool.process.outputFd || tool.outputOpen))
+                        polls.push_back({fd, POLLIN, 0});
+                if (poll(polls.data(), polls.size(), 0) <= 0) break;
+                for (const struct pollfd& p : polls)
+                    if (p.revents) onReadable(p.fd);
+            }
+            if (!over()) return false;
+        }
+        FinishBatch(run, windowStayed);
+    }
+}

@@ -1,0 +1,50 @@
+// Running the planned command: the tool over the files in batches, one
+// after another; its output shown (and written to OUT) as it comes; each
+// file the run did brought under the time-stamp rule. A run can be
+// advanced without waiting, so that the console window can come up while
+// the tool already works.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/harbel/plan.h"
+#include "runner/harbel/session.h"
+
+// The runner's own failures, beside the tool's exit codes.
+constexpr int ExitBadInput = 2;
+constexpr int ExitToolNotFound = 127;
+
+struct ToolRun;
+
+struct CommandRun {
+    CommandRun();
+    ~CommandRun();
+
+    Plan plan;
+    std::vector<Batch> batches;  // none: nothing to run
+    SessionHost host;
+    int signalFd = -1;
+    bool pseudoTerminal = false;  // the tool runs behind a terminal (a console may show it)
+    bool keyboardInput = false;   // its standard input is that terminal
+    bool keyboardNeverComes = false;  // no window will give it keys: it gets end of input
+    int outputFile = -1;          // OUT when it is a file
+    std::string outputName;       // OUT as the command line gave it
+    int outputError = 0;          // the first failed write to OUT (errno)
+    int stopSignal = 0;           // a signal, or SIGHUP for a closed window
+    int status = 0;               // the first failure's exit code
+
+    std::size_t nextBatch = 0;
+    std::unique_ptr<ToolRun> current;
+};
+
+// Keeps the first failure's exit code.
+void Fail(CommandRun& run, int code);
+// Runs the command on: with wait, until it is over; without, only as far as
+// it gets without waiting. True when it is over. With a wake descriptor the
+// wait also ends when that is readable, and no new batch is started
+// meanwhile (the caller has a thread at work that a fork must not meet).
+bool Advance(CommandRun& run, bool wait, int wakeFd = -1);
+// The tool's terminal when it is there to read keys from (-1 otherwise).
+int KeyboardDescriptor(const CommandRun& run);

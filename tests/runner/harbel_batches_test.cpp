@@ -1,0 +1,133 @@
+// A list runs the tool once over all its files; when some of them fail,
+// only the files the run did get the time-stamp rule.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "harbel_world.h"
+#include "runner/harbel/plan.h"
+
+namespace {
+
+// Puts a wrapper for the tool first on the PATH that counts its runs.
+class CountedTool {
+public:
+    CountedTool(const HarbelWorld& world, const std::string& tool) : log_(world.tmp() + "/runs") {
+        const std::string real = FindOnPath(tool);
+        const std::string bin = world.tmp() + "/bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/" + tool) << "#!/bin/sh\necho run >> '" << log_ << "'\nexec '" << real << "' \"$@\"\n";
+        std::filesystem::permissions(bin + "/" + tool, std::filesystem::perms::owner_all);
+        saved_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+        setenv("PATH", (bin + ":" + saved_).c_str(), 1);
+    }
+    ~CountedTool() { setenv("PATH", saved_.c_str(), 1); }
+    int runs() const {
+        std::ifstream in(log_);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) ++n;
+        return n;
+    }
+
+private:
+    std::string log_;
+    std::string saved_;
+};
+
+struct Times {
+    struct timespec working, rcs;
+};
+
+Times TimesOf(const HarbelWorld& world, const std::string& name) {
+    return {WriteTime(world.work() + "/" + name), WriteTime(world.rcsDir() + "/" + name)};
+}
+
+TEST(HarbelBatches, OneRunPerListAndOnlyTheFilesItDidGetTheirTimesKept) {
+    struct Case {
+        const char* tool;
+        std::vector<std::string> command;
+        // Makes a.c and c.c ready to succeed and b.c to fail.
+        void (*prepare)(const HarbelWorld& world);
+    };
+    const Case cases[] = {
+        {"co", {"con:", "con:", "co", "-Fjob.fil", "-l"},
+         [](const HarbelWorld& world) {
+             for (const char* name : {"a.c", "b.c", "c.c"}) world.checkedIn(name, "one\n");
+             world.lockedOut("b.c");  // a writable working file: co will not replace it
+         }},
+        {"ci", {"con:", "ci.txt", "ci", "-Fjob.fil", "-u"},
+         [](const HarbelWorld& world) {
+             for (const char* name : {"a.c", "b.c"}) world.checkedIn(name, "one\n");
+             world.lockedOut("a.c");
+             world.write(world.work() + "/a.c", "two\n");
+             world.write(world.work() + "/b.c", "two\n");  // changed, but not locked
+             world.write(world.work() + "/c.c", "new\n");  // a new file
+             world.write(world.work() + "/ci.txt", "batch");
+         }},
+        {"rcs", {"con:", "con:", "rcs", "-Fjob.fil", "-l"},
+         [](const HarbelWorld& world) {
+             for (const char* name : {"a.c", "b.c", "c.c"}) world.checkedIn(name, "one\n");
+             // b.c is locked by someone else already.
+             std::string text = world.read(world.rcsDir() + "/b.c");
+             std::size_t locks = text.find("locks; strict;");
+             ASSERT_NE(locks, std::string::npos);
+             text.replace(locks, 14, "locks\n\tsomeone:1.1; strict;");
+             world.write(world.rcsDir() + "/b.c", text);
+             chmod((world.rcsDir() + "/b.c").c_str(), 0444);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        HarbelWorld world("rcs");
+        c.prepare(world);
+        // Any time the rule moved by mistake would show.
+        AgeFile(world.work() + "/b.c", 200);
+        AgeFile(world.rcsDir() + "/b.c", 100);
+        const Times before = TimesOf(world, "b.c");
+        world.writeList("job.fil", {"a.c", "b.c", "c.c"});
+        CountedTool counted(world, c.tool);
+        HarbelRun r = world.run(c.command);
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_EQ(counted.runs(), 1) << "the tool ran once per file, not once per list";
+        for (const char* name : {"a.c", "c.c"}) {
+            const Times after = TimesOf(world, name);
+            EXPECT_TRUE(SameTime(after.working, after.rcs)) << name << " was done but its times differ\n" << r.output;
+        }
+        const Times after = TimesOf(world, "b.c");
+        EXPECT_TRUE(SameTime(after.working, before.working) && SameTime(after.rcs, before.rcs))
+            << "the failed file's times were moved\n" << r.output;
+    }
+}
+
+TEST(Batches, TakeEveryFileInOrderWithinTheRoom) {
+    Plan plan;
+    plan.tool = "co";
+    plan.rcsTool = true;
+    plan.options = {"-x", "-l"};
+    for (const char* link : {"/p/1/RCS/aaaa", "/p/1/RCS/bb", "/p/1/RCS/cccccccccccccccccccc", "/p/1/RCS/d"}) {
+        PlannedFile file;
+        file.linkPath = link;
+        plan.files.push_back(file);
+    }
+    // Each argument costs its bytes, its terminator and its pointer.
+    auto cost = [](const std::string& argument) { return argument.size() + 1 + sizeof(char*); };
+    const std::size_t fixed = cost("co") + cost("-x") + cost("-l");
+    const std::size_t a = cost(plan.files[0].linkPath), b = cost(plan.files[1].linkPath);
+    const std::size_t c = cost(plan.files[2].linkPath), d = cost(plan.files[3].linkPath);
+    const struct { std::size_t room; std::vector<Batch> batches; } cases[] = {
+        {1 << 20, {{0, 4}}},
+        {fixed + a + b + c + d, {{0, 4}}},
+        {fixed + a + b + c + d - 1, {{0, 3}, {3, 1}}},
+        {fixed + a + b, {{0, 2}, {2, 1}, {3, 1}}},
+        {fixed, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},  // a run takes one file whatever its length
+    };
+    for (const auto& each : cases) EXPECT_EQ(Batches(plan, each.room), each.batches) << "room " << each.room;
+    plan.files.clear();
+    EXPECT_EQ(Batches(plan, 1 << 20), (std::vector<Batch>{{0, 0}})) << "a command without files runs once";
+}
+
+}  // namespace
