@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/help.h"
 #include "platform/user/window_table.h"
 #include "settings/settings_file.h"
@@ -50,7 +52,7 @@ TEST(Viewer, ShowsTheReportFromItsTopWithTheCallersCaptionAndNothingSelected) {
 TEST(Viewer, LoadsBySizeAndSaysWhatItCouldNot) {
     struct Case {
         const char* name;
-        long bytes;  // -1: no such file
+        long bytes;  // -1: no such file, -2: a FIFO
         int shownLength;
         const char* message;  // "" for none
         UINT icon;
@@ -60,11 +62,15 @@ TEST(Viewer, LoadsBySizeAndSaysWhatItCouldNot) {
         {"over.tmp", 65535, 65534, "File C:\\over.tmp too large, loading first 65534 bytes.", MB_ICONEXCLAMATION},
         {"line.tmp", 100000, 65534, "File C:\\line.tmp too large, loading first 65534 bytes.", MB_ICONEXCLAMATION},
         {"missing.tmp", -1, 0, "Cannot open file C:\\missing.tmp.", MB_ICONHAND},
+        // A pipe in the report's place is refused at once, not waited on.
+        {"fifo.tmp", -2, 0, "Cannot open file C:\\fifo.tmp.", MB_ICONHAND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ViewerWorld world;
-        std::string file = c.bytes < 0 ? "C:\\missing.tmp" : world.report(c.name, std::string(c.bytes, 'x'));
+        std::string file = "C:\\" + std::string(c.name);
+        if (c.bytes >= 0) world.report(c.name, std::string(c.bytes, 'x'));
+        if (c.bytes == -2) ASSERT_EQ(mkfifo((world.drives.home() + "/" + c.name).c_str(), 0600), 0);
         Ui ui;
         if (*c.message) ui.onMessage(c.message);
         HWND viewer = 0;
