@@ -1,7 +1,7 @@
 // Each setting changed in its dialog takes effect where the program reads
 // it: the questions before deleting and exiting, the empty-suggestion
-// messages, the lock defaults of Check in and Check out, and the runner's
-// pause and window.
+// messages, the lock defaults of Check in and Check out, the history's long
+// format, and the runner's pause and window.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
+#include "operations/history.h"
 #include "settings/project_dialog.h"
 #include "tests/preferences/preferences_world.h"
 
@@ -26,19 +27,21 @@ std::function<void(Dialog&)> SetBoxes(std::vector<int> boxes, bool on) {
     };
 }
 
-TEST(PreferencesTakeEffect, QuestionsMessagesAndLockDefaults) {
+TEST(PreferencesTakeEffect, QuestionsMessagesAndDefaults) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
         AppWorld world;
         const std::string off = on ? "0" : "1";
         world.settings("Project1=" + world.project("tools") + "\nCurrProject=tools\n" +
                        "ConfirmDel=" + off + "\nConfirmExit=" + off + "\nConfirmEmptySuggest=" +
-                       off + "\nDefLockCheckin=" + off + "\nDefLockCheckout=" + off + "\n");
+                       off + "\nDefLockCheckin=" + off + "\nDefLockCheckout=" + off +
+                       "\nDefLongList=" + off + "\n");
         Ui ui;
         world.start(ui);
         OpenFromMenu(ui, Confirmations,
                      SetBoxes({ConfirmDelBox, ConfirmExitBox, ConfirmEmptySuggestBox}, on));
         OpenFromMenu(ui, Locks, SetBoxes({LockCheckinBox, LockCheckoutBox}, on));
+        OpenFromMenu(ui, Display, SetBoxes({LongListBox}, on));
 
         // The RCS directory is empty: nothing to check out, and Check in
         // opens on its new files; leaving New mode suggests nothing.
@@ -55,6 +58,12 @@ TEST(PreferencesTakeEffect, QuestionsMessagesAndLockDefaults) {
         });
         if (on) ui.onMessage("No existing RCS files need to be checked in.");
         ui.menu(MainWindow, "&File", "&Check in...");
+
+        ui.onDialog("History", [&](Dialog& d) {
+            EXPECT_EQ(d.checked(LongFormatBox), on);
+            d.click(IDCANCEL);
+        });
+        ui.menu(MainWindow, "&File", "&History...");
 
         ui.onDialog("PrefProject", [&](Dialog& d) {
             d.click(PrefProjectControls::DeleteButton);
