@@ -63,6 +63,8 @@ void DosSplitPath(const std::string& path, std::string* drive, std::string* dir,
                   std::string* fname, std::string* ext);
 // Forgets cached directory scans (after changes made outside this layer).
 void DosFlushDirectoryCache();
+// How many times the cache has read a directory, for tests and benchmarks.
+unsigned long long DosDirectoryScanCount();
 
 // ---- Files and directories ------------------------------------------------
 constexpr unsigned DOS_A_RDONLY = 0x01;

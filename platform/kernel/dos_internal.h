@@ -68,6 +68,27 @@ void IgnoreFileSizeSignal();
 int OpenDosDirectory(const std::string& dirPath, std::string* hostPath = nullptr);
 // What DOS knows of an entry, from its host name and stat.
 void FillInfo(const std::string& name, const struct stat& st, DosFileInfo* info);
+// Tells whether an entry of a directory was made, removed or renamed since
+// the watch started, on file systems whose changes all pass through this
+// kernel. Move-only; a watch ends with its owner.
+class DirectoryWatch {
+public:
+    DirectoryWatch() = default;
+    DirectoryWatch(DirectoryWatch&& other) noexcept;
+    DirectoryWatch& operator=(DirectoryWatch&& other) noexcept;
+    ~DirectoryWatch();
+
+    // Watches the directory open as dirFd from now on. False when it cannot
+    // be watched (a network file system, no inotify, no watch left).
+    bool start(int dirFd);
+    void stop();
+    // True after a change, and whenever nothing is watched.
+    bool changed() const;
+
+private:
+    int watch_ = -1;
+    unsigned long long mark_ = 0;
+};
 // DOS read-only: the owner may not write.
 inline bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
 

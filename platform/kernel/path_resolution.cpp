@@ -1,12 +1,19 @@
 // DOS names onto host names: exact first, else without regard to case. The
 // fall-back reads a directory once and keeps what it read; the scan is
 // trusted while the directory's identity and modification time stay the
-// same, and every hit is confirmed by one lstat, so a rename made within the
-// file system's time granularity is never answered from a stale scan.
+// same. A scan taken so soon after a change that a further change could keep
+// the time stamp is racy: its hits are confirmed by one lstat and a miss
+// reads the directory again. A directory where that happens (one that keeps
+// changing) is from then on watched by the kernel while its scans are racy,
+// and a racy scan whose watch saw no change still answers. So a rename made
+// within the file system's time granularity is never answered from a stale
+// scan, and misses cost one scan per change of the directory.
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "platform/kernel.h"
@@ -20,8 +27,12 @@ struct DirectoryScan {
     ino_t inode = 0;
     timespec modified{};
     // The directory changed so close to the scan that a later change could
-    // keep the same time stamp: a miss must scan again.
+    // keep the same time stamp.
     bool racy = true;
+    // A racy scan had to be read again: later racy scans are watched.
+    bool watchWanted = false;
+    // The kernel's word on changes since the scan began, while racy.
+    DirectoryWatch watch;
     std::unordered_map<std::string, std::string> byLowerName;
 };
 
@@ -29,9 +40,16 @@ constexpr size_t MaxCachedDirectories = 512;
 
 std::mutex cacheMutex;
 std::unordered_map<std::string, DirectoryScan> cache;
+unsigned long long scanCount = 0;
 
 bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+timespec Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
 }
 
 // Whether a change after the scan could still carry the time stamp the scan
@@ -46,11 +64,25 @@ bool MayChangeUnseen(const timespec& modified, const timespec& scanned) {
     return modified.tv_sec + 2 >= scanned.tv_sec;
 }
 
-bool Scan(const std::string& hostDir, const struct stat& dirStat, DirectoryScan* scan) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    DIR* dir = opendir(hostDir.c_str());
-    if (!dir) return false;
+bool Scan(const std::string& hostDir, DirectoryScan* scan) {
+    const timespec now = Now();
+    const int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat dirStat;
+    DIR* dir = fstat(fd, &dirStat) == 0 ? fdopendir(fd) : nullptr;
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    scan->device = dirStat.st_dev;
+    scan->inode = dirStat.st_ino;
+    scan->modified = dirStat.st_mtim;
+    scan->racy = MayChangeUnseen(dirStat.st_mtim, now);
+    // Watched from before the first entry is read, so that no change made
+    // while reading or after it goes unseen.
+    if (scan->racy && scan->watchWanted) scan->watch.start(fd);
+    else scan->watch.stop();
+    ++scanCount;
     scan->byLowerName.clear();
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
@@ -61,10 +93,20 @@ bool Scan(const std::string& hostDir, const struct stat& dirStat, DirectoryScan*
         if (!added && name < it->second) it->second = name;
     }
     closedir(dir);
-    scan->device = dirStat.st_dev;
-    scan->inode = dirStat.st_ino;
-    scan->modified = dirStat.st_mtim;
-    scan->racy = MayChangeUnseen(dirStat.st_mtim, now);
+    return true;
+}
+
+// Whether a racy scan still shows the directory as it is. Once the stamp is
+// old enough for any later change to move it, a scan the watch saw no change
+// in is as good as one taken then, and the watch can go.
+bool StillCurrent(DirectoryScan* scan) {
+    if (!scan->racy) return true;
+    const bool settled = !MayChangeUnseen(scan->modified, Now());
+    if (scan->watch.changed()) return false;
+    if (settled) {
+        scan->racy = false;
+        scan->watch.stop();
+    }
     return true;
 }
 
@@ -92,20 +134,22 @@ std::string FindEntry(const std::string& hostDir, const std::string& name, mode_
             if (cache.size() >= MaxCachedDirectories) cache.clear();
             it = cache.emplace(hostDir, DirectoryScan{}).first;
         }
-        if (!Scan(hostDir, dirStat, &it->second)) {
+        if (!Scan(hostDir, &it->second)) {
             cache.erase(it);
             return "";
         }
         fresh = true;
     }
     for (;;) {
+        const bool current = StillCurrent(&it->second);
         auto hit = it->second.byLowerName.find(lower);
-        // A scan that a same-tick change could have outdated is confirmed.
+        // A hit of a scan that a change could have outdated is confirmed.
         if (hit != it->second.byLowerName.end() &&
-            ((!it->second.racy && !mode) || EntryExists(hostDir, hit->second, mode)))
+            ((current && !mode) || EntryExists(hostDir, hit->second, mode)))
             return hit->second;
-        if (fresh || (hit == it->second.byLowerName.end() && !it->second.racy)) return "";
-        if (!Scan(hostDir, dirStat, &it->second)) {
+        if (fresh || (hit == it->second.byLowerName.end() && current)) return "";
+        it->second.watchWanted = true;
+        if (!Scan(hostDir, &it->second)) {
             cache.erase(it);
             return "";
         }
@@ -115,7 +159,13 @@ std::string FindEntry(const std::string& hostDir, const std::string& name, mode_
 
 void ForgetDirectory(const std::string& hostDir) {
     std::lock_guard<std::mutex> lock(cacheMutex);
-    cache.erase(hostDir);
+    auto it = cache.find(hostDir);
+    if (it == cache.end()) return;
+    // Read again at the next look-up; whether to watch it is remembered.
+    it->second.device = 0;  // no directory has inode 0
+    it->second.inode = 0;
+    it->second.watch.stop();
+    it->second.byLowerName.clear();
 }
 
 bool ResolveParts(const std::string& hostRoot, const std::vector<std::string>& parts,
@@ -164,4 +214,9 @@ std::string DosToHostPath(const std::string& dosPath) { return dos::ResolveDos(d
 void DosFlushDirectoryCache() {
     std::lock_guard<std::mutex> lock(dos::cacheMutex);
     dos::cache.clear();
+}
+
+unsigned long long DosDirectoryScanCount() {
+    std::lock_guard<std::mutex> lock(dos::cacheMutex);
+    return dos::scanCount;
 }

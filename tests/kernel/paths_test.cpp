@@ -1,6 +1,10 @@
 // DOS paths onto host paths and back.
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 #include "platform/kernel.h"
 #include "tests/kernel/kernel_fixture.h"
@@ -106,6 +110,42 @@ TEST_F(Paths, CachedScansNeverAnswerStale) {
     std::filesystem::remove(Host("Beta.c"));
     EXPECT_EQ(DosToHostPath("BETA.C"), home + "/BETA.C");  // gone: kept as written
     EXPECT_FALSE(DosFileExists("beta.c"));
+}
+
+// A directory whose stamp a further change could keep (here a stamp ahead of
+// the clock, fine or in whole seconds): once it is seen to change, missing
+// names read it once per change, not once per look-up, and a change that
+// keeps the stamp is still seen.
+TEST_F(Paths, MissesReadAChangingDirectoryOncePerChange) {
+    for (long nanoseconds : {500000000L, 0L}) {
+        SCOPED_TRACE(nanoseconds ? "fine stamp" : "whole seconds");
+        const std::string dir = "Dir" + std::to_string(nanoseconds);
+        Write(dir + "/Old.c", "");
+        const timespec stamp[2] = {{0, UTIME_OMIT}, {time(nullptr) + 10, nanoseconds}};
+        // A change behind the layer's back, the stamp put back as it was.
+        auto change = [&](const std::function<void()>& what) {
+            what();
+            ASSERT_EQ(utimensat(AT_FDCWD, Host(dir).c_str(), stamp, 0), 0);
+        };
+        int round = 0;
+        auto scansForMisses = [&] {
+            const unsigned long long before = DosDirectoryScanCount();
+            ++round;
+            for (int i = 0; i < 20; ++i)
+                EXPECT_FALSE(DosFileExists(dir + "\\gone" + std::to_string(round * 100 + i) + ".c"));
+            return DosDirectoryScanCount() - before;
+        };
+        change([] {});
+        EXPECT_LE(scansForMisses(), 2u);  // read, read again: a changing directory
+        change([&] { Write(dir + "/New.c", ""); });
+        EXPECT_EQ(DosToHostPath(dir + "\\NEW.C"), Host(dir + "/New.c"));
+        EXPECT_EQ(scansForMisses(), 0u);
+        change([&] { std::filesystem::rename(Host(dir + "/Old.c"), Host(dir + "/Moved.c")); });
+        EXPECT_EQ(scansForMisses(), 1u);
+        EXPECT_EQ(DosToHostPath(dir + "\\MOVED.C"), Host(dir + "/Moved.c"));
+        EXPECT_EQ(DosToHostPath(dir + "\\OLD.C"), Host(dir + "/OLD.C"));  // gone: kept as written
+        EXPECT_EQ(scansForMisses(), 0u);
+    }
 }
 
 TEST_F(Paths, NamesDifferingOnlyInCaseResolveTheSameWayEveryTime) {

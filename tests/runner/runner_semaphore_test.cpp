@@ -183,20 +183,23 @@ std::map<int, int> InotifyInstances() {
 }
 
 // Each wait adds a watch to the one instance the program keeps and removes
-// it again: closing an instance can block for milliseconds.
+// it again: closing an instance can block for milliseconds. (The path cache
+// keeps an instance of its own: the wait's is the one whose watch goes with
+// the wait.)
 TEST(WatchForRemoval, KeepsOneInotifyInstanceForTheProgramsLife) {
     RunnerWorld world;
     int kept = -1;
     for (int round = 0; round < 3; ++round) {
         WatchForRemoval(BusySemaphorePath);
+        const std::map<int, int> during = InotifyInstances();
+        StopWatchingForRemoval();
+        const std::map<int, int> after = InotifyInstances();
         int watching = -1;
-        for (const auto& [fd, watches] : InotifyInstances())
-            if (watches > 0) watching = fd;
+        for (const auto& [fd, watches] : during)
+            if (watches > 0 && (!after.count(fd) || after.at(fd) < watches)) watching = fd;
         ASSERT_GE(watching, 0) << "round " << round << ": no watch on the busy file's directory";
         if (kept < 0) kept = watching;
         EXPECT_EQ(watching, kept) << "a new instance for each wait";
-        StopWatchingForRemoval();
-        const std::map<int, int> after = InotifyInstances();
         ASSERT_TRUE(after.count(kept)) << "round " << round << ": the instance was closed";
         EXPECT_EQ(after.at(kept), 0) << "a watch outlived its wait";
     }
