@@ -89,10 +89,15 @@ TEST(HarbelFaults, AProgramInTheWorkingDirectoryNeverStandsInForTheTool) {
 }
 
 // A display that is named but cannot be reached gives a windowless run that
-// does the command and ends cleanly.
+// does the command and ends cleanly. The tool started behind a terminal for
+// the window: what it wrote reaches standard output, and a question it asks
+// there gets end of input (its default) instead of waiting for keys.
 TEST(HarbelFaults, AnUnreachableDisplayGivesAWindowlessRun) {
     HarbelWorld world;
     world.checkedIn("a.c", "a\n");
+    world.checkedIn("b.c", "b\n");
+    world.lockedOut("b.c");
+    world.write(world.work() + "/b.c", "edited\n");
     const std::string savedDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     setenv("DISPLAY", ":9731", 1);
     for (const char* platform : {"", "xcb"}) {
@@ -103,6 +108,12 @@ TEST(HarbelFaults, AnUnreachableDisplayGivesAWindowlessRun) {
         HarbelRun r = world.run({"rlog.tmp", "con:", "rlog", "-h", world.dosRcs("a.c")});
         EXPECT_EQ(r.status, 0) << "platform \"" << platform << "\"\n" << r.output;
         EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("Working file: a.c\n"), std::string::npos) << platform;
+        // co asks whether to replace the writable b.c, on the terminal.
+        r = world.run({"con:", "con:", "co", world.dosRcs("b.c")});
+        EXPECT_NE(r.status, 0) << platform;
+        EXPECT_NE(r.output.find("writable b.c exists"), std::string::npos) << platform << "\n" << r.output;
+        EXPECT_EQ(r.output.find('\r'), std::string::npos) << "terminal line ends on standard output";
+        EXPECT_EQ(world.read(world.work() + "/b.c"), "edited\n") << platform;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (savedDisplay.empty())

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +21,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel.h"
+
+namespace {
+constexpr int RunSeconds = 30;
+}  // namespace
 
 HarbelWorld::HarbelWorld(const std::string& rcsDirectoryName) : rcsName_(rcsDirectoryName) {
     char pattern[] = "/tmp/harbel-test.XXXXXX";
@@ -93,10 +99,25 @@ HarbelRun HarbelWorld::run(const std::vector<std::string>& words, const std::str
     pid_t pid = start(words, fds[1]);
     close(fds[1]);
     HarbelRun result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(n));
+    // Bounded: a runner that hangs fails the test instead of holding it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(RunSeconds);
+    bool ended = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        struct pollfd p = {fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buffer[4096];
+        ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    }
     close(fds[0]);
+    if (!ended) {
+        ADD_FAILURE() << "harbel did not end within " << RunSeconds << " s\n" << result.output;
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
