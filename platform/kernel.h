@@ -109,6 +109,11 @@ int DosSetWriteTime(const std::string& path, std::time_t writeTime);
 bool DosListDirectory(const std::string& dirPath, std::vector<DosFileInfo>* entries);
 // fopen on a DOS path ("rb", "wb", ...). nullptr on failure.
 std::FILE* DosFopen(const std::string& path, const char* mode);
+// open(2) of a host path that a user can replace (the runner's list, input
+// and output files): only a regular file opens, or one created as such, and
+// a FIFO or a device never blocks the call; -1 with errno EACCES (EISDIR for
+// a directory) otherwise. Close on exec.
+int OpenHostRegularFile(const std::string& hostPath, int flags, unsigned mode = 0666);
 // Copies a whole file, keeping its last-write time; never replaces an
 // existing target unless overwrite is true. 0 on success.
 int DosCopyFile(const std::string& from, const std::string& to, bool overwrite);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/kernel.h"
 #include "platform/kernel/dos_internal.h"
 
 namespace dos {
@@ -64,3 +65,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
 }
 
 }  // namespace dos
+
+int OpenHostRegularFile(const std::string& hostPath, int flags, unsigned mode) {
+    return dos::OpenRegularFile(hostPath, flags, static_cast<mode_t>(mode));
+}

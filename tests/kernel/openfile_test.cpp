@@ -1,4 +1,6 @@
 // OpenFile: the name parser and the open modes.
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +149,11 @@ TEST_F(OpenFileTest, WhatIsNoRegularFileIsRefusedAtOnce) {
             EXPECT_EQ(OpenFile(name, &of, style), HFILE_ERROR);
             EXPECT_EQ(of.nErrCode, 5);
         }
+    }
+    // The same for host paths the layer does not resolve (the runner's).
+    for (int flags : {O_RDONLY, O_WRONLY, O_WRONLY | O_CREAT | O_TRUNC}) {
+        EXPECT_EQ(OpenHostRegularFile(Host("ci.fil"), flags), -1);
+        EXPECT_EQ(errno, EACCES);
     }
     EXPECT_FALSE(guard.fired());
     struct stat st;
