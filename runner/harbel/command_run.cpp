@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "runner/harbel/host_files.h"
 #include "runner/harbel/path_filter.h"
 #include "runner/harbel/signals.h"
 #include "runner/harbel/timestamps.h"
@@ -144,9 +145,11 @@ bool StartBatch(CommandRun& run, const Batch& batch) {
     start.stdoutToPipe = run.outputFile >= 0;
     int stdinFd = -1;
     if (!run.plan.stdinHost.empty()) {
-        stdinFd = open(run.plan.stdinHost.c_str(), O_RDONLY | O_CLOEXEC);
+        // Any kind of file may feed the tool; the open itself must not block.
+        std::string reason;
+        stdinFd = OpenWithoutBlocking(run.plan.stdinHost, O_RDONLY, false, &reason);
         if (stdinFd < 0) {
-            run.host.write("harbel: cannot read the input " + run.plan.stdinHost + "\n");
+            run.host.write("harbel: cannot read the input " + run.plan.stdinHost + ": " + reason + "\n");
             Fail(run, ExitBadInput);
             return false;
         }

@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/kernel.h"
 #include "runner/harbel/command_run.h"
+#include "runner/harbel/host_files.h"
 #include "runner/harbel/plan.h"
 #include "runner/harbel/private_directory.h"
 #include "runner/harbel/session.h"
@@ -201,9 +202,10 @@ int main(int argc, char** argv) {
         if (!run.plan.problems.empty()) Fail(run, ExitBadInput);
         if (!run.plan.fatal && !run.plan.stdoutHost.empty()) {
             run.outputName = words[0];
-            run.outputFile = open(run.plan.stdoutHost.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            std::string reason;
+            run.outputFile = OpenWithoutBlocking(run.plan.stdoutHost, O_WRONLY | O_CREAT | O_TRUNC, true, &reason);
             if (run.outputFile < 0) {
-                run.host.write("harbel: cannot write " + words[0] + ": " + std::strerror(errno) + "\n");
+                run.host.write("harbel: cannot write " + words[0] + ": " + reason + "\n");
                 run.plan.fatal = true;
                 Fail(run, ExitBadInput);
             }

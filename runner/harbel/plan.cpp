@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "platform/kernel.h"
+#include "runner/harbel/host_files.h"
 #include "runner/harbel/list_file.h"
 
 namespace {
@@ -41,18 +42,6 @@ bool IsRcsTool(const std::string& tool) {
     static const char* const tools[] = {"ci", "co", "rcs", "rlog", "rcsdiff"};
     std::string name = ToolName(tool);
     return std::find(std::begin(tools), std::end(tools), name) != std::end(tools);
-}
-
-bool ReadWholeFile(const std::string& hostPath, std::string* text) {
-    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-    if (!f) return false;
-    char buffer[8192];
-    std::size_t got;
-    text->clear();
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, got);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
 }
 
 // A write that fails (a full disk, the file-size limit) leaves no part behind.

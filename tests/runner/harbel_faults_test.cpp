@@ -139,6 +139,30 @@ TEST(HarbelFaults, UnreadableJobFilesAreReported) {
     EXPECT_NE(r.output.find("none.txt"), std::string::npos) << r.output;
 }
 
+// A FIFO (no writer, no reader) in place of a job file or of OUT must not
+// hold the runner: it is refused, and nothing runs.
+TEST(HarbelFaults, AFifoInPlaceOfAJobFileIsRefusedWithoutWaiting) {
+    HarbelWorld world;
+    world.checkedIn("a.c", "a\n");
+    world.write(world.work() + "/ci.txt", "d");
+    world.writeList("ci.fil", {"a.c"});
+    const struct { const char* fifo; std::vector<std::string> command; } cases[] = {
+        {"job.fil", {"con:", "ci.txt", "ci", "-Fjob.fil", "-u"}},
+        {"log.txt", {"con:", "log.txt", "ci", "-Fci.fil", "-u"}},
+        {"desc.txt", {"con:", "con:", "ci", "-Fci.fil", "-tdesc.txt", "-u"}},
+        {"rlog.tmp", {"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")}},
+    };
+    for (const auto& c : cases) {
+        const std::string fifo = world.work() + "/" + c.fifo;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        HarbelRun r = world.run(c.command);
+        EXPECT_NE(r.status, 0) << c.fifo;
+        EXPECT_NE(r.output.find(c.fifo), std::string::npos) << c.fifo << "\n" << r.output;
+        std::remove(fifo.c_str());
+    }
+    EXPECT_EQ(RcsLog(world.rcsDir() + "/a.c").find("revision 1.2"), std::string::npos) << "something was checked in";
+}
+
 // A tool held in the middle of its command: rcs -t reads the description
 // from standard input, a pipe that the test never writes.
 struct HeldCommand {
