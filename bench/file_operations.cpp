@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < Rounds; ++round) {
         floor = std::min(floor, PlainReads(home + "/src/rcs"));
         auto start = Clock::now();
-        WriteLockList(GetDlgItem(lockList, SelectedList), CurrentRcsDir);
+        WriteLockList(GetDlgItem(lockList, SelectedList), CurrentRcsDir, CurrentWorkDir);
         list = std::min(list, Milliseconds(start));
     }
     DestroyWindow(lockList);

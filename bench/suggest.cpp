@@ -3,7 +3,8 @@
 // two stats per file and a compare. Rounds interleave the floor with each
 // dialog, so that both see the same cache and the same machine.
 //
-//   bench_suggest                    builds projects of 10,000 and 100,000 files
+//   bench_suggest                    builds projects of 10,000 and 100,000 files,
+//                                    and 10,000 named as GNU RCS names them
 //   bench_suggest WORKDIR RCSDIR     measures an existing tree as well
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,12 +48,13 @@ std::string FileName(int i) {
 }
 
 // A tenth of the working files newer than their RCS files, a tenth older.
-void MakeProject(const std::string& work, const std::string& rcs, int files) {
+// The RCS files carry the suffix after the working file's name.
+void MakeProject(const std::string& work, const std::string& rcs, int files, const char* suffix = "") {
     std::filesystem::create_directories(work);
     std::filesystem::create_directories(rcs);
     const std::time_t base = 1700000000;
     for (int i = 0; i < files; ++i) {
-        Touch(rcs + "/" + FileName(i), base);
+        Touch(rcs + "/" + FileName(i) + suffix, base);
         Touch(work + "/" + FileName(i), i % 10 == 0 ? base + 2 : i % 10 == 1 ? base - 2 : base);
     }
 }
@@ -142,6 +144,33 @@ void Measure(const std::string& label, const std::string& work, const std::strin
     Print("suggest " + label + ": check out / floor (medians)", checkOut.median() / floor.median(), "x");
 }
 
+// The same files with ",v" RCS files against bare ones, rounds alternating
+// between the two projects, so that both see the same cache and machine.
+void MeasureSuffixed(const std::string& label, const std::string& bare, const std::string& suffixed,
+                     int rounds, int expect) {
+    Figures bareIn, bareOut, suffixedIn, suffixedOut;
+    LRESULT in = 0, out = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const std::string* project : {&bare, &suffixed}) {
+            const bool isBare = project == &bare;
+            CurrentProject = *project;
+            CurrentWorkDir = FindProjectWorkDir(*project);
+            CurrentRcsDir = FindProjectRcsDir(*project);
+            (isBare ? bareIn : suffixedIn).samples.push_back(OpenToListsFilled("Checkin", CHECKINDLGPROC, &in));
+            (isBare ? bareOut : suffixedOut).samples.push_back(OpenToListsFilled("Checkout", CHECKOUTDLGPROC, &out));
+            if (in != expect || out != expect)
+                std::fprintf(stderr, "bench_suggest %s: %ld and %ld selected, expected %d\n", project->c_str(),
+                             static_cast<long>(in), static_cast<long>(out), expect);
+        }
+    }
+    Print(label + "check in, median", suffixedIn.median(), "ms");
+    Print(label + "check out, median", suffixedOut.median(), "ms");
+    Print(label + "bare check in, median", bareIn.median(), "ms");
+    Print(label + "bare check out, median", bareOut.median(), "ms");
+    Print(label + "check in / bare (medians)", suffixedIn.median() / bareIn.median(), "x");
+    Print(label + "check out / bare (medians)", suffixedOut.median() / bareOut.median(), "x");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,6 +209,11 @@ int main(int argc, char** argv) {
         MakeProject(work, rcs, files);
         MakeCurrent(project, work, rcs);
         Measure(std::to_string(files), work, rcs, files > 10000 ? 5 : 9, files / 10, files / 10);
+        if (files != 10000) continue;
+        const std::string suffixed = project + "v";
+        MakeProject(home + "/" + suffixed + "/work", home + "/" + suffixed + "/RCS", files, ",v");
+        MakeCurrent(suffixed, home + "/" + suffixed + "/work", home + "/" + suffixed + "/RCS");
+        MeasureSuffixed("suggest " + std::to_string(files) + ",v: ", project, suffixed, 9, files / 10);
     }
     std::filesystem::remove_all(root);
     return 0;

@@ -5,6 +5,7 @@
 
 #include "app/dialog_services.h"
 #include "operations/file_times.h"
+#include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
@@ -40,18 +41,20 @@ void Suggest(HWND dialog) {
 }
 
 // The working files that have no RCS file yet (and pass the filter).
+// Beside the working files, the ",v" files there are RCS files, not new ones.
 void ListNewFiles(HWND dialog) {
     HWND available = CheckInLists.available;
     std::vector<DlgDirEntry> listed;
     ListDirectoryFiles(dialog, AvailableList, CurrentWorkDir, "*.*", &listed);
-    DosDirectoryFiles rcsFiles(CurrentRcsDir);
+    RcsFiles rcsFiles(CurrentRcsDir, CurrentWorkDir);
     unsigned mode = FindProjectMode(CurrentProject);
     std::string fileSpecs = FindProjectFileSpecs(CurrentProject);
     SendMessage(available, WM_SETREDRAW, FALSE, 0);
     DosFileInfo unused;
     for (int i = static_cast<int>(listed.size()) - 1; i >= 0; --i) {
         const DlgDirEntry& entry = listed[static_cast<std::size_t>(i)];
-        if (FindCounterpart(rcsFiles, entry, &unused) || !PassesFilter(entry, mode, fileSpecs))
+        if ((rcsFiles.besideWorkingFiles() && IsSuffixedRcsName(entry.info.name)) ||
+            rcsFiles.find(entry.item, entry.caseTwin, &unused) || !PassesFilter(entry, mode, fileSpecs))
             SendMessage(available, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
     }
     SendMessage(available, WM_SETREDRAW, TRUE, 0);
@@ -105,7 +108,7 @@ BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
 
 void Ok(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
-    if (!WriteFileList(dialog, CheckInLists.selected, CurrentRcsDir, "ci.fil")) return;
+    if (!WriteFileList(dialog, CheckInLists.selected, CurrentRcsDir, CurrentWorkDir, "ci.fil")) return;
     std::string symbolicName = GetDlgItemString(dialog, SymbolicNameField, ShortFieldLimit);
     FirstWord(symbolicName);
     std::string commandLine = CheckInCommandLine(IsDlgButtonChecked(dialog, NewCheckBox) != 0,
@@ -134,7 +137,7 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
                     HWND available, HWND selected, const std::string& pattern, unsigned mode,
                     const std::string& fileSpecs) {
     std::vector<DlgDirEntry> listed;
-    ListDirectoryFiles(dialog, GetDlgCtrlID(available), rcsDir, pattern, &listed);
+    ListRcsFiles(dialog, GetDlgCtrlID(available), rcsDir, workDir, pattern, &listed);
     SendMessage(selected, LB_RESETCONTENT, 0, 0);
     int count = static_cast<int>(listed.size());
     if (count == 0) return;

@@ -5,6 +5,7 @@
 
 #include "app/dialog_services.h"
 #include "operations/file_times.h"
+#include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
 
@@ -39,7 +40,7 @@ void Ok(HWND dialog) {
     std::string revision = GetDlgItemString(dialog, RevisionField, ShortFieldLimit);
     FirstWord(revision);
     EnterDirectory(CurrentWorkDir);
-    if (!WriteFileList(dialog, CheckOutLists.selected, CurrentRcsDir, "co.fil")) return;
+    if (!WriteFileList(dialog, CheckOutLists.selected, CurrentRcsDir, CurrentWorkDir, "co.fil")) return;
     std::string commandLine =
         CheckOutCommandLine(IsDlgButtonChecked(dialog, LockBox) != 0, revision);
     SetAsideCopies setAside;
@@ -81,7 +82,7 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
     if (listed && listed->size() == static_cast<std::size_t>(count)) {
         for (int i = 0; i < count; ++i) rcsFiles[i] = &(*listed)[static_cast<std::size_t>(i)];
     } else {
-        DlgDirEntries(rcsDir, "*.*", DDL_READWRITE, &fresh);
+        ReadRcsListing(rcsDir, workDir, &fresh);
         auto byItem = EntriesByItem(fresh);
         for (int i = 0; i < count; ++i) {
             auto found = byItem.find(ListItemText(available, i));

@@ -14,7 +14,7 @@ std::string SelectedFileName(HWND dialog) {
 void ProposeHeadRevision(HWND dialog) {
     std::string name = SelectedFileName(dialog);
     if (name.empty()) return;
-    std::string revision = ReadHeadRevision(MainWindow, CurrentRcsDir + "\\" + name);
+    std::string revision = ReadHeadRevision(MainWindow, CurrentRcsDir + "\\" + CurrentRcsName(name));
     SetDlgItemText(dialog, RevisionField, revision.c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include "operations/chosen_file.h"
 #include "operations/report_files.h"
+#include "runner/rcs_names.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"
@@ -13,8 +14,9 @@ void Initialise(HWND dialog) {
 }
 
 void Ok(HWND dialog) {
-    std::string name;
-    DlgDirSelect(dialog, name, AvailableList);
+    std::string item;
+    DlgDirSelect(dialog, item, AvailableList);
+    std::string name = CurrentRcsName(item);
     std::string revision = RevisionFieldText(dialog, RevisionField);
     std::string commandLine = ContentsCommandLine(revision, CurrentRcsDir, name);
     std::string title = ContentsTitle(CurrentRcsDir, name, revision);
@@ -70,6 +72,6 @@ std::string ContentsTitle(const std::string& rcsDir, const std::string& fileName
 
 std::string RevisionCopyName(const std::string& rcsDir, const std::string& fileName) {
     DosFileInfo info;
-    if (DosStat(rcsDir + "\\" + fileName, &info) != 0 || info.name.empty()) return fileName;
-    return info.name;
+    if (DosStat(rcsDir + "\\" + fileName, &info) != 0 || info.name.empty()) return WorkingNameOf(fileName);
+    return WorkingNameOf(info.name);
 }

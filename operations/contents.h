@@ -15,6 +15,7 @@ std::string ContentsCommandLine(const std::string& revision, const std::string& 
 // The viewer's caption: "Contents of [dir\name - revision rev]".
 std::string ContentsTitle(const std::string& rcsDir, const std::string& fileName,
                           const std::string& revision);
-// The name co gives the copy: the RCS file's own, as spelled on disk (the
-// list shows it in lower case); the name itself when there is no such file.
+// The name co gives the copy of the RCS file fileName: the working file's
+// it stands for ("a.c" for "a.c,v"), as spelled on disk (the list shows it
+// in lower case).
 std::string RevisionCopyName(const std::string& rcsDir, const std::string& fileName);

@@ -2,6 +2,7 @@
 
 #include "app/dialog_services.h"
 #include "runner/file_operations.h"
+#include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
@@ -62,14 +63,14 @@ enum class Step {
 };
 
 // Copies (or moves) the file of exactly this name from one directory to
-// the other, asking before an existing target is replaced. A target that is
-// the source itself (projects sharing a directory, a link) is never
-// deleted: the file is left as it is.
+// the other under the target name, asking before an existing target is
+// replaced. A target that is the source itself (projects sharing a
+// directory, a link) is never deleted: the file is left as it is.
 Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
-             const std::string& sourceDir, const std::string& targetDir, const std::string& name,
-             bool move) {
+             const std::string& sourceDir, const std::string& name, const std::string& targetDir,
+             const std::string& targetName, bool move) {
     const std::string source = sourceDir + "\\" + name;
-    const std::string target = targetDir + "\\" + name;
+    const std::string target = targetDir + "\\" + targetName;
     if (SameFile(source, target)) {
         ShowMessage(dialog, MB_ICONEXCLAMATION,
                     "%s is the same file in both projects; it is left as it is.", source);
@@ -79,14 +80,14 @@ Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
     if (!existing.empty()) {
         // Only a file of exactly this name is the one to replace; one that
         // differs from it in case alone is another file.
-        if (existing != name) {
+        if (existing != targetName) {
             ShowMessage(dialog, MB_ICONEXCLAMATION,
                         "%s is not copied: the target directory holds a file whose name "
                         "differs from it only in letter case.",
                         source);
             return Step::Declined;
         }
-        int answer = ConfirmAndDeleteFile(dialog, overwriteCaption, Settings.ConfirmDel, targetDir, name);
+        int answer = ConfirmAndDeleteFile(dialog, overwriteCaption, Settings.ConfirmDel, targetDir, targetName);
         if (answer == IDCANCEL) return Step::Stop;
         if (answer == IDNO) return Step::Declined;
     }
@@ -108,28 +109,45 @@ Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
     return Step::Copied;
 }
 
+// The target's RCS file for the working file: the one that stands for it
+// there keeps its form; a new one takes the form of the target directory.
+// A file for the working name in another letter case keeps its own name,
+// which CopyOne refuses to replace.
+std::string TargetRcsName(RcsFiles& target, const std::string& working) {
+    DosFileInfo found;
+    if (target.find(working, true, &found)) return found.name;
+    if (target.find(working, false, &found)) return RcsNameOf(working, NamingOf(found.name));
+    return RcsNameOf(working, target.newFileNaming());
+}
+
 void Ok(HWND dialog) {
     const bool move = IsDlgButtonChecked(dialog, MoveRadio) != 0;
     const bool withWorkingFiles = IsDlgButtonChecked(dialog, CopyWorkingFilesBox) != 0;
+    const std::string sourceRcsDir = FindProjectRcsDir(SourceProject);
+    const std::string sourceWorkDir = FindProjectWorkDir(SourceProject);
+    const std::string targetRcsDir = FindProjectRcsDir(TargetProject);
+    const std::string targetWorkDir = FindProjectWorkDir(TargetProject);
+    RcsFiles sourceFiles(sourceRcsDir, sourceWorkDir);
+    RcsFiles targetFiles(targetRcsDir, targetWorkDir);
     const int count = ListItemCount(CopyMoveLists.selected);
     for (int i = 0; i < count; ++i) {
         const std::string item = ListItemText(CopyMoveLists.selected, i);
-        const std::string sourceRcsDir = FindProjectRcsDir(SourceProject);
-        // The copy keeps the name the file has on disk, and its working file
-        // is the one of exactly that name.
-        std::string name = HostEntryName(sourceRcsDir + "\\" + item);
-        if (name.empty()) name = item;
-        Step step = CopyOne(dialog, "Overwrite RCS file", "Error copying %s!", sourceRcsDir,
-                            FindProjectRcsDir(TargetProject), name, move);
+        // The RCS file that stands for the item, by its name on disk; its
+        // working file is the one named exactly like the working file it
+        // stands for.
+        DosFileInfo rcs;
+        const std::string name = sourceFiles.find(item, false, &rcs) ? rcs.name : item;
+        const std::string working = WorkingNameOf(name);
+        Step step = CopyOne(dialog, "Overwrite RCS file", "Error copying %s!", sourceRcsDir, name,
+                            targetRcsDir, TargetRcsName(targetFiles, working), move);
         if (step == Step::Stop) break;
         // A declined RCS file takes its working file with it.
         if (step == Step::Declined) continue;
-        const std::string sourceWorkDir = FindProjectWorkDir(SourceProject);
-        if (!withWorkingFiles || !HasExactEntry(sourceWorkDir, name)) continue;
+        if (!withWorkingFiles || !HasExactEntry(sourceWorkDir, working)) continue;
         // One directory for both: the RCS file is its own working file.
-        if (SameFile(sourceRcsDir + "\\" + name, sourceWorkDir + "\\" + name)) continue;
+        if (SameFile(sourceRcsDir + "\\" + name, sourceWorkDir + "\\" + working)) continue;
         step = CopyOne(dialog, "Overwrite working file", "Error copying/moving %s!", sourceWorkDir,
-                       FindProjectWorkDir(TargetProject), name, move);
+                       working, targetWorkDir, working, move);
         if (step == Step::Stop) break;
     }
     EndDialog(dialog, 1);

@@ -2,6 +2,7 @@
 
 #include "app/dialog_services.h"
 #include "runner/file_operations.h"
+#include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
 
@@ -13,33 +14,48 @@ const int DeleteFileBoxes[] = {DeleteWorkingFilesBox, 0};
 
 void Initialise(HWND dialog) { CheckDlgButton(dialog, DeleteWorkingFilesBox, 0); }
 
+enum class Outcome { Deleted, Kept, Cancelled };
+
 // Asks about and deletes directory\name, a file of exactly that name; one
-// the file system keeps (a write-protected directory) is reported. False
-// after Cancel.
-bool DeleteOne(HWND dialog, const char* caption, const std::string& directory,
-               const std::string& name) {
-    if (!HasExactEntry(directory, name)) return true;
+// the file system keeps (a write-protected directory) is reported.
+Outcome DeleteOne(HWND dialog, const char* caption, const std::string& directory,
+                  const std::string& name) {
+    if (!HasExactEntry(directory, name)) return Outcome::Kept;
     int answer = ConfirmAndDeleteFile(dialog, caption, Settings.ConfirmDel, directory, name);
-    if (answer == IDCANCEL) return false;
-    if (answer == IDYES && HasExactEntry(directory, name))
-        ShowMessage(dialog, MB_ICONHAND, "Cannot delete %s.", directory + "\\" + name);
-    return true;
+    if (answer == IDCANCEL) return Outcome::Cancelled;
+    if (answer != IDYES) return Outcome::Kept;
+    if (!HasExactEntry(directory, name)) return Outcome::Deleted;
+    ShowMessage(dialog, MB_ICONHAND, "Cannot delete %s.", directory + "\\" + name);
+    return Outcome::Kept;
 }
 
 void Ok(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
     bool withWorkingFiles = IsDlgButtonChecked(dialog, DeleteWorkingFilesBox) != 0;
+    RcsFiles rcsFiles(CurrentRcsDir, CurrentWorkDir);
     for (int i = ListItemCount(DeleteFileLists.selected) - 1; i >= 0; --i) {
         std::string item = ListItemText(DeleteFileLists.selected, i);
-        // The working file is the one named exactly like the RCS file on
-        // disk; a file that differs from it only in case is another file.
-        std::string name = HostEntryName(CurrentRcsDir + "\\" + item);
-        if (name.empty()) name = item;
-        if (!DeleteOne(dialog, "Delete RCS file", CurrentRcsDir, name)) break;
+        // The RCS file that stands for the item, by its name on disk ("a.c,v"
+        // before "a.c"); its working file is the one named exactly like the
+        // working file it stands for.
+        DosFileInfo rcs;
+        std::string name = rcsFiles.find(item, false, &rcs) ? rcs.name : item;
+        std::string working = WorkingNameOf(name);
+        Outcome deleted = DeleteOne(dialog, "Delete RCS file", CurrentRcsDir, name);
+        if (deleted == Outcome::Cancelled) break;
+        // A second RCS file for the same working file is not this one: it
+        // stays, and the user learns why the name is still listed.
+        std::string hidden = deleted == Outcome::Deleted ? rcsFiles.hiddenBehind(name) : "";
+        if (!hidden.empty())
+            ShowMessage(dialog, MB_ICONASTERISK,
+                        (CurrentRcsDir + "\\" + name + " is deleted. The RCS directory also holds " +
+                         hidden + ", another RCS file for " + working +
+                         "; it is left as it is, and is listed in its place.")
+                            .c_str());
         if (!withWorkingFiles) continue;
         // Kept when asked: one directory for both is no working file to delete.
-        if (SameFile(CurrentRcsDir + "\\" + name, CurrentWorkDir + "\\" + name)) continue;
-        if (!DeleteOne(dialog, "Delete working file", CurrentWorkDir, name)) break;
+        if (SameFile(CurrentRcsDir + "\\" + name, CurrentWorkDir + "\\" + working)) continue;
+        if (DeleteOne(dialog, "Delete working file", CurrentWorkDir, working) == Outcome::Cancelled) break;
     }
     EndDialog(dialog, 1);
 }

@@ -13,7 +13,7 @@ void Initialise(HWND dialog) {
 
 void Ok(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
-    std::string name = SelectedFileName(dialog);
+    std::string name = CurrentRcsName(SelectedFileName(dialog));
     std::string revision = RevisionFieldText(dialog, RevisionField);
     std::string commandLine = DeleteRevisionCommandLine(revision, CurrentRcsDir, name);
     if (Settings.ConfirmDel) {

@@ -23,7 +23,7 @@ void Ok(HWND dialog) {
     std::string revisionOne = RevisionFieldText(dialog, RevisionOneField);
     std::string revisionTwo = RevisionFieldText(dialog, RevisionTwoField);
     EnterDirectory(CurrentWorkDir);
-    std::string rcsPath = CurrentRcsDir + "\\" + name;
+    std::string rcsPath = CurrentRcsDir + "\\" + CurrentRcsName(name);
     DiffCommand command = DiffCommandLine(revisionOne, revisionTwo, rcsPath, name);
     RunRcsCommand(dialog, command.commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
     int exitCode = -1;

@@ -16,7 +16,7 @@ void Ok(HWND dialog) {
     std::string name;
     DlgDirSelect(dialog, name, AvailableList);
     std::string commandLine =
-        HistoryCommandLine(IsDlgButtonChecked(dialog, LongFormatBox) != 0, CurrentRcsDir, name);
+        HistoryCommandLine(IsDlgButtonChecked(dialog, LongFormatBox) != 0, CurrentRcsDir, CurrentRcsName(name));
     std::string title = "RCS log of [" + name + "]";
     EnterDirectory(CurrentWorkDir);
     if (!EnterScratchDirectory()) {

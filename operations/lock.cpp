@@ -16,7 +16,7 @@ void Ok(HWND dialog) {
     std::string revision = GetDlgItemString(dialog, RevisionField, ShortFieldLimit);
     FirstWord(revision);
     EnterDirectory(CurrentWorkDir);
-    if (!WriteFileList(dialog, LockLists.selected, CurrentRcsDir, "rcs.fil")) return;
+    if (!WriteFileList(dialog, LockLists.selected, CurrentRcsDir, CurrentWorkDir, "rcs.fil")) return;
     std::string commandLine = LockCommandLine(IsDlgButtonChecked(dialog, LockRadio) != 0, revision);
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
     DosUnlink("rcs.fil");

@@ -4,6 +4,7 @@
 
 #include "app/dialog_services.h"
 #include "runner/file_operations.h"
+#include "runner/rcs_files.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"
@@ -21,7 +22,7 @@ std::string LockListLine(const std::string& name, const std::string& lockText) {
 void Ok(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    bool written = WriteLockList(LockListLists.selected, FindProjectRcsDir(CurrentProject));
+    bool written = WriteLockList(LockListLists.selected, FindProjectRcsDir(CurrentProject), CurrentWorkDir);
     SetCursor(previous);
     // A list that could not be written is not shown: whatever stands under
     // its name (an earlier list, a file of the user's) is not this one.
@@ -52,7 +53,7 @@ BOOL LOCKLISTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return OperationDialogProc(LockListHooks, dialog, message, wParam, lParam);
 }
 
-bool WriteLockList(HWND listBox, const std::string& rcsDir) {
+bool WriteLockList(HWND listBox, const std::string& rcsDir, const std::string& workDir) {
     OFSTRUCT of;
     HFILE file = OpenFile(LockListPath, &of, OF_CREATE | OF_WRITE);
     if (file == HFILE_ERROR) {
@@ -60,10 +61,11 @@ bool WriteLockList(HWND listBox, const std::string& rcsDir) {
         return false;
     }
     std::string content;
+    RcsFiles rcsFiles(rcsDir, workDir);
     int count = ListItemCount(listBox);
     for (int i = 0; i < count; ++i) {
         std::string name = ListItemText(listBox, i);
-        std::optional<std::string> lockText = ReadLockLine(rcsDir + "\\" + name);
+        std::optional<std::string> lockText = ReadLockLine(rcsFiles.pathFor(name));
         if (!lockText) break;
         content += LockListLine(name, *lockText);
     }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/dialog_services.h"
+#include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/project_dialog.h"
 #include "settings/settings_file.h"
@@ -94,7 +95,8 @@ void InitialiseFrame(const OperationHooks& operation, HWND dialog) {
     EnterDirectory(CurrentWorkDir);
     std::vector<DlgDirEntry> listed;
     if (operation.listAtInit)
-        ListDirectoryFiles(dialog, AvailableList, CurrentRcsDir, "*.*", operation.lists ? &listed : nullptr);
+        ListRcsFiles(dialog, AvailableList, CurrentRcsDir, CurrentWorkDir, "*.*",
+                     operation.lists ? &listed : nullptr);
     if (operation.lists) {
         operation.lists->available = GetDlgItem(dialog, AvailableList);
         operation.lists->selected = row.lists == 2 ? GetDlgItem(dialog, SelectedList) : 0;
@@ -238,22 +240,58 @@ void ToggleCheckBox(HWND checkBox) {
     SendMessage(checkBox, BM_SETCHECK, state == 0 ? 1 : 0, 0);
 }
 
-void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
-                        const std::string& pattern, std::vector<DlgDirEntry>* listed) {
-    if (listed) listed->clear();
-    // Without a project there is no directory: "\\*.*" would list the root.
-    std::string path = directory;
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    path += pattern;
-    if (!directory.empty() && DlgDirList(dialog, path, listId, PathText, DDL_READWRITE, listed) != 0)
-        return;
-    // A directory that is gone (an RCS directory removed after the project
-    // was defined) shows an empty list under its own name: nothing stale of
-    // an earlier listing stays, and the user sees which directory it was.
+namespace {
+
+// A directory that is gone (an RCS directory removed after the project was
+// defined) shows an empty list under its own name: nothing stale of an
+// earlier listing stays, and the user sees which directory it was.
+void ShowUnlisted(HWND dialog, int listId, const std::string& directory) {
     SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
     std::string shown = directory;
     for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     SetDlgItemText(dialog, PathText, shown.c_str());
+}
+
+std::string ListingPath(const std::string& directory, const std::string& pattern) {
+    std::string path = directory;
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path + pattern;
+}
+
+}  // namespace
+
+void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
+                        const std::string& pattern, std::vector<DlgDirEntry>* listed) {
+    if (listed) listed->clear();
+    // Without a project there is no directory: "\\*.*" would list the root.
+    std::string path = ListingPath(directory, pattern);
+    if (!directory.empty() && DlgDirList(dialog, path, listId, PathText, DDL_READWRITE, listed) != 0)
+        return;
+    ShowUnlisted(dialog, listId, directory);
+}
+
+void ListRcsFiles(HWND dialog, int listId, const std::string& rcsDir, const std::string& workDir,
+                  const std::string& pattern, std::vector<DlgDirEntry>* listed) {
+    if (listed) listed->clear();
+    std::vector<DlgDirEntry> entries;
+    std::string path = ListingPath(rcsDir, pattern);
+    if (rcsDir.empty() || DlgDirList(dialog, path, 0, PathText, DDL_READWRITE, &entries) == 0) {
+        ShowUnlisted(dialog, listId, rcsDir);
+        return;
+    }
+    ArrangeRcsListing(&entries, SameDirectory(rcsDir, workDir));
+    HWND list = GetDlgItem(dialog, listId);
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    // In the list's own order: no item needs a search for its place.
+    for (const DlgDirEntry& entry : entries) AppendListItem(list, entry.item);
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    if (listed) *listed = std::move(entries);
+}
+
+std::string CurrentRcsName(const std::string& item) {
+    return RcsFiles(CurrentRcsDir, CurrentWorkDir).nameFor(item);
 }
 
 bool OkAllowed(const OperationHooks& operation, HWND dialog) {

@@ -133,12 +133,24 @@ BOOL OperationDialogProc(const OperationHooks& operation, HWND dialog, UINT mess
 // Lists the files (no directories, no drives) of directory\pattern into the
 // list, replacing its content; the path static 22 shows the directory. A
 // directory that cannot be listed leaves the list empty, without a message.
-// The listed directory becomes current. Every dialog lists this way: listed,
-// when given, receives what the listing read (entry k behind item k, with
-// its write time and identity), so that the pass that follows needs no
-// second look at the directory.
+// The listed directory becomes current. listed, when given, receives what
+// the listing read (entry k behind item k, with its write time and
+// identity), so that the pass that follows needs no second look at the
+// directory.
 void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
                         const std::string& pattern, std::vector<DlgDirEntry>* listed = nullptr);
+// The same for an RCS directory, as every dialog lists one: each item is
+// the working file an RCS file stands for ("a.c" for "a.c,v"), listed once
+// however many forms of it there are, and each entry is that RCS file's.
+// The pattern picks RCS files by their names on disk.
+void ListRcsFiles(HWND dialog, int listId, const std::string& rcsDir, const std::string& workDir,
+                  const std::string& pattern, std::vector<DlgDirEntry>* listed = nullptr);
+
+// The name of the RCS file that stands for the item in the current
+// project's RCS directory ("a.c,v" or "a.c"), for the paths a one-file
+// operation gives the runner and the readers; a missing one is named as a
+// new one would be.
+std::string CurrentRcsName(const std::string& item);
 
 // Whether the table's OK rule allows OK now.
 bool OkAllowed(const OperationHooks& operation, HWND dialog);

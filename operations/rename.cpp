@@ -3,12 +3,16 @@
 #include "app/dialog_services.h"
 #include "app/startup.h"
 #include "runner/file_operations.h"
+#include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
 
 namespace {
 
 const int RenameBoxes[] = {RenameWorkingFileBox, 0};
+
+// The project's RCS files lie beside its working files, taken at opening.
+bool RcsFilesBeside = false;
 
 std::string NewName(HWND dialog) {
     std::string name = GetDlgItemString(dialog, NewNameField, NewNameLimit);
@@ -18,12 +22,16 @@ std::string NewName(HWND dialog) {
 void Initialise(HWND dialog) {
     CheckDlgButton(dialog, RenameWorkingFileBox, 1);
     SendDlgItemMessage(dialog, NewNameField, EM_LIMITTEXT, NewNameLimit, 0);
+    RcsFilesBeside = SameDirectory(CurrentRcsDir, CurrentWorkDir);
 }
 
 // A plain file name that no file of the listing carries, in any case.
+// Beside the RCS files, a working file named like one ("x,v") would be
+// taken for an RCS file.
 BOOL NewNameAcceptable(HWND dialog) {
     std::string name = NewName(dialog);
-    return IsBareFileName(name) && !ListHasExactName(name, GetDlgItem(dialog, AvailableList));
+    return IsBareFileName(name) && !ListHasExactName(name, GetDlgItem(dialog, AvailableList)) &&
+           !(RcsFilesBeside && IsSuffixedRcsName(name));
 }
 
 // Renames the file of exactly this name within its directory. A rename
@@ -43,16 +51,30 @@ void Ok(HWND dialog) {
     DlgDirSelect(dialog, item, AvailableList);
     std::string newName = NewName(dialog);
     EnterDirectory(CurrentRcsDir);
-    // The working file is the one named exactly like the RCS file on disk.
-    std::string oldName = HostEntryName(CurrentRcsDir + "\\" + item);
-    if (oldName.empty()) oldName = item;
+    // The RCS file that stands for the item, by its name on disk; it keeps
+    // its form ("b.c,v" for "a.c,v"), and its working file is the one named
+    // exactly like the working file it stands for.
+    RcsFiles rcsFiles(CurrentRcsDir, CurrentWorkDir);
+    DosFileInfo rcs;
+    const std::string oldName = rcsFiles.find(item, false, &rcs) ? rcs.name : item;
+    const std::string newRcsName = RcsNameOf(newName, NamingOf(oldName));
+    const std::string hidden = rcsFiles.hiddenBehind(oldName);
     // An RCS file is read-only under its new name, whatever it was before.
-    if (RenameOne(dialog, CurrentRcsDir, oldName, newName))
-        DosSetFileAttr(CurrentRcsDir + "\\" + newName, DOS_A_RDONLY);
+    if (RenameOne(dialog, CurrentRcsDir, oldName, newRcsName)) {
+        DosSetFileAttr(CurrentRcsDir + "\\" + newRcsName, DOS_A_RDONLY);
+        // A second RCS file for the same working file is not this one.
+        if (!hidden.empty())
+            ShowMessage(dialog, MB_ICONASTERISK,
+                        (CurrentRcsDir + "\\" + oldName + " is now " + newRcsName +
+                         ". The RCS directory also holds " + hidden + ", another RCS file for " +
+                         WorkingNameOf(oldName) + "; it keeps its name, and is listed in its place.")
+                            .c_str());
+    }
     EnterDirectory(CurrentWorkDir);
     // The host keeps a file's read-only state through a rename.
-    if (IsDlgButtonChecked(dialog, RenameWorkingFileBox) && HasExactEntry(CurrentWorkDir, oldName))
-        RenameOne(dialog, CurrentWorkDir, oldName, newName);
+    const std::string oldWorking = WorkingNameOf(oldName);
+    if (IsDlgButtonChecked(dialog, RenameWorkingFileBox) && HasExactEntry(CurrentWorkDir, oldWorking))
+        RenameOne(dialog, CurrentWorkDir, oldWorking, newName);
     EndDialog(dialog, 1);
 }
 

@@ -3,6 +3,7 @@
 #include "app/dialog_services.h"
 #include "operations/file_times.h"
 #include "operations/operation_dialog.h"
+#include "runner/rcs_files.h"
 #include "runner/runner.h"
 
 namespace {
@@ -45,7 +46,7 @@ SetAsideCopies DeleteWorkingCopies(HWND list, const std::string& workDir, const 
     int count = ListItemCount(list);
     if (count == 0) return copies;
     std::vector<DlgDirEntry> rcsListed;
-    DlgDirEntries(rcsDir, "*.*", DDL_READWRITE, &rcsListed);
+    ReadRcsListing(rcsDir, workDir, &rcsListed);
     auto rcsByItem = EntriesByItem(rcsListed);
     DosDirectoryFiles workFiles(workDir);
     std::vector<std::string> leftAlone;
@@ -66,7 +67,7 @@ SetAsideCopies DeleteWorkingCopies(HWND list, const std::string& workDir, const 
             continue;
         }
         SetAsideCopies::Target target;
-        target.name = rcs.info.name;
+        target.name = WorkingNameOf(rcs.info.name);
         target.existed = DosStatEntry(workDir, target.name, &target.before) == 0;
         copies.targets.push_back(target);
     }

@@ -1,14 +1,98 @@
-// Reading the head revision from the start of an RCS file.
+// Reading the head revision from the start of an RCS file: the revision a
+// check-out without -r gives, which is the head, or the latest revision of
+// the file's default branch where it has one (CVS's vendor branches).
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "app/dialog_services.h"
 #include "runner/runner.h"
 
 namespace {
+
 // Enough for "head", the blanks GNU RCS or the classic layout put after it,
-// the revision and its ";".
+// the revision and its ";", and the keyword of a default branch after it.
 constexpr unsigned HeaderReach = 64;
+// A default branch needs the revisions' headers, which end at "desc"; no
+// file is read beyond this for them.
+constexpr std::size_t DeltaReach = 16u << 20;
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+bool IsRevisionNumber(const std::string& word) {
+    if (word.empty() || word.front() == '.' || word.back() == '.') return false;
+    for (char c : word)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
+    return true;
 }
+
+std::size_t FieldCount(const std::string& number) {
+    std::size_t fields = 1;
+    for (char c : number) fields += c == '.';
+    return fields;
+}
+
+// The words of an RCS file's header, with "@...@" strings (whose "@@" is
+// one "@") and the separators ";" and ":" as words of their own.
+struct Words {
+    const std::string& bytes;
+    std::size_t pos = 0;
+
+    enum class Got { Word, End, Cut };  // Cut: the bytes end inside a string
+    Got next(std::string* word) {
+        while (pos < bytes.size() && IsBlank(bytes[pos])) ++pos;
+        if (pos == bytes.size()) return Got::End;
+        const char c = bytes[pos];
+        if (c == '@') {
+            for (std::size_t i = pos + 1; i < bytes.size(); ++i) {
+                if (bytes[i] != '@') continue;
+                if (i + 1 < bytes.size() && bytes[i + 1] == '@') {
+                    ++i;
+                    continue;
+                }
+                if (i + 1 == bytes.size()) return Got::Cut;  // "@@" may follow
+                pos = i + 1;
+                *word = "@";
+                return Got::Word;
+            }
+            return Got::Cut;
+        }
+        if (c == ';' || c == ':') {
+            ++pos;
+            *word = std::string(1, c);
+            return Got::Word;
+        }
+        const std::size_t start = pos;
+        while (pos < bytes.size() && !IsBlank(bytes[pos]) && bytes[pos] != ';' && bytes[pos] != ':' &&
+               bytes[pos] != '@')
+            ++pos;
+        *word = bytes.substr(start, pos - start);
+        return Got::Word;
+    }
+};
+
+// The latest revision on the branch among the file's revisions: the one
+// with the highest last number of those one field longer than the branch
+// and beginning with it. A revision number stands for itself.
+std::string LatestOnBranch(const std::string& branch, const std::vector<std::string>& revisions) {
+    if (FieldCount(branch) % 2 == 0) return branch;
+    const std::string prefix = branch + ".";
+    std::string latest;
+    unsigned long long highest = 0;
+    for (const std::string& revision : revisions) {
+        if (revision.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string last = revision.substr(prefix.size());
+        if (last.empty() || last.find('.') != std::string::npos || last.size() > 18) continue;
+        const unsigned long long number = std::stoull(last);
+        if (latest.empty() || number > highest) {
+            highest = number;
+            latest = revision;
+        }
+    }
+    return latest;
+}
+
+}  // namespace
 
 // GNU RCS writes "head\t1.1;", the classic layout pads the keyword with
 // blanks to nine characters ("head     1.12;"); both read the same. The
@@ -33,6 +117,47 @@ std::string HeadRevisionFromHeader(const std::string& headerBytes) {
     return revision;
 }
 
+std::optional<std::string> DefaultRevisionFromHeader(const std::string& headerBytes, bool complete) {
+    const std::string head = HeadRevisionFromHeader(headerBytes);
+    if (head.empty()) return head;
+    Words words{headerBytes, headerBytes.find(';') + 1};
+    std::string word;
+    Words::Got got = words.next(&word);
+    if (got != Words::Got::Word || word != "branch") {
+        // The bytes may end inside the keyword.
+        if (!complete && got == Words::Got::End) return std::nullopt;
+        if (!complete && got == Words::Got::Word && words.pos == headerBytes.size() &&
+            std::string("branch").compare(0, word.size(), word) == 0)
+            return std::nullopt;
+        return head;
+    }
+    std::string branch;
+    while ((got = words.next(&word)) == Words::Got::Word && word != ";") branch += word;
+    if (got != Words::Got::Word) return complete ? std::optional<std::string>(head) : std::nullopt;
+    if (branch.empty()) return head;  // "branch;": none
+    if (!IsRevisionNumber(branch)) return std::string();
+    // Each revision's header begins with its number and "date" after the
+    // ";" of the phrase before; they end where "desc" begins a phrase. (A
+    // symbolic name "date" or "desc" follows no ";".)
+    std::vector<std::string> revisions;
+    std::string previous, beforePrevious;
+    for (;;) {
+        got = words.next(&word);
+        if (got != Words::Got::Word) {
+            if (!complete) return std::nullopt;
+            break;
+        }
+        if (word == "desc" && previous == ";") break;
+        if (word == "date" && beforePrevious == ";" && IsRevisionNumber(previous))
+            revisions.push_back(previous);
+        beforePrevious = std::move(previous);
+        previous = word;
+    }
+    std::string latest = LatestOnBranch(branch, revisions);
+    if (latest.empty()) return head;
+    return latest.size() > MaxHeadRevision ? std::string() : latest;
+}
+
 std::string ReadHeadRevision(HWND owner, const std::string& rcsPath) {
     OFSTRUCT of;
     HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);
@@ -40,9 +165,21 @@ std::string ReadHeadRevision(HWND owner, const std::string& rcsPath) {
         ShowMessage(owner, MB_ICONHAND, "Cannot open %s", rcsPath);
         return "";
     }
-    char buffer[HeaderReach];
-    int got = _lread(file, buffer, sizeof buffer);
+    // Nearly every file says all in its first bytes; a default branch reads on.
+    std::string header;
+    std::size_t want = HeaderReach;
+    std::optional<std::string> revision;
+    for (;;) {
+        const std::size_t had = header.size();
+        header.resize(want);
+        int got = _lread(file, header.data() + had, static_cast<unsigned>(want - had));
+        if (got < 0) got = 0;
+        header.resize(had + static_cast<std::size_t>(got));
+        const bool complete = header.size() < want || want >= DeltaReach;
+        revision = DefaultRevisionFromHeader(header, complete);
+        if (revision) break;
+        want = want < 4096 ? 4096 : want * 2;
+    }
     _lclose(file);
-    if (got <= 0) return "";
-    return HeadRevisionFromHeader(std::string(buffer, static_cast<std::size_t>(got)));
+    return *revision;
 }

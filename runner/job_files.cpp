@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/dialog_services.h"
+#include "runner/rcs_files.h"
 #include "runner/runner.h"
 
 namespace {
@@ -47,8 +48,9 @@ std::string VisibleFileName(const std::string& name) {
     return shown;
 }
 
-int WriteFileList(HWND owner, HWND listBox, const std::string& directory,
+int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
                   const std::string& listFileName) {
+    RcsFiles rcsFiles(rcsDir, workDir);
     std::string content;
     LRESULT count = SendMessage(listBox, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
@@ -58,15 +60,15 @@ int WriteFileList(HWND owner, HWND listBox, const std::string& directory,
         SendMessage(listBox, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
         item.resize(static_cast<std::size_t>(length));
         const bool nameTravels = TravelsInListFile(item, true);
-        if (!nameTravels || !TravelsInListFile(directory, false)) {
+        if (!nameTravels || !TravelsInListFile(rcsDir, false)) {
             ShowMessage(owner, MB_ICONEXCLAMATION,
                         "Cannot act on %s: its name holds a line break or a backslash, which a "
                         "list of files cannot carry. Rename it to act on it.",
-                        VisibleFileName(nameTravels ? directory : item));
+                        VisibleFileName(nameTravels ? rcsDir : item));
             return 0;
         }
         // Lines are not cut to a buffer: a cut line would name another file.
-        content += directory + "\\" + item + "\r\n";
+        content += rcsFiles.pathFor(item) + "\r\n";
     }
     if (!WriteWholeFile(listFileName, content)) {
         ShowMessage(owner, MB_ICONHAND, "Cannot create file %s", listFileName);

@@ -3,6 +3,7 @@
 // revision of an RCS file, the first word of an edit field.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/windows.h"
@@ -45,12 +46,14 @@ int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
                          const std::string& directory, const std::string& fileName);
 
 // ---- Job files ------------------------------------------------------------------
-// Writes one line "directory\item" CR LF per item of the list box into
-// listFileName (current directory). 1, or 0 after "Cannot create file %s".
+// Writes one line CR LF per item of the list box into listFileName (current
+// directory), naming the item's RCS file in the RCS directory: the one that
+// stands for it ("rcsDir\a.c,v" or "rcsDir\a.c"), or the name a new one
+// gets there. 1, or 0 after "Cannot create file %s".
 // A name that the runner could not read back exactly (one that holds a line
 // break or a backslash) is refused, with a message naming it, before
 // anything is written: 0.
-int WriteFileList(HWND owner, HWND listBox, const std::string& directory,
+int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
                   const std::string& listFileName);
 // A file name as a message can show it: control characters as <LF>, <CR>,
 // <TAB> or <0xNN>, everything else as it is.
@@ -63,12 +66,18 @@ int SaveWindowText(HWND owner, HWND window, const std::string& fileName);
 // Head revisions are at most 12 characters.
 constexpr std::size_t MaxHeadRevision = 12;
 // The head revision of the RCS file, or "" after "Cannot open %s" (owned by
-// owner). Reads GNU RCS's "head<blanks or tab>rev;" and the classic layout
-// padded to nine characters alike; "" when no ";" is in reach.
+// owner): the revision a check-out without -r gives, which is the head or,
+// in a file with a default branch ("branch 1.1.1;", as CVS imports write
+// it), that branch's latest revision. Reads GNU RCS's "head<blanks or
+// tab>rev;" and the classic layout padded to nine characters alike; "" when
+// no ";" is in reach.
 std::string ReadHeadRevision(HWND owner, const std::string& rcsPath);
-// The same rule on the first bytes of an RCS file already read (for callers
-// that read the header themselves, such as the lock list).
+// The head field itself, from the first bytes of an RCS file.
 std::string HeadRevisionFromHeader(const std::string& headerBytes);
+// The revision ReadHeadRevision gives, from the bytes of an RCS file read so
+// far; an empty optional asks for more unless they are complete (the whole
+// file, or all that will be read).
+std::optional<std::string> DefaultRevisionFromHeader(const std::string& headerBytes, bool complete);
 
 // ---- Edit fields ------------------------------------------------------------------
 // Reduces the text in place to its first word (blanks and tabs end it;

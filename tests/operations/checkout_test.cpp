@@ -136,6 +136,9 @@ TEST(CheckOut, UnwritableListFileKeepsTheDialogOpenAndDeletesNothing) {
 
 namespace {
 
+// Where the RCS directory is the working directory (here by another
+// spelling), a bare-named file is a working file: it is not listed, and
+// Force check out never takes it out of the way, even when named.
 TEST(CheckOut, ForceNeverDeletesAFileThatIsItsOwnRcsFile) {
     World world;
     world.drives.write("same/a.c", "only copy\n");
@@ -147,7 +150,8 @@ TEST(CheckOut, ForceNeverDeletesAFileThatIsItsOwnRcsFile) {
     Settings.ConfirmEmptySuggest = 0;
     Ui ui;
     OpenCheckOut(ui, [&](Dialog& d) {
-        d.doubleClick(AvailableList, "a.c");
+        EXPECT_EQ(d.items(AvailableList), Items{});
+        AddListItem(d.item(SelectedList), "a.c");
         DeleteWorkingCopies(d.item(SelectedList), CurrentWorkDir, CurrentRcsDir);
         d.click(IDCANCEL);
     });

@@ -145,7 +145,7 @@ TEST(LockList, FilesOfOtherKindsEachGetALine) {
         std::filesystem::remove(world.rcsPath("gone.c"));
         std::filesystem::create_directory(world.rcsPath("gone.c"));
         DosFlushDirectoryCache();
-        WriteLockList(d.item(SelectedList), CurrentRcsDir);
+        WriteLockList(d.item(SelectedList), CurrentRcsDir, CurrentWorkDir);
         d.click(IDCANCEL);
     });
     EXPECT_EQ(LockListFile(world),

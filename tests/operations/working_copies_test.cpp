@@ -77,8 +77,8 @@ TEST(WorkingCopies, ComeBackUnlessTheRunWroteThatVeryFile) {
     }
 }
 
-// An RCS directory that is the working directory through a link: each
-// working file is its own RCS file, and none is taken away.
+// An RCS directory that is the working directory through a link: its
+// bare-named files are working files, and none is taken away.
 TEST(WorkingCopies, NothingThatIsTheRcsFileItselfIsSetAside) {
     World world;
     world.drives.write("linked/a.c", "only copy\n");
@@ -88,7 +88,8 @@ TEST(WorkingCopies, NothingThatIsTheRcsFileItselfIsSetAside) {
     CurrentProject = "linked";
     CurrentWorkDir = "C:\\linked";
     CurrentRcsDir = "C:\\linked\\RCS";
-    WithChosen({"a.c"}, [&](HWND list) {
+    WithChosen({}, [&](HWND list) {
+        AddListItem(list, "a.c");  // not listed: a bare name there is a working file
         SetAsideCopies copies = DeleteWorkingCopies(list, CurrentWorkDir, CurrentRcsDir);
         EXPECT_EQ(world.read(world.drives.home() + "/linked/a.c"), "only copy\n");
         EXPECT_TRUE(copies.run.copies().empty());

@@ -48,6 +48,37 @@ TEST(HeadRevision, ReadsBothLayoutsAlikeAndNothingElse) {
         EXPECT_EQ(HeadRevisionFromHeader(c.header), c.revision) << "[" << c.header << "]";
 }
 
+// A default branch (CVS's vendor branch) makes its latest revision the one
+// a check-out without -r gives; a revision as the default is itself.
+TEST(HeadRevision, FollowsADefaultBranchToItsLatestRevision) {
+    const std::string deltas =
+        "\n\n1.1\ndate\t2024.01.01.00.00.00;\tauthor ann;\tstate Exp;\nbranches\n\t1.1.1.1;\nnext\t;\n"
+        "commitid\t10065A;\n\n1.1.1.1\ndate\t2024.01.01.00.00.00;\tauthor ann;\tstate Exp;\n"
+        "branches;\nnext\t1.1.1.10;\n\n1.1.1.10\ndate\t2024.01.02.00.00.00;\tauthor ann;\tstate Exp;\n"
+        "branches;\nnext\t1.1.1.9;\n\n1.1.1.9\ndate\t2024.01.02.00.00.00;\tauthor ann;\tstate Exp;\n"
+        "branches;\nnext\t;\n\n\ndesc\n@@\n\n\n1.1\nlog\n@1.1.1.99\ndate@\ntext\n@@\n";
+    const std::string admin = "access;\nsymbols\n\tdate:1.1\n\tv2:1.1.1.10\n\tVENDOR:1.1.1;\n"
+                              "locks; strict;\ncomment\t@; 1.1.1.50\ndate @;\nexpand\t@b@;\n";
+    const struct { std::string header; const char* revision; } cases[] = {
+        {"head\t1.1;\nbranch\t1.1.1;\n" + admin + deltas, "1.1.1.10"},  // by number, not by order
+        {"head     1.1;\nbranch   1.1.1;\n" + admin + deltas, "1.1.1.10"},  // CVS's padded layout
+        {"head\t1.1;\nbranch\t1.1;\n" + admin + deltas, "1.1"},
+        {"head\t1.1;\nbranch\t1;\n" + admin + deltas, "1.1"},
+        {"head\t1.1;\nbranch\t1.1.2;\n" + admin + deltas, "1.1"},  // nothing on it: the head
+        {"head\t1.1;\nbranch;\n" + admin + deltas, "1.1"},
+        {"head\t1.1;\n" + admin + deltas, "1.1"},
+        {"head\t1.1;\nbranch\t1.1.1;\naccess;\n", "1.1"},  // cut short: what is there
+        {"head\t1.1;\nbranch\tx.y;\n" + admin + deltas, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DefaultRevisionFromHeader(c.header, true), c.revision) << c.header.substr(0, 30);
+    // Read in pieces: short of the description, a default branch asks for more.
+    const std::string whole = cases[0].header;
+    for (std::size_t cut : {std::size_t{9}, std::size_t{16}, std::size_t{40}, whole.find("desc")})
+        EXPECT_FALSE(DefaultRevisionFromHeader(whole.substr(0, cut), false)) << cut;
+    EXPECT_EQ(DefaultRevisionFromHeader("head\t1.1;\naccess;\n", false), "1.1");
+}
+
 TEST(ReadHeadRevision, ReadsARealRcsFileAndReportsOneThatCannotBeOpened) {
     RunnerWorld world;
     std::ofstream(world.work() + "/RCS/padded.c") << "head     1.12;\naccess;\nsymbols;\n";
@@ -103,7 +134,7 @@ TEST(WriteFileList, WritesOneCrLfLinePerItemInListOrder) {
     for (const char* item : {"b.c", "a.c", "two words.c"})
         SendMessage(world.list(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     testdriver::Ui ui;
-    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "ci.fil"), 1);
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "ci.fil"), 1);
     EXPECT_EQ(world.read(world.work() + "/ci.fil"),
               "C:\\PROJ\\RCS\\a.c\r\nC:\\PROJ\\RCS\\b.c\r\nC:\\PROJ\\RCS\\two words.c\r\n");
     EXPECT_TRUE(ui.messages().empty());
@@ -124,8 +155,8 @@ TEST(JobFiles, ReportFilesThatCannotBeCreatedOrFilled) {
     testdriver::Ui ui;
     ui.onMessage("Cannot create file co.fil").onMessage("Cannot create file rcs.fil");
     ui.onMessage("Cannot create file ci.txt.").onMessage("Cannot create file full.txt.");
-    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "co.fil"), 0);
-    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "rcs.fil"), 0);
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "co.fil"), 0);
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "rcs.fil"), 0);
     EXPECT_EQ(SaveWindowText(world.dialog(), GetDlgItem(world.dialog(), TestComment), "ci.txt"), 0);
     EXPECT_EQ(SaveWindowText(world.dialog(), GetDlgItem(world.dialog(), TestComment), "full.txt"), 0);
     EXPECT_TRUE(ui.scriptDone());
