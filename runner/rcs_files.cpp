@@ -54,7 +54,7 @@ bool RcsFiles::find(const std::string& workingName, bool exact, DosFileInfo* inf
 
 std::string RcsFiles::nameFor(const std::string& workingName) {
     DosFileInfo info;
-    if (find(workingName, false, &info)) return info.name;
+    if (find(workingName, false, &info)) return RcsNameOf(workingName, NamingOf(info.name));
     return RcsNameOf(workingName, newFileNaming());
 }
 

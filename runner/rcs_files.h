@@ -28,8 +28,9 @@ public:
     // unless exact is asked (a case twin, which takes only its own name),
     // ones that differ from them in letter case alone. False when none does.
     bool find(const std::string& workingName, bool exact, DosFileInfo* info);
-    // The RCS file's name for the working file: the one that stands for it,
-    // else the name a new one gets here.
+    // The RCS file's name for the working file, spelled as the item is (a
+    // DOS path finds the file that find() finds): the one that stands for
+    // it, else the name a new one gets here.
     std::string nameFor(const std::string& workingName);
     // directory\nameFor, the path the runner and the readers are given.
     std::string pathFor(const std::string& workingName);

@@ -2,11 +2,13 @@
 //
 // GNU RCS takes a file for an RCS file when its name ends in a suffix or
 // when it lies in a directory named RCS with the empty suffix (-x). RCS
-// files here carry their working file's bare name in any directory, so the
-// tool is handed <private dir>/<n>/RCS/<name>, a link named RCS to the real
-// directory: it finds, updates and creates the file there, derives the
-// working file's bare name in the current directory, and no name can start
-// with "-" because every path it is given is absolute.
+// files here carry their working file's name, bare or with ",v" after it
+// (runner/rcs_names.h), in any directory, so the tool is handed
+// <private dir>/<n>/RCS/<name>, a link named RCS to the real directory,
+// with the suffixes ",v" and "": it finds, updates and creates the file
+// there, derives the working file's name in the current directory as the
+// program does, and no name can start with "-" because every path it is
+// given is absolute.
 #include "runner/harbel/plan.h"
 
 #include <dirent.h>
@@ -23,6 +25,7 @@
 #include "platform/kernel.h"
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/list_file.h"
+#include "runner/rcs_names.h"
 
 namespace {
 
@@ -99,6 +102,27 @@ std::string EntryFor(const std::string& directory, const std::string& name) {
     return found;
 }
 
+// The tool's -x for an RCS file: ",v" and then the empty suffix read every
+// name as the program does, except a bare name that still ends in ",v"
+// (",v" alone), which the empty suffix alone leaves whole.
+std::string SuffixesFor(const std::string& rcsName) {
+    const std::string suffix = RcsSuffix;
+    const bool endsInSuffix = rcsName.size() >= suffix.size() &&
+                              rcsName.compare(rcsName.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return NamingOf(rcsName) == RcsNaming::Bare && endsInSuffix ? "" : suffix + "/";
+}
+
+// An RCS file that does not begin as one (empty, of another kind): the tool
+// stops at it with its message, and would leave the files after it undone.
+bool BeginsAsNoRcsFile(const std::string& hostPath) {
+    std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+    if (!f) return false;  // missing: the tool says so, and goes on
+    char start[4] = {};
+    const std::size_t got = std::fread(start, 1, sizeof start, f);
+    std::fclose(f);
+    return got < sizeof start || std::memcmp(start, "head", sizeof start) != 0;
+}
+
 // The link directory for a real RCS directory, made on first use.
 const RcsLink* LinkFor(Plan& plan, const std::string& realDirectory,
                        const std::string& privateDirectory) {
@@ -134,15 +158,18 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
         plan.problems.push_back(dosPath + ": its directory does not exist");
         return;
     }
-    if (directory == workingDirectory) {
-        // With bare names the RCS file would be the working file itself.
-        plan.problems.push_back(dosPath + ": lies in the working directory; an RCS file must not");
+    if (directory == workingDirectory && NamingOf(name) == RcsNaming::Bare) {
+        // A bare-named RCS file there would be the working file itself.
+        plan.problems.push_back(dosPath + ": lies in the working directory with its working file's own "
+                                          "name; an RCS file there must end in " + RcsSuffix);
         return;
     }
     // A new RCS file takes the name of the working file it is made from, as
-    // DOS finds that file by the (lower-case) listed name; the tool derives
-    // the working file from the RCS file's name.
-    if (stat(host.c_str(), &st) != 0) name = EntryFor(workingDirectory, name);
+    // DOS finds that file by the (lower-case) listed name, in the form the
+    // entry asks for; the tool derives the working file from the RCS file's
+    // name.
+    const bool exists = stat(host.c_str(), &st) == 0;
+    if (!exists) name = RcsNameOf(EntryFor(workingDirectory, WorkingNameOf(name)), NamingOf(name));
     const RcsLink* link = LinkFor(plan, directory, privateDirectory);
     if (!link) {
         plan.problems.push_back(dosPath + ": cannot prepare it for the tool");
@@ -152,7 +179,9 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
     file.dosPath = dosPath;
     file.rcsHost = directory + "/" + name;
     file.linkPath = link->linkDirectory + "/" + name;
-    file.workingHost = workingDirectory + "/" + name;
+    file.workingHost = workingDirectory + "/" + WorkingNameOf(name);
+    file.suffixes = SuffixesFor(name);
+    file.alone = exists && S_ISREG(st.st_mode) && BeginsAsNoRcsFile(file.rcsHost);
     plan.files.push_back(file);
 }
 
@@ -245,7 +274,6 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
         return plan;
     }
 
-    plan.options.push_back("-x");
     bool lockOrUnlock = false;
     bool printOnly = false;
     std::vector<std::string> fileWords;
@@ -311,15 +339,18 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
 
 std::vector<Batch> Batches(const Plan& plan, std::size_t room) {
     auto cost = [](const std::string& argument) { return argument.size() + 1 + sizeof(char*); };
-    std::size_t fixed = 0;
-    for (const std::string& argument : RunArguments(plan, Batch{0, 0})) fixed += cost(argument);
     std::vector<Batch> batches;
     std::size_t first = 0;
     while (first < plan.files.size() || batches.empty()) {
-        std::size_t used = fixed;
+        std::size_t used = 0;
+        for (const std::string& argument : RunArguments(plan, Batch{first, 0})) used += cost(argument);
         std::size_t end = first;
-        // Every run takes at least one file, whatever its length.
-        while (end < plan.files.size() && (end == first || used + cost(plan.files[end].linkPath) <= room))
+        // Every run takes at least one file, whatever its length; one -x
+        // serves all the files of a run.
+        while (end < plan.files.size() &&
+               (end == first || (used + cost(plan.files[end].linkPath) <= room && !plan.files[first].alone &&
+                                 !plan.files[end].alone &&
+                                 plan.files[end].suffixes == plan.files[first].suffixes)))
             used += cost(plan.files[end++].linkPath);
         batches.emplace_back(first, end - first);
         first = end;
@@ -339,6 +370,10 @@ std::size_t ArgumentRoom() {
 std::vector<std::string> RunArguments(const Plan& plan, const Batch& batch) {
     std::vector<std::string> args;
     args.push_back(plan.rcsTool ? ToolName(plan.tool) : plan.tool);
+    // The suffix rule is ours (a -x of the command line was dropped): the
+    // one of the run's files.
+    if (plan.rcsTool)
+        args.push_back("-x" + (batch.first < plan.files.size() ? plan.files[batch.first].suffixes : ""));
     args.insert(args.end(), plan.options.begin(), plan.options.end());
     for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) args.push_back(plan.files[i].linkPath);
     return args;

@@ -16,6 +16,8 @@ struct PlannedFile {
     std::string rcsHost;    // the real RCS file on the host
     std::string linkPath;   // what the tool is given: <private dir>/<n>/RCS/<name>
     std::string workingHost;  // the working file the tool derives in the current directory
+    std::string suffixes;   // the tool's -x: how it reads the file's name ("" the empty suffix)
+    bool alone = false;     // run on its own: a file that is no RCS file makes the tool stop
 };
 
 // A link directory: <private dir>/<n>/RCS points at a real RCS directory.
@@ -29,7 +31,7 @@ struct Plan {
     std::string tool;                  // as given ("ci")
     std::string toolPath;              // found on PATH; "" when not found
     bool rcsTool = false;              // ci, co, rcs, rlog, rcsdiff
-    std::vector<std::string> options;  // adapted, in order, before every file
+    std::vector<std::string> options;  // adapted, in order, after -x and before the files
     std::vector<PlannedFile> files;    // none: one run with the options only
     bool filesNamed = false;           // the command named files (a list may be empty)
     std::vector<RcsLink> links;
@@ -49,7 +51,8 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
 using Batch = std::pair<std::size_t, std::size_t>;
 // The runs that take every file, in order, each within room bytes of
 // arguments (each argument counts its bytes, its terminator and its
-// pointer); one empty batch when the command names no files.
+// pointer) and with one -x for all its files; a file to be run alone has
+// a run of its own; one empty batch when the command names no files.
 std::vector<Batch> Batches(const Plan& plan, std::size_t room);
 // The room for one run's arguments on this host: its limit less the
 // environment, with a margin.

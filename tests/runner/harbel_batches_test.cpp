@@ -107,7 +107,7 @@ TEST(Batches, TakeEveryFileInOrderWithinTheRoom) {
     Plan plan;
     plan.tool = "co";
     plan.rcsTool = true;
-    plan.options = {"-x", "-l"};
+    plan.options = {"-l"};
     for (const char* link : {"/p/1/RCS/aaaa", "/p/1/RCS/bb", "/p/1/RCS/cccccccccccccccccccc", "/p/1/RCS/d"}) {
         PlannedFile file;
         file.linkPath = link;
@@ -126,6 +126,10 @@ TEST(Batches, TakeEveryFileInOrderWithinTheRoom) {
         {fixed, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},  // a run takes one file whatever its length
     };
     for (const auto& each : cases) EXPECT_EQ(Batches(plan, each.room), each.batches) << "room " << each.room;
+    // A file read with other suffixes (",v" alone, bare) runs on its own.
+    plan.files[2].suffixes = ",v/";
+    EXPECT_EQ(Batches(plan, 1 << 20), (std::vector<Batch>{{0, 2}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(RunArguments(plan, Batch{2, 1}), (std::vector<std::string>{"co", "-x,v/", "-l", plan.files[2].linkPath}));
     plan.files.clear();
     EXPECT_EQ(Batches(plan, 1 << 20), (std::vector<Batch>{{0, 0}})) << "a command without files runs once";
 }

@@ -55,11 +55,11 @@ TEST(RcsFiles, ListsAndFindsEachWorkingFileOnce) {
     const DirectoryCase cases[] = {
         {"the classic layout", false, {"b.h", "a.c", "Makefile"},
          {"a.c", "b.h", "makefile"},
-         {{"a.c", "a.c"}, {"makefile", "Makefile"}, {"new.c", "new.c"}},
+         {{"a.c", "a.c"}, {"makefile", "makefile"}, {"new.c", "new.c"}},
          RcsNaming::Bare},
         {"as GNU RCS writes RCS/", false, {"a.c,v", "Makefile,v", "a-b.c,v", "a+.c,v"},
          {"a+.c", "a-b.c", "a.c", "makefile"},  // in the working names' order
-         {{"a.c", "a.c,v"}, {"makefile", "Makefile,v"}, {"new.c", "new.c,v"}},
+         {{"a.c", "a.c,v"}, {"makefile", "makefile,v"}, {"new.c", "new.c,v"}},
          RcsNaming::Suffixed},
         {"both forms of one name", false, {"a.c", "a.c,v", "b.c"},
          {"a.c", "b.c"},
