@@ -6,6 +6,7 @@
 //   one run of co and ci over the same files.
 // Rounds alternate between the runner and the floor; medians and minima.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int TrivialRounds = 25;
 constexpr int ListRounds = 3;
 constexpr int ListFiles = 1000;
+constexpr int WindowWaitMilliseconds = 10000;
 
 double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -151,7 +153,10 @@ double WindowShownAfter(const std::string& rcsPath) {
     double shown = 0;
     char buffer[512];
     ssize_t n;
-    while (shown == 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0) {
+    // Bounded: a runner that never shows its window gives 0.
+    struct pollfd ready = {fds[0], POLLIN, 0};
+    while (shown == 0 && poll(&ready, 1, WindowWaitMilliseconds) > 0 &&
+           (n = read(fds[0], buffer, sizeof buffer)) > 0) {
         trace.append(buffer, static_cast<std::size_t>(n));
         std::size_t at = trace.find(" window shown");
         if (at == std::string::npos) continue;
