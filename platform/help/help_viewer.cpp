@@ -21,6 +21,7 @@
 #include "platform/help/help_file.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
+#include "platform/user/wayland_focus.h"
 
 namespace {
 
@@ -115,9 +116,20 @@ void GoTo(Viewer& viewer, int topic) {
     ShowTopic(viewer, topic, "");
 }
 
+// A dialog without modality: Esc closes it like its Close button. It goes
+// off the screen as the layer's windows do, so that the keyboard passes on
+// at once.
+class HelpWindow : public QDialog {
+public:
+    HelpWindow() : QDialog(nullptr, Qt::Window) {}
+    void setVisible(bool visible) override {
+        if (!visible) user::UnmapBeforeHiding(this);
+        QDialog::setVisible(visible);
+    }
+};
+
 void CreateWindow(Viewer& viewer) {
-    // A dialog without modality: Esc closes it like its Close button.
-    auto* window = new QDialog(nullptr, Qt::Window);
+    auto* window = new HelpWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("HelpViewer"));
     window->resize(580, 600);

@@ -64,6 +64,7 @@ public:
     // The window's size for a client area of that size.
     void setClientSize(const QSize& size);
     HWND hwnd() const { return dialog_; }
+    void setVisible(bool visible) override;
 protected:
     void paintEvent(QPaintEvent*) override;
     void closeEvent(QCloseEvent*) override;

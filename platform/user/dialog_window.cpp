@@ -11,6 +11,7 @@
 #include "platform/user/dialog.h"
 #include "platform/user/menus.h"
 #include "platform/user/sizing_frame.h"
+#include "platform/user/wayland_focus.h"
 #include "platform/user/window_positions.h"
 
 namespace user {
@@ -144,6 +145,11 @@ void DialogWindow::layoutChildren() {
         y += bar;
     }
     client_->setGeometry(frame, y, inner, height() - y - frame);
+}
+
+void DialogWindow::setVisible(bool visible) {
+    if (!visible) UnmapBeforeHiding(this);
+    QWidget::setVisible(visible);
 }
 
 void DialogWindow::paintEvent(QPaintEvent*) {
