@@ -70,6 +70,8 @@ struct ResourceSet {
     std::map<std::string, AcceleratorTable> accelerators;
     std::map<std::string, ImageResource> images;
     std::map<std::string, std::string> files;  // RCDATA-like: name -> bytes (the help file)
+    // The icons' names in the order the scripts declare them.
+    std::vector<std::string> iconOrder;
 };
 
 struct ResourceError {
@@ -110,6 +112,9 @@ const MenuTemplate* FindMenuTemplate(const std::string& name);
 const AcceleratorTable* FindAcceleratorTable(const std::string& name);
 const ImageResource* FindImageResource(const std::string& name);
 const std::string* FindResourceFile(const std::string& name);
+// The program's first icon (the one the classic shell showed for a
+// program), nullptr when it has none.
+const ImageResource* FirstIconResource();
 
 // Turns an ICON or BITMAP resource into pixels: width by height 0xAARRGGBB
 // values, top row first (an icon's mask gives transparent pixels). Reads

@@ -80,3 +80,7 @@ const ImageResource* FindImageResource(const std::string& name) {
 const std::string* FindResourceFile(const std::string& name) {
     return FindIn(Resources().files, name);
 }
+const ImageResource* FirstIconResource() {
+    const ResourceSet& resources = Resources();
+    return resources.iconOrder.empty() ? nullptr : FindIn(resources.images, resources.iconOrder.front());
+}

@@ -1,6 +1,7 @@
 // The resource script parser: tokens in, a ResourceSet out, or the first
 // error with its line. Every statement of the language is parsed in one
 // routine of its own below.
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -495,6 +496,7 @@ private:
             return FailAt(fileToken, "'" + image.fileName + "' is not " +
                                          (icon ? "an icon" : "a bitmap") + " of a kind we read");
         out_.images[key] = image;
+        if (icon) out_.iconOrder.push_back(key);
         return true;
     }
 
@@ -532,6 +534,9 @@ void rcscript::MergeResources(ResourceSet* into, ResourceSet* from) {
     MergeInto(into->accelerators, from->accelerators);
     MergeInto(into->images, from->images);
     MergeInto(into->files, from->files);
+    for (const std::string& name : from->iconOrder)
+        if (std::find(into->iconOrder.begin(), into->iconOrder.end(), name) == into->iconOrder.end())
+            into->iconOrder.push_back(name);
 }
 
 bool ParseResourceScript(const std::string& text, const std::string& sourceName,

@@ -11,6 +11,7 @@
 
 #include "platform/user.h"
 #include "platform/user/bwcc_look.h"
+#include "platform/user/gdi_objects.h"
 #include "platform/user/layer_style.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/message_loop.h"
@@ -64,6 +65,7 @@ bool AskEndSession() {
 void SetUpApplication(QApplication* application) {
     QApplication::setStyle(new LayerStyle);
     QApplication::setPalette(look::Palette());
+    QApplication::setWindowIcon(ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     InstallKeyboardFilter();
     WatchProgramEnds();

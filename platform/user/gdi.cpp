@@ -20,6 +20,7 @@ constexpr HGDIOBJ StockBase = 0x8000;
 struct Picture {
     QImage image;
     bool icon = false;
+    std::string name;  // an icon's resource name (upper case)
 };
 
 struct Context {
@@ -31,6 +32,7 @@ struct Context {
 
 struct Gdi {
     std::map<HGDIOBJ, Picture> pictures;
+    std::map<std::string, HGDIOBJ> icons;  // a loaded icon's handle by its name
     std::map<HDC, Context> contexts;
     HGDIOBJ nextObject = 1;
     HDC nextContext = 1;
@@ -41,12 +43,12 @@ Gdi& gdi() {
     return g;
 }
 
-HGDIOBJ AddPicture(QImage image, bool icon) {
+HGDIOBJ AddPicture(QImage image, bool icon, const std::string& name) {
     if (image.isNull()) return 0;
     Gdi& g = gdi();
     while (g.pictures.count(g.nextObject) || g.nextObject >= StockBase) g.nextObject = g.nextObject >= StockBase ? 1 : g.nextObject + 1;
     HGDIOBJ handle = g.nextObject++;
-    g.pictures[handle] = Picture{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), icon};
+    g.pictures[handle] = Picture{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), icon, name};
     return handle;
 }
 
@@ -59,7 +61,31 @@ QImage Decode(const ImageResource& resource) {
 HGDIOBJ LoadPicture(const char* name, bool icon) {
     const ImageResource* resource = name ? FindImageResource(name) : nullptr;
     if (!resource || resource->icon != icon) return 0;
-    return AddPicture(Decode(*resource), icon);
+    if (!icon) return AddPicture(Decode(*resource), false, "");
+    // An icon is loaded once and shared, as the system shared resources:
+    // an animation that loads its frame at every tick takes no more room.
+    Gdi& g = gdi();
+    auto loaded = g.icons.find(resource->name);
+    if (loaded != g.icons.end() && g.pictures.count(loaded->second)) return loaded->second;
+    HGDIOBJ handle = AddPicture(Decode(*resource), true, resource->name);
+    if (handle) g.icons[resource->name] = handle;
+    return handle;
+}
+
+// The icon's picture together with its other sizes: the files named after
+// it ("VERDEX0-16.PNG", ...) that the resources carry.
+QIcon IconWithSizes(const std::string& name, const QImage& picture) {
+    QIcon icon;
+    if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+    const std::string prefix = name + "-";
+    const auto& files = AppResources().files;
+    for (auto it = files.lower_bound(prefix); it != files.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        if (it->first.size() < 4 || it->first.compare(it->first.size() - 4, 4, ".PNG") != 0) continue;
+        QImage size;
+        size.loadFromData(reinterpret_cast<const uchar*>(it->second.data()), static_cast<int>(it->second.size()), "PNG");
+        if (!size.isNull() && size.size() != picture.size()) icon.addPixmap(QPixmap::fromImage(size));
+    }
+    return icon;
 }
 
 HDC NewContext(const Context& context) {
@@ -154,6 +180,17 @@ QImage PictureOfHandle(HGDIOBJ object) {
     return it == gdi().pictures.end() ? QImage() : it->second.image;
 }
 
+QIcon WindowIconOf(HICON icon) {
+    auto it = gdi().pictures.find(icon);
+    if (it == gdi().pictures.end() || !it->second.icon) return QIcon();
+    return IconWithSizes(it->second.name, it->second.image);
+}
+
+QIcon ProgramIcon() {
+    const ImageResource* first = FirstIconResource();
+    return first ? IconWithSizes(first->name, Decode(*first)) : QIcon();
+}
+
 void ReleaseWindowContexts(HWND hwnd) {
     auto& contexts = gdi().contexts;
     for (auto it = contexts.begin(); it != contexts.end();) {
@@ -176,6 +213,12 @@ HBITMAP LoadBitmap(HINSTANCE, const char* bitmapName) { return LoadPicture(bitma
 
 BOOL DeleteObject(HGDIOBJ object) {
     if (object >= StockBase) return TRUE;
+    auto& icons = gdi().icons;
+    for (auto it = icons.begin(); it != icons.end(); ++it)
+        if (it->second == object) {
+            icons.erase(it);
+            break;
+        }
     return gdi().pictures.erase(object) ? TRUE : FALSE;
 }
 
@@ -282,7 +325,6 @@ WORD SetClassWord(HWND hwnd, int index, WORD value) {
     if (!dialog || index != GCW_HICON) return 0;
     WORD previous = static_cast<WORD>(dialog->icon);
     dialog->icon = value;
-    QImage picture = PictureOfHandle(value);
-    if (dialog->window) dialog->window->setWindowIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+    if (dialog->window) dialog->window->setWindowIcon(WindowIconOf(value));
     return previous;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 
 #include "platform/gdi.h"
@@ -14,6 +15,12 @@ namespace user {
 bool FontOfHandle(HFONT font, QFont* out);
 // The picture of an icon or bitmap handle; a null image for another.
 QImage PictureOfHandle(HGDIOBJ object);
+// A window's icon from an icon handle: the icon's picture and its other
+// sizes; a null icon for another handle.
+QIcon WindowIconOf(HICON icon);
+// The program's own icon at every size it has: its first icon resource.
+// Windows without a class icon of their own show it.
+QIcon ProgramIcon();
 // Forgets the device contexts that draw onto a destroyed window.
 void ReleaseWindowContexts(HWND hwnd);
 

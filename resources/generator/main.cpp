@@ -1,6 +1,7 @@
-// Writes VERDEX0.ico, VERDEX1.ico, VERDEX2.ico and AUTHOR.bmp into the
-// directory given; with --desktop-icons, the first frame as quillmark-N.png
-// for each size N of the desktop's icon themes.
+// Writes VERDEX0.ico, VERDEX1.ico, VERDEX2.ico, each frame at the other
+// sizes of the desktop's icon themes (VERDEX0-16.png, ...) for the windows'
+// icons, and AUTHOR.bmp into the directory given; with --desktop-icons, the
+// first frame as quillmark-N.png for each size N of the icon themes.
 #include <cstdio>
 #include <cstring>
 
@@ -13,13 +14,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[argc - 1];
+    const int sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
     bool ok = true;
     if (desktop) {
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        for (int size : sizes)
             ok = WritePngFile(dir + "/quillmark-" + std::to_string(size) + ".png", DrawArrowIconAt(0, size)) && ok;
     } else {
-        for (int frame = 0; frame < 3; ++frame)
-            ok = WriteIconFile(dir + "/VERDEX" + std::to_string(frame) + ".ico", DrawArrowIcon(frame)) && ok;
+        for (int frame = 0; frame < 3; ++frame) {
+            const std::string name = dir + "/VERDEX" + std::to_string(frame);
+            ok = WriteIconFile(name + ".ico", DrawArrowIcon(frame)) && ok;
+            for (int size : sizes)
+                if (size != 32)
+                    ok = WritePngFile(name + "-" + std::to_string(size) + ".png", DrawArrowIconAt(frame, size)) && ok;
+        }
         ok = WriteBitmapFile(dir + "/AUTHOR.bmp", DrawWavePicture("Quillmark 2.1 - a front end for RCS")) && ok;
     }
     if (!ok) {
