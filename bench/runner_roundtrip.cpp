@@ -30,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int TrivialRounds = 25;
-constexpr int ListRounds = 3;
+constexpr int ListRounds = 5;
 constexpr int ListFiles = 1000;
 constexpr int WindowWaitMilliseconds = 10000;
 
