@@ -9,8 +9,9 @@
 
 namespace {
 
-// rcsdiff's exit code for equal texts; 1 means differences, more trouble.
+// rcsdiff's exit codes: equal texts, differences; anything else is trouble.
 constexpr int TextsEqual = 0;
+constexpr int TextsDiffer = 1;
 
 void Initialise(HWND dialog) {
     SendDlgItemMessage(dialog, RevisionOneField, EM_LIMITTEXT, ShortFieldLimit, 0);
@@ -33,14 +34,17 @@ void Ok(HWND dialog) {
     OFSTRUCT of;
     HFILE report = OpenFile(DiffReport, &of, OF_READ);
     long length = report == HFILE_ERROR ? -1 : _llseek(report, 0, 2);
-    if (length == 0 && compared && exitCode == TextsEqual) {
+    // Only rcsdiff's own verdict counts: it writes nothing when it fails
+    // (a revision the file does not have), and a report it did not finish,
+    // or one left from before by a run in which it never ran, is no result.
+    // Without any report the viewer says that it is missing.
+    const bool result = compared && (exitCode == TextsEqual || exitCode == TextsDiffer);
+    if (length == 0 && result && exitCode == TextsEqual) {
         ShowMessage(dialog, 0, command.equalMessage.c_str());
-    } else if (length == 0) {
-        // rcsdiff writes nothing when it fails, too (a revision the file
-        // does not have): that is no equality.
-        ShowMessage(dialog, MB_ICONHAND, "Cannot compare %s: rcsdiff failed.", rcsPath);
-    } else {
+    } else if (report == HFILE_ERROR || (length > 0 && result)) {
         OpenTextViewer(dialog, DiffReport, "Diff report of [" + name + "]", "Diff");
+    } else {
+        ShowMessage(dialog, MB_ICONHAND, "Cannot compare %s: rcsdiff failed.", rcsPath);
     }
     if (report != HFILE_ERROR) _lclose(report);
     DeleteEntryOnDisk(written);

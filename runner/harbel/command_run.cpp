@@ -190,7 +190,10 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
         code = ExitCodeOf(tool.waitStatus);
     }
     if (!run.stopSignal) ExitOnSignal(run.signalFd);
-    Fail(run, code);
+    if (code == DifferencesFound && run.plan.differencesAreResult)
+        run.differences = true;
+    else
+        Fail(run, code);
     // A run that succeeded did every file; one that failed (or was stopped)
     // did those whose files show it.
     if (run.plan.timeRule != TimeRule::None) {
@@ -211,6 +214,11 @@ CommandRun::~CommandRun() = default;
 
 void Fail(CommandRun& run, int code) {
     if (run.status == 0) run.status = code;
+}
+
+int ExitCode(const CommandRun& run) {
+    if (run.status != 0) return run.status;
+    return run.differences ? DifferencesFound : 0;
 }
 
 int KeyboardDescriptor(const CommandRun& run) {

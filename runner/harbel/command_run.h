@@ -15,6 +15,8 @@
 // The runner's own failures, beside the tool's exit codes.
 constexpr int ExitBadInput = 2;
 constexpr int ExitToolNotFound = 127;
+// rcsdiff's exit code for texts that differ: its result, not a failure.
+constexpr int DifferencesFound = 1;
 
 struct ToolRun;
 
@@ -34,6 +36,7 @@ struct CommandRun {
     int outputError = 0;          // the first failed write to OUT (errno)
     int stopSignal = 0;           // a signal, or SIGHUP for a closed window
     int status = 0;               // the first failure's exit code
+    bool differences = false;     // rcsdiff found differences (its result, no failure)
 
     std::size_t nextBatch = 0;
     std::unique_ptr<ToolRun> current;
@@ -41,6 +44,9 @@ struct CommandRun {
 
 // Keeps the first failure's exit code.
 void Fail(CommandRun& run, int code);
+// The runner's exit code: the first failure's, else the tool's result
+// (rcsdiff's 1 for differences), else 0.
+int ExitCode(const CommandRun& run);
 // Runs the command on: with wait, until it is over; without, only as far as
 // it gets without waiting. True when it is over. With a wake descriptor the
 // wait also ends when that is readable, and no new batch is started

@@ -200,6 +200,12 @@ int main(int argc, char** argv) {
         run.plan = MakePlan(words[0], words[1], command, privateDirectory.path);
         for (const std::string& problem : run.plan.problems) run.host.write("harbel: " + problem + "\n");
         if (!run.plan.problems.empty()) Fail(run, ExitBadInput);
+        if (!run.plan.fatal && run.plan.toolPath.empty()) {
+            // Nothing will run: OUT is not made, so no empty report passes for one.
+            run.host.write("harbel: cannot find the program \"" + run.plan.tool + "\" on the PATH\n");
+            run.plan.fatal = true;
+            Fail(run, ExitToolNotFound);
+        }
         if (!run.plan.fatal && !run.plan.stdoutHost.empty()) {
             run.outputName = words[0];
             std::string reason;
@@ -211,15 +217,10 @@ int main(int argc, char** argv) {
             }
         }
         if (!run.plan.fatal) {
-            if (run.plan.toolPath.empty()) {
-                run.host.write("harbel: cannot find the program \"" + run.plan.tool + "\" on the PATH\n");
-                Fail(run, ExitToolNotFound);
-            } else {
-                run.keyboardInput = display && strcasecmp(words[1].c_str(), "con:") == 0;
-                // A list that named nothing usable runs nothing; a command
-                // without files runs once, and the tool says what it needs.
-                if (!run.plan.files.empty() || !run.plan.filesNamed) run.batches = Batches(run.plan, ArgumentRoom());
-            }
+            run.keyboardInput = display && strcasecmp(words[1].c_str(), "con:") == 0;
+            // A list that named nothing usable runs nothing; a command
+            // without files runs once, and the tool says what it needs.
+            if (!run.plan.files.empty() || !run.plan.filesNamed) run.batches = Batches(run.plan, ArgumentRoom());
         }
     }
 
@@ -259,5 +260,5 @@ int main(int argc, char** argv) {
     loader.join();
     if (console) console->close();
     RemoveAbandonedPrivateDirectories();
-    return run.status;
+    return ExitCode(run);
 }

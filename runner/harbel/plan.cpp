@@ -334,6 +334,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
         plan.timeRule = TimeRule::AfterLock;
     else if (toolName == "co" && !printOnly && !IsScratchDirectory(workingDirectory))
         plan.timeRule = TimeRule::AfterCheckOut;
+    plan.differencesAreResult = toolName == "rcsdiff";
     return plan;
 }
 

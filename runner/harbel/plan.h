@@ -38,6 +38,7 @@ struct Plan {
     std::string stdinHost;             // a file for standard input; "" for the console
     std::string stdoutHost;            // a file for standard output; "" for the console
     TimeRule timeRule = TimeRule::None;  // applied to each file a run did
+    bool differencesAreResult = false;   // rcsdiff: exit code 1 says the texts differ
     std::vector<std::string> problems; // what was refused, shown in the console
     bool fatal = false;                // nothing can run at all
 };

@@ -1,6 +1,7 @@
 // Diff with the real runner and GNU RCS: the four command-line forms, the
 // head revision proposed on selection, differences in the viewer, equal
 // texts in a message, a failed comparison never taken for equal texts.
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -139,27 +140,34 @@ TEST(Diff, ComparesRevisionsAndTheWorkingFile) {
 }
 
 // rcsdiff writes nothing when it cannot compare, as when the texts are
-// equal: its failure must not read as equality.
+// equal: its failure must not read as equality. Nor does a report left
+// from before pass for the result of a run in which rcsdiff never ran.
 TEST(Diff, AComparisonThatFailedIsNeverCalledEqual) {
-    enum Kind { MissingRevision, VanishedRcsFile };
-    for (Kind kind : {MissingRevision, VanishedRcsFile}) {
+    enum Kind { MissingRevision, VanishedRcsFile, NoRcsdiffAndAnOldReport };
+    for (Kind kind : {MissingRevision, VanishedRcsFile, NoRcsdiffAndAnOldReport}) {
         SCOPED_TRACE(kind);
         World world;
         world.project("tools");
         CheckedInRevisions(world, "a.c", ThreeRevisions);
+        const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+        if (kind == NoRcsdiffAndAnOldReport) {
+            world.workFile("rcsdiff.tmp", BaseTime, "> an old difference\n");
+            setenv("PATH", world.drives.root().c_str(), 1);
+        }
         Ui ui;
         OpenDiff(ui, [&](Dialog& d) {
             d.select(AvailableList, "a.c");
             if (kind == MissingRevision) {
                 d.clear(RevisionOneField);
                 d.type(RevisionOneField, "9.9");
-            } else {
+            } else if (kind == VanishedRcsFile) {
                 std::filesystem::remove(world.rcsPath("a.c"));
                 DosFlushDirectoryCache();
             }
             ui.onMessage("Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed.");
             d.click(IDOK);
         });
+        setenv("PATH", path.c_str(), 1);
         EXPECT_TRUE(ui.scriptDone());
         ASSERT_EQ(ui.messages().size(), 1u);
         EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);

@@ -256,6 +256,21 @@ TEST_F(HarbelConsole, AFailureComesIntoViewAndStaysUntilAKey) {
     EXPECT_FALSE(world.exists(world.semaphore()));
 }
 
+// rcsdiff's 1 says that the texts differ: the window closes by itself
+// and the program gets the 1, as for any result.
+TEST_F(HarbelConsole, DifferencesFoundAreAResultNotAFailure) {
+    world.checkedIn("a.c", "one\n");
+    world.revised("a.c", "two\n");
+    world.write(world.semaphore(), "");
+    std::remove((world.home() + "/_VERDEX.WAT").c_str());
+    int devNull = open("/dev/null", O_WRONLY);
+    harbel = world.start({"rcsdiff.tmp", "con:", "rcsdiff", "-r1.1", world.dosRcs("a.c")}, devNull);
+    close(devNull);
+    EXPECT_EQ(waitForEnd(), 1) << "it waits for a key as after a failure";
+    EXPECT_FALSE(world.exists(world.semaphore()));
+    EXPECT_NE(world.read(world.work() + "/rcsdiff.tmp").find("> two"), std::string::npos);
+}
+
 TEST_F(HarbelConsole, TheKeyboardReachesTheTool) {
     world.checkedIn("a.c", "one\n");
     world.lockedOut("a.c");

@@ -122,11 +122,20 @@ TEST(HarbelFaults, AnUnreachableDisplayGivesAWindowlessRun) {
         setenv("DISPLAY", savedDisplay.c_str(), 1);
 }
 
+// Nothing runs, so no output file is made that could pass for a report.
 TEST(HarbelFaults, AToolThatCannotBeFoundReleasesTheWait) {
     HarbelWorld world;
+    world.checkedIn("a.c", "a\n");
     HarbelRun r = world.run({"con:", "con:", "no-such-rcs-tool", "-x"});
     EXPECT_EQ(r.status, 127);
     EXPECT_NE(r.output.find("no-such-rcs-tool"), std::string::npos) << r.output;
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", world.tmp().c_str(), 1);
+    r = world.run({"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")});
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(r.status, 127);
+    EXPECT_NE(r.output.find("cannot find the program \"rlog\""), std::string::npos) << r.output;
+    EXPECT_FALSE(world.exists(world.work() + "/rlog.tmp"));
 }
 
 TEST(HarbelFaults, UnreadableJobFilesAreReported) {
@@ -190,8 +199,18 @@ struct HeldCommand {
         // rcs holds its lock file while it waits for the description.
         ASSERT_TRUE(WaitUntil([&] { return world.entries(world.rcsDir()).size() > entries; }, 5000));
     }
+    // The tool's process (its session's leader, harbel's only child).
+    pid_t tool() const {
+        std::string children = world.read("/proc/" + std::to_string(harbel) + "/task/" + std::to_string(harbel) +
+                                          "/children");
+        return static_cast<pid_t>(std::atoi(children.c_str()));
+    }
     ~HeldCommand() {
         if (fifoFd >= 0) close(fifoFd);
+        if (harbel > 0 && waitpid(harbel, nullptr, WNOHANG) == 0) {
+            kill(harbel, SIGKILL);
+            waitpid(harbel, nullptr, 0);
+        }
         std::filesystem::current_path("/");
     }
 };
@@ -218,6 +237,32 @@ TEST(HarbelFaults, AKilledRunnerStillEndsTheTool) {
     // The busy file is the program's to remove then; the tool must not
     // linger with its lock.
     EXPECT_TRUE(WaitUntil([&] { return held.world.entries(held.world.rcsDir()).size() == 1; }, 5000));
+}
+
+// When the tool dies with the runner, GNU RCS's lock file stays. It is the
+// user's to judge: the next command on the file says that the file is in
+// use, and no runner removes the lock file behind the user's back.
+TEST(HarbelFaults, ALockFileOfAKilledToolIsReportedAndKept) {
+    HeldCommand held;
+    held.start();
+    const pid_t tool = held.tool();
+    ASSERT_GT(tool, 0);
+    kill(tool, SIGKILL);
+    kill(held.harbel, SIGKILL);
+    waitpid(held.harbel, nullptr, 0);
+    HarbelWorld& world = held.world;
+    // GNU RCS names it after the RCS file's suffix ("a._" for none).
+    const std::vector<std::string> left = world.entries(world.rcsDir());
+    ASSERT_EQ(left.size(), 2u) << "no lock file left";
+    std::filesystem::remove(world.work() + "/a.c");
+    world.writeList("co.fil", {"a.c"});
+    HarbelRun r = world.run({"con:", "con:", "co", "-Fco.fil", "-l"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("RCS file " + world.dosRcs("a.c") + " is in use"), std::string::npos) << r.output;
+    EXPECT_EQ(world.entries(world.rcsDir()), left);
+    r = world.run({"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")});
+    EXPECT_EQ(world.entries(world.rcsDir()), left) << "a later runner removed the lock file";
+    EXPECT_EQ(world.read(world.rcsDir() + "/a.c"), held.rcsBefore);
 }
 
 // A name that cannot travel whole in a list file ("new" LF "line.c") must
