@@ -6,7 +6,7 @@
 #include "operations/operation_dialog.h"
 
 // Control ids of the "Rename" template beyond the frame's.
-constexpr int NewNameField = 132;  // the edit comes before the list title of that id
+constexpr int NewNameField = 132;
 constexpr int RenameWorkingFileBox = 134;
 // The new name is a file name: as long as the host's names may be.
 constexpr int NewNameLimit = 255;

@@ -73,6 +73,7 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
@@ -159,6 +160,10 @@ constexpr DWORD LBS_MULTIPLESEL = 0x0008;
 constexpr DWORD LBS_HASSTRINGS = 0x0040;
 constexpr DWORD LBS_USETABSTOPS = 0x0080;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+// The layer's own: Enter and Space on an item act as a double-click on it
+// (the dialog handles LBN_DBLCLK), instead of Enter pressing the default
+// button.
+constexpr DWORD LBS_WANTRETURN = 0x2000;
 constexpr DWORD LBS_STANDARD = 0x00A00003;
 
 constexpr DWORD CBS_SIMPLE = 0x0001;
@@ -287,6 +292,9 @@ constexpr int IDNO = 7;
 // The Help button of every dialog.
 constexpr int IDHELP = 998;
 
+// WM_GETDLGCODE: what a control wants of the keys the dialog manager takes.
+constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;  // the key of this message
+
 // ---- Menus ----------------------------------------------------------------
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_ENABLED = 0x0000;
@@ -325,6 +333,7 @@ constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F4 = 0x73;
+constexpr UINT VK_OEM_MINUS = 0xBD;  // the hyphen key
 
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FNOINVERT = 0x02;

@@ -51,6 +51,13 @@ QRect CaptionBar::closeBox() const {
     return QRect(width() - BoxMargin - side, BoxMargin, side, side);
 }
 
+QPoint CaptionBar::systemMenuPlace() const { return mapToGlobal(QPoint(menuBox().left(), height())); }
+
+void CaptionBar::setMenuOpen(bool open) {
+    menuOpen_ = open;
+    update();
+}
+
 void CaptionBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     bool active = window()->isActiveWindow();
@@ -66,7 +73,7 @@ void CaptionBar::paintEvent(QPaintEvent*) {
         p.drawLine(box.topRight(), box.bottomRight());
     };
     QRect menu = menuBox();
-    raisedBox(menu, false);
+    raisedBox(menu, menuOpen_);
     int barHeight = std::max(2, menu.height() / 6);
     QRect bar(menu.left() + menu.width() / 5, menu.center().y() - barHeight / 2, menu.width() - 2 * (menu.width() / 5),
               barHeight);
@@ -91,7 +98,7 @@ void CaptionBar::paintEvent(QPaintEvent*) {
 
 void CaptionBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton || menuBox().contains(event->position().toPoint())) {
-        OpenSystemMenu(window_, mapToGlobal(QPoint(0, height())));
+        OpenSystemMenu(window_, systemMenuPlace());
         return;
     }
     if (event->button() != Qt::LeftButton) return;

@@ -26,6 +26,10 @@ public:
     // The narrowest bar that shows the caption whole beside its two boxes.
     static int WidthFor(const QString& caption);
     QSize sizeHint() const override;
+    // Where the system menu drops from its box, in screen coordinates.
+    QPoint systemMenuPlace() const;
+    // The box shows pressed while its menu is open.
+    void setMenuOpen(bool open);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -37,6 +41,7 @@ private:
     QRect menuBox() const;
     QRect closeBox() const;
     HWND window_;
+    bool menuOpen_ = false;
     bool closeDown_ = false;
     bool dragging_ = false;
     QPoint dragFrom_;

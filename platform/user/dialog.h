@@ -56,6 +56,7 @@ public:
     void setOwnFrame(bool caption, bool sizing = false);
     bool hasOwnFrame() const { return ownFrame_; }
     bool hasCaptionBar() const { return caption_ != nullptr; }
+    CaptionBar* captionBar() const { return caption_; }
     // Puts the bar at the top (replacing and deleting one there); nullptr
     // takes it away.
     void setMenuBar(QMenuBar* bar);

@@ -1,13 +1,17 @@
 // IsDialogMessage: the keyboard interface of dialogs. Tab and Shift+Tab move
-// among the WS_TABSTOP controls, arrows move inside a group of buttons,
-// Enter presses the focused push button or else the default one, Escape is
-// Cancel; in a dialog that asks for it (a message box) a letter alone
-// presses the push button it is the mnemonic of. Every other message for
-// the dialog is translated and dispatched.
+// among the WS_TABSTOP controls (into a group of radio buttons at its
+// checked one), arrows move inside a group of buttons, Enter presses the
+// focused push button or else the default one (unless the focused control
+// wants it, WM_GETDLGCODE), Escape is Cancel and F1 is the Help button; in a
+// dialog that asks for it (a message box) a letter alone presses the push
+// button it is the mnemonic of. Every other message for the dialog is
+// translated and dispatched.
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -29,6 +33,36 @@ HWND FocusedControl(HWND dialog) {
     return focus && GetParent(focus) == dialog ? focus : 0;
 }
 
+// The bounds [first, last] in the template order of the group of the
+// control at index at (WS_GROUP starts a group).
+std::pair<int, int> GroupBounds(const std::vector<HWND>& controls, int at) {
+    auto starts = [&](int i) {
+        WindowRecord* r = FindRecord(controls[static_cast<std::size_t>(i)]);
+        return r && (r->style & WS_GROUP);
+    };
+    int n = static_cast<int>(controls.size());
+    int first = at;
+    while (first > 0 && !starts(first)) --first;
+    int last = at;
+    while (last + 1 < n && !starts(last + 1)) ++last;
+    return {first, last};
+}
+
+// Tabbing into a group of radio buttons lands on its checked one.
+HWND CheckedInGroup(HWND dialog, HWND control) {
+    DialogState* state = DialogOf(dialog);
+    if (!state || !IsRadioButton(control)) return control;
+    const auto& controls = state->controls;
+    auto it = std::find(controls.begin(), controls.end(), control);
+    if (it == controls.end()) return control;
+    auto [first, last] = GroupBounds(controls, static_cast<int>(it - controls.begin()));
+    for (int i = first; i <= last; ++i) {
+        HWND radio = controls[static_cast<std::size_t>(i)];
+        if (IsRadioButton(radio) && CanFocus(radio) && SendMessage(radio, BM_GETCHECK, 0, 0)) return radio;
+    }
+    return control;
+}
+
 HWND NextTabStop(HWND dialog, HWND from, bool backwards) {
     DialogState* state = DialogOf(dialog);
     if (!state || state->controls.empty()) return 0;
@@ -42,7 +76,7 @@ HWND NextTabStop(HWND dialog, HWND from, bool backwards) {
                           : ((start + (backwards ? -step : step)) % n + n) % n;
         HWND control = controls[static_cast<std::size_t>(i)];
         WindowRecord* record = FindRecord(control);
-        if (record && (record->style & WS_TABSTOP) && CanFocus(control)) return control;
+        if (record && (record->style & WS_TABSTOP) && CanFocus(control)) return CheckedInGroup(dialog, control);
     }
     return 0;
 }
@@ -57,14 +91,7 @@ HWND NextInGroup(HWND dialog, HWND from, bool backwards) {
     for (int i = 0; i < n; ++i)
         if (controls[static_cast<std::size_t>(i)] == from) at = i;
     if (at < 0) return 0;
-    auto starts = [&](int i) {
-        WindowRecord* r = FindRecord(controls[static_cast<std::size_t>(i)]);
-        return r && (r->style & WS_GROUP);
-    };
-    int first = at;
-    while (first > 0 && !starts(first)) --first;
-    int last = at;
-    while (last + 1 < n && !starts(last + 1)) ++last;
+    auto [first, last] = GroupBounds(controls, at);
     int size = last - first + 1;
     for (int step = 1; step < size; ++step) {
         int i = first + ((at - first + (backwards ? -step : step)) % size + size) % size;
@@ -123,9 +150,9 @@ bool HandleKey(HWND dialog, MSG* msg) {
     }
     case VK_RETURN: {
         if (mods & FALT) return false;
-        WindowRecord* record = FindRecord(focus);
-        if (record && IsMultiLineEdit(focus) && (record->style & ES_WANTRETURN)) return false;
-        if (focus && IsPushButton(focus)) PressButton(dialog, record->id);
+        if (focus && (SendMessage(focus, WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(msg)) & DLGC_WANTMESSAGE))
+            return false;
+        if (focus && IsPushButton(focus)) PressButton(dialog, GetDlgCtrlID(focus));
         else PressButton(dialog, DefaultButtonId(dialog));
         return true;
     }
@@ -133,6 +160,13 @@ bool HandleKey(HWND dialog, MSG* msg) {
         if (mods) return false;
         PressButton(dialog, IDCANCEL);
         return true;
+    case VK_F1: {
+        // The dialog's Help button, where it has one.
+        HWND help = GetDlgItem(dialog, IDHELP);
+        if (mods || !help || !IsPushButton(help) || !IsWindowVisible(help)) return false;
+        PressButton(dialog, IDHELP);
+        return true;
+    }
     case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT: {
         if (!focus || WantsArrows(focus) || mods) return false;
         HWND next = NextInGroup(dialog, focus, vk == VK_UP || vk == VK_LEFT);

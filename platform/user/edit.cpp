@@ -285,6 +285,12 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* s = StateOf<EditState>(hwnd);
     if (!s) return 0;
     switch (message) {
+    case WM_GETDLGCODE: {
+        // Enter makes a line break in a multi-line edit that asks for it.
+        WindowRecord* record = FindRecord(hwnd);
+        bool wantReturn = record && (record->style & ES_MULTILINE) && (record->style & ES_WANTRETURN);
+        return wantReturn && wParam == VK_RETURN ? DLGC_WANTMESSAGE : 0;
+    }
     case EM_GETSEL: {
         int start = 0, end = 0;
         if (s->line) {

@@ -161,6 +161,7 @@ UINT VirtualKeyOfQtKey(int k) {
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Minus: return VK_OEM_MINUS;
     default: return 0;
     }
 }
@@ -188,6 +189,7 @@ int QtKeyOfVirtualKey(UINT vk) {
     case VK_DOWN: return Qt::Key_Down;
     case VK_INSERT: return Qt::Key_Insert;
     case VK_DELETE: return Qt::Key_Delete;
+    case VK_OEM_MINUS: return Qt::Key_Minus;
     default: return 0;
     }
 }

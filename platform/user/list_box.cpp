@@ -1,6 +1,7 @@
 // List boxes: a QListView over the control's own item model, single
 // selection, sorted without regard to case with LBS_SORT. LBN_SELCHANGE and
-// LBN_DBLCLK come from the user's actions only.
+// LBN_DBLCLK come from the user's actions only: a click, a double-click, the
+// keys, and with LBS_WANTRETURN Enter or Space on the item with the focus.
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include "platform/user/controls.h"
 #include "platform/user/item_model.h"
+#include "platform/user/keyboard.h"
 
 namespace user {
 namespace {
@@ -39,13 +41,17 @@ struct ListState : WindowState {
     int programmatic = 0;  // depth of the program's own changes (no notifications)
     bool sorted = false;
 
-    void showCurrent() {
+    // Shows the current item selected, or none; with keepCaret the focus
+    // stays on the row it was on (the item that took a removed one's place).
+    void showCurrent(bool keepCaret = false) {
         ++programmatic;
         QItemSelectionModel* selection = view->selectionModel();
         if (current < 0 || current >= model->count()) {
             current = -1;
+            int caret = selection->currentIndex().row();
             selection->clearSelection();
-            selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            QModelIndex stays = keepCaret && model->count() > 0 ? model->index(std::min(caret, model->count() - 1)) : QModelIndex();
+            selection->setCurrentIndex(stays, QItemSelectionModel::NoUpdate);
         } else {
             QModelIndex index = model->index(current);
             selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -62,6 +68,21 @@ struct Quiet {
 };
 
 const char* TextParameter(LPARAM lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
+
+// What a double-click on the row tells the dialog: the item becomes the
+// current one, then the double-click.
+void DoubleClickRow(HWND hwnd, int row) {
+    auto* s = StateOf<ListState>(hwnd);
+    WindowRecord* record = FindRecord(hwnd);
+    if (!s || !record || row < 0 || row >= s->model->count()) return;
+    bool notify = record->style & LBS_NOTIFY;
+    if (row != s->current) {
+        s->current = row;
+        s->showCurrent();
+        if (notify) NotifyParent(hwnd, LBN_SELCHANGE);
+    }
+    if (notify && IsWindow(hwnd)) NotifyParent(hwnd, LBN_DBLCLK);
+}
 
 }  // namespace
 
@@ -91,14 +112,10 @@ void MakeListBox(WindowRecord& record, const std::string&, QWidget* parent) {
         s->current = now;
         if (notify) NotifyParent(hwnd, LBN_SELCHANGE);
     });
-    QObject::connect(s->view, &QAbstractItemView::doubleClicked, s->view, [hwnd, notify](const QModelIndex& index) {
+    QObject::connect(s->view, &QAbstractItemView::doubleClicked, s->view, [hwnd](const QModelIndex& index) {
         auto* s = StateOf<ListState>(hwnd);
         if (!s || s->programmatic || !index.isValid()) return;
-        if (index.row() != s->current) {
-            s->current = index.row();
-            if (notify) NotifyParent(hwnd, LBN_SELCHANGE);
-        }
-        if (notify) NotifyParent(hwnd, LBN_DBLCLK);
+        DoubleClickRow(hwnd, index.row());
     });
     record.widget = s->view;
     record.state = std::move(state);
@@ -106,7 +123,23 @@ void MakeListBox(WindowRecord& record, const std::string&, QWidget* parent) {
 
 LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* s = StateOf<ListState>(hwnd);
-    if (!s) return 0;
+    WindowRecord* record = FindRecord(hwnd);
+    if (!s || !record) return 0;
+    const bool keysDoubleClick = record->style & LBS_WANTRETURN;
+    // The user's keys: Enter or Space on the item with the focus is a
+    // double-click where the style says so.
+    // Enter where no item has the focus (an empty list) is the dialog's.
+    if (message == WM_GETDLGCODE)
+        return keysDoubleClick && wParam == VK_RETURN && s->view->currentIndex().isValid() ? DLGC_WANTMESSAGE : 0;
+    if (message == WM_KEYDOWN && keysDoubleClick && (wParam == VK_RETURN || wParam == VK_SPACE)) {
+        MSG key{hwnd, message, wParam, lParam, 0, {}};
+        QModelIndex caret = s->view->currentIndex();
+        if (!KeyModifiers(key) && caret.isValid()) {
+            MarkKeyConsumed(key);
+            DoubleClickRow(hwnd, caret.row());
+            return 0;
+        }
+    }
     Quiet quiet(s);
     ItemModel& m = *s->model;
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
@@ -120,8 +153,10 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case LB_DELETESTRING:
         if (!m.removeAt(index)) return LB_ERR;
         if (s->current == index) {
+            // Nothing is selected then, but the focus stays on the row, so
+            // that the keys go on from the next item.
             s->current = -1;
-            s->showCurrent();
+            s->showCurrent(true);
         } else if (s->current > index) {
             --s->current;
         }
@@ -164,6 +199,7 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return 0;
+
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

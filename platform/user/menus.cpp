@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/user/bwcc_look.h"
+#include "platform/user/caption_bar.h"
 #include "platform/user/dialog.h"
 
 namespace user {
@@ -167,7 +168,7 @@ class SystemMenuButton : public QToolButton {
 public:
     SystemMenuButton(HWND window, QWidget* parent) : QToolButton(parent), window_(window) {
         setFocusPolicy(Qt::NoFocus);
-        setToolTip(QStringLiteral("System menu (Alt+Space)"));
+        setToolTip(QStringLiteral("System menu (Alt+Hyphen)"));
         setFixedSize(22, 18);
         connect(this, &QToolButton::clicked, this, [this] { OpenSystemMenu(window_, mapToGlobal(QPoint(0, height()))); });
     }
@@ -226,6 +227,9 @@ void AttachMenuBar(HWND window, HMENU menu) {
     WindowRecord* w = FindRecord(window);
     if (w && (w->style & WS_SYSMENU) && !dialog->window->hasCaptionBar())
         bar->setCornerWidget(new SystemMenuButton(window, bar), Qt::TopLeftCorner);
+    WatchMenuKeys(bar);
+    for (QAction* action : bar->actions())
+        if (action->menu()) WatchMenuKeys(action->menu());
     QSize client = dialog->window->client()->size();
     dialog->window->setMenuBar(bar);
     if (!client.isEmpty()) {
@@ -238,9 +242,54 @@ void AttachMenuBar(HWND window, HMENU menu) {
 }
 
 void OpenSystemMenu(HWND window, const QPoint& globalPosition) {
-    HMENU menu = GetSystemMenu(window, FALSE);
-    MenuRecord* record = Find(menu);
-    if (record && record->menu) record->menu->popup(globalPosition);
+    if (QMenu* menu = SystemMenuWidget(window)) menu->popup(globalPosition);
+}
+
+QMenu* SystemMenuWidget(HWND window) {
+    MenuRecord* record = Find(GetSystemMenu(window, FALSE));
+    return record ? record->menu.data() : nullptr;
+}
+
+QMenuBar* MenuBarWidget(HWND window) {
+    DialogState* dialog = DialogOf(window);
+    return dialog && dialog->window ? dialog->window->menuBar() : nullptr;
+}
+
+namespace {
+
+SystemMenuButton* CornerButton(HWND window) {
+    QMenuBar* bar = MenuBarWidget(window);
+    return bar ? dynamic_cast<SystemMenuButton*>(bar->cornerWidget(Qt::TopLeftCorner)) : nullptr;
+}
+
+// Where the system menu drops: under its box, else at the client's corner.
+QPoint SystemMenuPlace(HWND window) {
+    DialogState* dialog = DialogOf(window);
+    if (!dialog || !dialog->window) return QPoint();
+    if (CaptionBar* caption = dialog->window->captionBar()) return caption->systemMenuPlace();
+    if (SystemMenuButton* button = CornerButton(window)) return button->mapToGlobal(QPoint(0, button->height()));
+    return dialog->window->client()->mapToGlobal(QPoint(0, 0));
+}
+
+// The box shows pressed while its menu is open.
+void ShowSystemMenuBoxOpen(HWND window, bool open) {
+    DialogState* dialog = DialogOf(window);
+    if (!dialog || !dialog->window) return;
+    if (CaptionBar* caption = dialog->window->captionBar()) caption->setMenuOpen(open);
+    if (SystemMenuButton* button = CornerButton(window)) button->setDown(open);
+}
+
+}  // namespace
+
+void OpenSystemMenuByKey(HWND window) {
+    QMenu* menu = SystemMenuWidget(window);
+    if (!menu) return;
+    menu->popup(SystemMenuPlace(window));
+    for (QAction* action : menu->actions())
+        if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
+            menu->setActiveAction(action);
+            break;
+        }
 }
 
 void ReleaseWindowMenus(HWND window) {
@@ -343,7 +392,12 @@ HMENU GetSystemMenu(HWND hwnd, BOOL) {
     auto* qmenu = new QMenu(dialog->window);
     // Restore and Minimize follow the window's state, before the program's
     // own WM_INITMENUPOPUP, so that what it grays stays gray.
-    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [hwnd, menu] { RefreshSystemMenu(hwnd, menu); });
+    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [hwnd, menu] {
+        RefreshSystemMenu(hwnd, menu);
+        ShowSystemMenuBoxOpen(hwnd, true);
+    });
+    QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [hwnd] { ShowSystemMenuBoxOpen(hwnd, false); });
+    WatchMenuKeys(qmenu);
     FillPopup(menu, qmenu, hwnd, true);
     RefreshSystemMenu(hwnd, menu);
     return menu;

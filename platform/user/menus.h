@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "platform/user.h"
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -20,6 +21,19 @@ HMENU MenuFromTemplate(const MenuTemplate& tmpl);
 // Puts the menu bar of the menu on the window (a dialog).
 void AttachMenuBar(HWND window, HMENU menu);
 void OpenSystemMenu(HWND window, const QPoint& globalPosition);
+// The system menu opened from the keyboard: under its box (in the title
+// bar, or at the left end of the menu bar), its first item highlighted.
+// The keys are Alt+Hyphen, which the desktops leave to programs, and
+// Alt+Space where the desktop lets it through.
+void OpenSystemMenuByKey(HWND window);
+// The Qt menus behind a window's system menu and menu bar, nullptr when
+// it has none (yet).
+QMenu* SystemMenuWidget(HWND window);
+QMenuBar* MenuBarWidget(HWND window);
+// Left and Right go round the menu bar's menus and the system menu, as on
+// the classic desktop (menu_navigation.cpp): for the bar, its popups and
+// the system menu.
+void WatchMenuKeys(QWidget* menuOrBar);
 // Frees the menus a window holds when it is destroyed.
 void ReleaseWindowMenus(HWND window);
 // Whether the command is grayed in the window's menu (or its system menu).

@@ -54,9 +54,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_SPACE) {
-            HWND top = TopLevelOf(hwnd);
-            if (QWidget* client = ClientOf(top)) OpenSystemMenu(top, client->mapToGlobal(QPoint(0, 0)));
+        // Alt+Hyphen, which window managers leave alone, and Alt+Space.
+        if (wParam == VK_SPACE || wParam == VK_OEM_MINUS) {
+            MarkKeyConsumed(MSG{hwnd, message, wParam, lParam, 0, {}});  // and its character
+            OpenSystemMenuByKey(TopLevelOf(hwnd));
             return 0;
         }
         if (wParam == VK_F4) {

@@ -1,6 +1,7 @@
-// A small dialog of the tests' own: two sorted lists, a check box, a radio
-// pair, an edit, a combo box and the library's OK, Cancel and Help buttons,
-// with a dialog procedure written the way the program writes its own.
+// A small dialog of the tests' own: two sorted lists (Enter and Space
+// double-click in the first), a check box, a radio pair, an edit, a combo
+// box and the library's OK, Cancel and Help buttons, with a dialog
+// procedure written the way the program writes its own.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,7 +1,13 @@
 // A modeless main window: its menu, its system menu, accelerators through
 // the program's own loop filter, moves and minimising.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
 #include <vector>
 
+#include "platform/user/menus.h"
 #include "tests/user/layer_fixture.h"
 
 namespace layertest {
@@ -126,6 +132,40 @@ TEST_F(MainWindowTest, TheSystemMenuCarriesItsOwnItemsAndTheProgramsAdded) {
     ui.systemMenu(mainWindow, "Close");
     EXPECT_TRUE(commanded(WM_CLOSE, 0));
     EXPECT_TRUE(IsWindow(mainWindow));
+}
+
+TEST_F(MainWindowTest, LeftAndRightGoRoundTheMenusAndTheSystemMenu) {
+    QMenuBar* bar = user::MenuBarWidget(mainWindow);
+    QMenu* system = user::SystemMenuWidget(mainWindow);
+    ASSERT_TRUE(bar && system);
+    QMenu* file = bar->actions().at(0)->menu();
+    QMenu* help = bar->actions().at(1)->menu();
+    auto press = [](QMenu* menu, Qt::Key key) {
+        QTest::keyClick(menu, key);
+        testdriver::Pump(0);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    auto highlighted = [](QMenu* menu) { return menu->activeAction() ? menu->activeAction()->text().toStdString() : ""; };
+    bar->setActiveAction(bar->actions().at(0));
+    testdriver::Pump(0);
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    ASSERT_EQ(press(file, Qt::Key_Left), system);
+    EXPECT_EQ(highlighted(system), "Mi&nimize") << "the first item that can be chosen";
+    EXPECT_EQ(press(system, Qt::Key_Left), help);
+    EXPECT_EQ(highlighted(help), "&Contents\tF1");
+    EXPECT_EQ(press(help, Qt::Key_Right), system);
+    EXPECT_EQ(press(system, Qt::Key_Right), file);
+    EXPECT_EQ(press(file, Qt::Key_Right), help) << "between the bar's menus as before";
+    press(help, Qt::Key_Escape);
+    if (QWidget* open = QApplication::activePopupWidget()) open->close();
+    testdriver::Pump(0);
+
+    // The system menu's key, which window managers leave to the program.
+    ui.key(mainWindow, VK_OEM_MINUS, FALT);
+    EXPECT_EQ(QApplication::activePopupWidget(), system);
+    EXPECT_EQ(highlighted(system), "Mi&nimize");
+    system->close();
+    testdriver::Pump(0);
 }
 
 TEST_F(MainWindowTest, MovesAreReportedAndTheRectangleFollows) {
