@@ -88,6 +88,10 @@ public:
     // The next message box must contain this text; the handler acts on it
     // as a user does and must end it.
     Ui& onMessage(const std::string& textContains, std::function<void(Dialog&)> handler);
+    // Every dialog or message box that no step of the script expects goes
+    // to this handler (which must end it) instead of failing the test; the
+    // message boxes are recorded in messages() as always.
+    Ui& otherwise(std::function<void(Dialog&)> handler);
     // Every message box shown so far (answered or not).
     const std::vector<MessageSeen>& messages() const;
     // Picks a menu item of a top-level window by its texts ("&File", "&Check in...").

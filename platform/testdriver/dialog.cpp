@@ -13,6 +13,7 @@
 
 #include "platform/testdriver/driver_internal.h"
 #include "platform/user/dialog.h"
+#include "platform/user/item_model.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/message_loop.h"
 
@@ -67,6 +68,10 @@ QWidget* Control(const Dialog& d, int id) {
 }
 
 int RowOf(QAbstractItemModel* model, const std::string& item) {
+    // The program's own bytes first: two names can look alike on the screen.
+    if (auto* own = dynamic_cast<user::ItemModel*>(model))
+        for (int row = 0; row < own->count(); ++row)
+            if (own->text(row) == item) return row;
     for (int row = 0; row < model->rowCount(); ++row)
         if (model->index(row, 0).data().toString().toStdString() == item) return row;
     return -1;

@@ -28,6 +28,8 @@ struct Script {
     // the steps for its nested dialogs after).
     std::vector<Step> opened;
     std::vector<MessageSeen> messages;
+    // For what no step expects; empty: that fails the test.
+    std::function<void(Dialog&)> otherwise;
 };
 
 // The script of the Ui that is alive, nullptr when none.

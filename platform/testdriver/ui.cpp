@@ -62,6 +62,10 @@ public:
                 else Answer(dialog, button, text);
                 return;
             }
+            if (script && script->otherwise) {
+                RunHandler(dialog, script->otherwise, "message box \"" + text + "\"");
+                return;
+            }
             ADD_FAILURE() << "unexpected message box: \"" << text << "\" (" << caption << ")";
             Cancel(dialog);
             return;
@@ -83,6 +87,10 @@ public:
         }
         if (expected) {
             RunHandler(dialog, handler, "dialog \"" + name + "\"");
+            return;
+        }
+        if (script && script->otherwise) {
+            RunHandler(dialog, script->otherwise, "dialog \"" + name + "\"");
             return;
         }
         if (step && step->dialog)
@@ -169,6 +177,11 @@ Ui& Ui::onMessage(const std::string& textContains, int button) {
 
 Ui& Ui::onMessage(const std::string& textContains, std::function<void(Dialog&)> handler) {
     CurrentScript()->steps.push_back(Step{false, textContains, std::move(handler), IDOK});
+    return *this;
+}
+
+Ui& Ui::otherwise(std::function<void(Dialog&)> handler) {
+    CurrentScript()->otherwise = std::move(handler);
     return *this;
 }
 
