@@ -115,7 +115,10 @@ void Ok(HWND dialog) {
                                                  symbolicName,
                                                  IsDlgButtonChecked(dialog, LockAfterCheckInBox) != 0,
                                                  IsDlgButtonChecked(dialog, ForceCheckInBox) != 0);
-    if (!SaveWindowText(dialog, GetDlgItem(dialog, CommentField), "ci.txt")) return;
+    if (!SaveWindowText(dialog, GetDlgItem(dialog, CommentField), "ci.txt")) {
+        DosUnlink("ci.fil");  // the list written a moment ago, not left in the way
+        return;
+    }
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
     DosUnlink("ci.txt");
     DosUnlink("ci.fil");

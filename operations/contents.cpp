@@ -14,8 +14,8 @@ void Initialise(HWND dialog) {
 }
 
 void Ok(HWND dialog) {
-    std::string item;
-    DlgDirSelect(dialog, item, AvailableList);
+    std::string item = SelectedFileName(dialog);
+    if (!ChosenNameFitsPath(dialog, item)) return;
     std::string name = CurrentRcsName(item);
     std::string revision = RevisionFieldText(dialog, RevisionField);
     std::string commandLine = ContentsCommandLine(revision, CurrentRcsDir, name);
@@ -27,6 +27,11 @@ void Ok(HWND dialog) {
         // file; the viewer says that there is no copy.
         OpenTextViewer(dialog, std::string(ScratchDirectory) + "\\" + copy, title, "Contents");
         EndDialog(dialog, 1);
+        return;
+    }
+    // co writes the copy under the RCS file's own name.
+    if (!ReportNameFree(dialog, copy, true)) {
+        LeaveScratchDirectory();
         return;
     }
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);

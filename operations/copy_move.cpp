@@ -1,6 +1,7 @@
 #include "operations/copy_move.h"
 
 #include "app/dialog_services.h"
+#include "operations/chosen_file.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
@@ -121,6 +122,7 @@ std::string TargetRcsName(RcsFiles& target, const std::string& working) {
 }
 
 void Ok(HWND dialog) {
+    if (!ListedNamesFitPaths(dialog, CopyMoveLists.selected)) return;
     const bool move = IsDlgButtonChecked(dialog, MoveRadio) != 0;
     const bool withWorkingFiles = IsDlgButtonChecked(dialog, CopyWorkingFilesBox) != 0;
     const std::string sourceRcsDir = FindProjectRcsDir(SourceProject);

@@ -1,6 +1,7 @@
 #include "operations/delete_file.h"
 
 #include "app/dialog_services.h"
+#include "operations/chosen_file.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
@@ -30,6 +31,7 @@ Outcome DeleteOne(HWND dialog, const char* caption, const std::string& directory
 }
 
 void Ok(HWND dialog) {
+    if (!ListedNamesFitPaths(dialog, DeleteFileLists.selected)) return;
     EnterDirectory(CurrentWorkDir);
     bool withWorkingFiles = IsDlgButtonChecked(dialog, DeleteWorkingFilesBox) != 0;
     RcsFiles rcsFiles(CurrentRcsDir, CurrentWorkDir);

@@ -13,7 +13,9 @@ void Initialise(HWND dialog) {
 
 void Ok(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
-    std::string name = CurrentRcsName(SelectedFileName(dialog));
+    std::string item = SelectedFileName(dialog);
+    if (!ChosenNameFitsPath(dialog, item)) return;
+    std::string name = CurrentRcsName(item);
     std::string revision = RevisionFieldText(dialog, RevisionField);
     std::string commandLine = DeleteRevisionCommandLine(revision, CurrentRcsDir, name);
     if (Settings.ConfirmDel) {

@@ -19,13 +19,14 @@ void Initialise(HWND dialog) {
 }
 
 void Ok(HWND dialog) {
-    std::string name;
-    DlgDirSelect(dialog, name, AvailableList);
+    std::string name = SelectedFileName(dialog);
+    if (!ChosenNameFitsPath(dialog, name)) return;
     std::string revisionOne = RevisionFieldText(dialog, RevisionOneField);
     std::string revisionTwo = RevisionFieldText(dialog, RevisionTwoField);
     EnterDirectory(CurrentWorkDir);
     std::string rcsPath = CurrentRcsDir + "\\" + CurrentRcsName(name);
     DiffCommand command = DiffCommandLine(revisionOne, revisionTwo, rcsPath, name);
+    if (!ReportNameFree(dialog, DiffReport)) return;
     RunRcsCommand(dialog, command.commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
     int exitCode = -1;
     bool compared = LastRunnerExitCode(&exitCode);

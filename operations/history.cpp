@@ -13,8 +13,8 @@ const int HistoryBoxes[] = {LongFormatBox, 0};
 void Initialise(HWND dialog) { CheckDlgButton(dialog, LongFormatBox, Settings.DefLongList ? 1 : 0); }
 
 void Ok(HWND dialog) {
-    std::string name;
-    DlgDirSelect(dialog, name, AvailableList);
+    std::string name = SelectedFileName(dialog);
+    if (!ChosenNameFitsPath(dialog, name)) return;
     std::string commandLine =
         HistoryCommandLine(IsDlgButtonChecked(dialog, LongFormatBox) != 0, CurrentRcsDir, CurrentRcsName(name));
     std::string title = "RCS log of [" + name + "]";
@@ -24,6 +24,10 @@ void Ok(HWND dialog) {
         // user's there; the viewer says that there is no log.
         OpenTextViewer(dialog, std::string(ScratchDirectory) + "\\" + HistoryReport, title, "History");
         EndDialog(dialog, 1);
+        return;
+    }
+    if (!ReportNameFree(dialog, HistoryOutput)) {
+        LeaveScratchDirectory();
         return;
     }
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);

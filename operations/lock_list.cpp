@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/dialog_services.h"
+#include "operations/chosen_file.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "settings/project_table.h"
@@ -20,6 +21,7 @@ std::string LockListLine(const std::string& name, const std::string& lockText) {
 }
 
 void Ok(HWND dialog) {
+    if (!ListedNamesFitPaths(dialog, LockListLists.selected)) return;
     EnterDirectory(CurrentWorkDir);
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
     bool written = WriteLockList(LockListLists.selected, FindProjectRcsDir(CurrentProject), CurrentWorkDir);

@@ -2,6 +2,7 @@
 
 #include "app/dialog_services.h"
 #include "app/startup.h"
+#include "operations/chosen_file.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
@@ -47,8 +48,8 @@ bool RenameOne(HWND dialog, const std::string& directory, const std::string& old
 }
 
 void Ok(HWND dialog) {
-    std::string item;
-    DlgDirSelect(dialog, item, AvailableList);
+    std::string item = SelectedFileName(dialog);
+    if (!ChosenNameFitsPath(dialog, item)) return;
     std::string newName = NewName(dialog);
     EnterDirectory(CurrentRcsDir);
     // The RCS file that stands for the item, by its name on disk; it keeps
@@ -59,9 +60,11 @@ void Ok(HWND dialog) {
     const std::string oldName = rcsFiles.find(item, false, &rcs) ? rcs.name : item;
     const std::string newRcsName = RcsNameOf(newName, NamingOf(oldName));
     const std::string hidden = rcsFiles.hiddenBehind(oldName);
-    // An RCS file is read-only under its new name, whatever it was before.
+    // An RCS file is read-only under its new name, whatever it was before;
+    // a link keeps the attributes of the file it points to.
     if (RenameOne(dialog, CurrentRcsDir, oldName, newRcsName)) {
-        DosSetFileAttr(CurrentRcsDir + "\\" + newRcsName, DOS_A_RDONLY);
+        if (!IsLink(CurrentRcsDir + "\\" + newRcsName))
+            DosSetFileAttr(CurrentRcsDir + "\\" + newRcsName, DOS_A_RDONLY);
         // A second RCS file for the same working file is not this one.
         if (!hidden.empty())
             ShowMessage(dialog, MB_ICONASTERISK,

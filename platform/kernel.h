@@ -75,6 +75,10 @@ constexpr unsigned DOS_A_ARCH = 0x20;
 int DosMkdir(const std::string& path);   // 0 or -1
 int DosRmdir(const std::string& path);   // 0 or -1
 int DosUnlink(const std::string& path);  // 0 or -1
+// True when an entry of that name is there: a file, a directory, a link (a
+// dangling one too) or anything else; in any case, or only spelled exactly
+// as the path's last name is.
+bool DosEntryExists(const std::string& path, bool exactName = false);
 // Never replaces an existing file: -1 when the target exists.
 int DosRename(const std::string& from, const std::string& to);
 // access(): mode 0 existence, 2 write, 4 read, 6 both. 0 when allowed.
@@ -227,6 +231,11 @@ struct OFSTRUCT {
 // OF_EXIST: tests for the file and closes it. OF_CREATE: creates or
 // truncates. OF_READ/OF_WRITE/OF_READWRITE: opens. HFILE_ERROR on failure.
 HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style);
+// Creates a new file for writing, as DOS's create-new does: never one that
+// is there already in any case (not truncated, not written through a link,
+// a dangling one included). HFILE_ERROR on failure; *exists tells whether
+// an entry of that name was in the way.
+HFILE DosCreateNew(const std::string& path, bool* exists = nullptr);
 int _lread(HFILE file, void* buffer, unsigned count);
 int _lwrite(HFILE file, const void* buffer, unsigned count);
 long _llseek(HFILE file, long offset, int origin);
@@ -296,6 +305,11 @@ bool AnotherInstanceRunning(const char* programName);
 // start of the text that fits in maxBytes and does not end inside a letter
 // of UTF-8 (a byte that is no UTF-8 counts as a letter of its own).
 std::size_t Utf8FitLength(const std::string& text, std::size_t maxBytes);
+// A text (a file name) as it can be shown so that no two texts look alike:
+// well-formed UTF-8 letters as they are; a line feed, a carriage return and
+// a tab as <LF>, <CR> and <TAB>; every other control character, and every
+// byte that is no part of a well-formed letter, as <0xNN>.
+std::string VisibleText(const std::string& text);
 
 // ---- Environment ----------------------------------------------------------
 // getenv for the system's code: "" when not defined, and *defined tells.

@@ -9,6 +9,9 @@ void CreateEmptyFile(const std::string& path) {
 }
 
 void DeleteFileForced(const std::string& path) {
+    // A link goes at once: the attribute it shows is that of the file it
+    // points to, which the delete must leave as it is.
+    if (DosUnlink(path) == 0) return;
     unsigned attributes = 0;
     bool readOnly = DosGetFileAttr(path, &attributes) == 0 && (attributes & DOS_A_RDONLY);
     if (readOnly) DosSetFileAttr(path, attributes & ~DOS_A_RDONLY);

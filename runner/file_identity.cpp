@@ -17,6 +17,12 @@ bool HasExactEntry(const std::string& dosDirectory, const std::string& name) {
     return !name.empty() && HostEntryName(path + name) == name;
 }
 
+bool IsLink(const std::string& dosPath) {
+    const std::string host = DosToHostPath(dosPath);
+    std::error_code error;
+    return !host.empty() && std::filesystem::is_symlink(host, error);
+}
+
 bool SameFile(const std::string& dosPathA, const std::string& dosPathB) {
     const std::string a = DosToHostPath(dosPathA);
     const std::string b = DosToHostPath(dosPathB);

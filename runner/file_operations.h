@@ -16,6 +16,9 @@ std::string HostEntryName(const std::string& dosPath);
 // True when an entry of exactly this name (letter for letter) is in the
 // directory.
 bool HasExactEntry(const std::string& dosDirectory, const std::string& name);
+// True when the entry is a symbolic link: its attributes are those of the
+// file it points to, which lies wherever the link says.
+bool IsLink(const std::string& dosPath);
 // True when both paths name one file (device and inode, links followed):
 // two projects sharing a directory, other spellings, symbolic links.
 bool SameFile(const std::string& dosPathA, const std::string& dosPathB);

@@ -1,6 +1,8 @@
 // The job files the operations write for the runner: list files and the
 // comment file. A write that fails (a full disk) is reported like a file
-// that cannot be created, so that no command runs on half a job.
+// that cannot be created, so that no command runs on half a job. A job file
+// is always a new file: an entry of its name that is already there (a file
+// of the user's, a link to somewhere else) is neither written nor deleted.
 #include <cstdio>
 
 #include "app/dialog_services.h"
@@ -9,9 +11,11 @@
 
 namespace {
 
-bool WriteWholeFile(const std::string& fileName, const std::string& content) {
-    OFSTRUCT of;
-    HFILE file = OpenFile(fileName.c_str(), &of, OF_CREATE);
+constexpr const char* InTheWayFormat =
+    "Cannot create file %s. An entry of that name is already in the directory; it is left as it is.";
+
+bool WriteWholeFile(const std::string& fileName, const std::string& content, bool* inTheWay) {
+    HFILE file = DosCreateNew(fileName, inTheWay);
     if (file == HFILE_ERROR) return false;
     bool written = content.empty() ||
                    _lwrite(file, content.data(), static_cast<unsigned>(content.size())) ==
@@ -31,22 +35,7 @@ bool TravelsInListFile(const std::string& text, bool isName) {
 
 }  // namespace
 
-std::string VisibleFileName(const std::string& name) {
-    std::string shown;
-    for (unsigned char c : name) {
-        if (c == '\n') shown += "<LF>";
-        else if (c == '\r') shown += "<CR>";
-        else if (c == '\t') shown += "<TAB>";
-        else if (c < 0x20 || c == 0x7F) {
-            char code[8];
-            std::snprintf(code, sizeof code, "<0x%02X>", c);
-            shown += code;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
-}
+std::string VisibleFileName(const std::string& name) { return VisibleText(name); }
 
 int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
                   const std::string& listFileName) {
@@ -70,17 +59,25 @@ int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std
         // Lines are not cut to a buffer: a cut line would name another file.
         content += rcsFiles.pathFor(item) + "\r\n";
     }
-    if (!WriteWholeFile(listFileName, content)) {
-        ShowMessage(owner, MB_ICONHAND, "Cannot create file %s", listFileName);
+    bool inTheWay = false;
+    if (!WriteWholeFile(listFileName, content, &inTheWay)) {
+        ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : "Cannot create file %s", listFileName);
         return 0;
     }
     return 1;
 }
 
+bool ReportNameFree(HWND owner, const std::string& fileName, bool exactName) {
+    if (!DosEntryExists(fileName, exactName)) return true;
+    ShowMessage(owner, MB_ICONHAND, InTheWayFormat, DosFullPath(fileName));
+    return false;
+}
+
 int SaveWindowText(HWND owner, HWND window, const std::string& fileName) {
     std::string text = GetWindowString(window);
-    if (!WriteWholeFile(fileName, text)) {
-        ShowMessage(owner, MB_ICONHAND, "Cannot create file %s.", fileName);
+    bool inTheWay = false;
+    if (!WriteWholeFile(fileName, text, &inTheWay)) {
+        ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : "Cannot create file %s.", fileName);
         return 0;
     }
     return 1;

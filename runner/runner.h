@@ -55,9 +55,16 @@ int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
 // anything is written: 0.
 int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
                   const std::string& listFileName);
-// A file name as a message can show it: control characters as <LF>, <CR>,
-// <TAB> or <0xNN>, everything else as it is.
+// A file name as a message can show it, as the lists show it: control
+// characters as <LF>, <CR>, <TAB> or <0xNN>, bytes that are no part of a
+// UTF-8 letter as <0xNN>, everything else as it is.
 std::string VisibleFileName(const std::string& name);
+// True when no entry has the name of a report to be written in the current
+// directory (in any case, as the runner's output file finds it, or spelled
+// exactly, for a file a tool writes under its own name); otherwise says so
+// as WriteFileList does (the report would replace that entry, and the
+// clean-up delete it): false.
+bool ReportNameFree(HWND owner, const std::string& fileName, bool exactName = false);
 // Writes the window's text unchanged (no terminator, no added line end).
 // 1, or 0 after its message.
 int SaveWindowText(HWND owner, HWND window, const std::string& fileName);

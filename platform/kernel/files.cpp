@@ -108,6 +108,15 @@ int DosUnlink(const std::string& path) {
     return 0;
 }
 
+bool DosEntryExists(const std::string& path, bool exactName) {
+    if (!exactName) return !ExistingHostPath(path).empty();
+    ParsedPath parsed;
+    const std::string host = DosToHostPath(path);
+    if (host.empty() || !ParseDosPath(path, &parsed) || parsed.parts.empty()) return false;
+    struct stat st;
+    return lstat(JoinHost(HostDirName(host), parsed.parts.back()).c_str(), &st) == 0;
+}
+
 int DosRename(const std::string& from, const std::string& to) {
     const std::string source = ExistingHostPath(from);
     if (source.empty()) return -1;

@@ -20,10 +20,12 @@ constexpr WORD ErrorAccessDenied = 5;
 constexpr size_t MaxNameBytes = 255;
 constexpr size_t MaxPathChars = sizeof(OFSTRUCT::szPathName) - 1;
 
-// What DOS would refuse as the name of a file.
-bool AcceptableFileName(const std::string& name) {
+// What DOS would refuse as the name of a file. Its characters are judged
+// only when a name is parsed: a host name that a listing shows (a quote, a
+// pipe, a line break in it) opens as it is.
+bool AcceptableFileName(const std::string& name, bool parsing) {
     if (name.empty()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
+    for (size_t i = 0; parsing && i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (c < 0x20 || std::strchr("<>|\"*?", c)) return false;
         if (c == ':' && (i != 1 || !std::isalpha(static_cast<unsigned char>(name[0])))) return false;
@@ -75,7 +77,7 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
     of->nErrCode = 0;
     of->szPathName[0] = '\0';
     const std::string name = fileName ? fileName : "";
-    if (!AcceptableFileName(name)) return Fail(of, ErrorPathNotFound);
+    if (!AcceptableFileName(name, style & OF_PARSE)) return Fail(of, ErrorPathNotFound);
     // The parser refuses a name longer than a DOS path; the opens take any
     // name the host can reach.
     if ((style & OF_PARSE) && name.size() > MaxPathChars) return Fail(of, ErrorPathNotFound);
@@ -115,6 +117,20 @@ HFILE OpenFile(const char* fileName, OFSTRUCT* of, UINT style) {
         // The test only: the handle is closed again at once, as the system does.
         close(fd);
     }
+    return fd;
+}
+
+HFILE DosCreateNew(const std::string& path, bool* exists) {
+    if (exists) *exists = false;
+    // The name resolves as DOS finds it: another spelling of it is in the way too.
+    const std::string host = DosToHostPath(path);
+    if (host.empty()) return HFILE_ERROR;
+    const int fd = OpenRegularFile(host, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        if (exists) *exists = errno == EEXIST || DosEntryExists(path);
+        return HFILE_ERROR;
+    }
+    ForgetDirectory(HostDirName(host));
     return fd;
 }
 

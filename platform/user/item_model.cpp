@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/kernel.h"
 #include "platform/user/window_table.h"
 
 namespace user {
@@ -13,7 +14,8 @@ int ItemModel::rowCount(const QModelIndex& parent) const {
 
 QVariant ItemModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= items_.size()) return {};
-    return ToQt(items_.at(index.row()));
+    // Every byte shows, so that two names never look alike.
+    return ToQt(VisibleText(items_.at(index.row())));
 }
 
 int ItemModel::add(const std::string& text, bool sorted) {

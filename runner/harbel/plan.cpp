@@ -68,6 +68,12 @@ std::string BaseNameOf(const std::string& hostPath) {
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
+std::string UnixSlashes(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
 std::string RealPath(const std::string& path) {
     char* real = realpath(path.c_str(), nullptr);
     if (!real) return "";
@@ -164,11 +170,18 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
                                           "name; an RCS file there must end in " + RcsSuffix);
         return;
     }
+    // Case twins of the working directory have an RCS file each: the one
+    // another spelling found belongs to the twin of that spelling, and the
+    // name asked for is a new RCS file.
+    const std::string asked = BaseNameOf(UnixSlashes(dosPath));
+    if (name != asked && lstat((workingDirectory + "/" + WorkingNameOf(asked)).c_str(), &st) == 0 &&
+        lstat((workingDirectory + "/" + WorkingNameOf(name)).c_str(), &st) == 0)
+        name = asked;
     // A new RCS file takes the name of the working file it is made from, as
     // DOS finds that file by the (lower-case) listed name, in the form the
     // entry asks for; the tool derives the working file from the RCS file's
     // name.
-    const bool exists = stat(host.c_str(), &st) == 0;
+    const bool exists = stat((directory + "/" + name).c_str(), &st) == 0;
     if (!exists) name = RcsNameOf(EntryFor(workingDirectory, WorkingNameOf(name)), NamingOf(name));
     const RcsLink* link = LinkFor(plan, directory, privateDirectory);
     if (!link) {
