@@ -106,6 +106,24 @@ TEST_F(DirListTest, CaseTwinsShowAsTheyAreOnDisk) {
     }
 }
 
+// Every byte of a name shows: one that is no part of a UTF-8 letter, or a
+// control character, as its code, so that a Latin-1 name, its converted
+// twin and a name holding a line break never look alike; the items keep
+// the bytes on disk.
+TEST_F(DirListTest, NamesThatDifferOnlyInBytesThatAreNoLettersLookDifferent) {
+    drives.write("bytes/caf\xe9.c", "latin-1\n");
+    drives.write("bytes/caf\xef\xbf\xbd.c", "replacement\n");
+    drives.write("bytes/new\nline.c", "\n");
+    drives.write("bytes/over\xc0\xaf.c", "\n");
+    std::string wildcardPath = "c:\\bytes\\*.*";
+    EXPECT_TRUE(DlgDirList(dialog, wildcardPath, Available, PathStatic, 0));
+    EXPECT_EQ(list(), (Items{"caf<0xE9>.c", "caf\xef\xbf\xbd.c", "new<LF>line.c", "over<0xC0><0xAF>.c"}));
+    SendDlgItemMessage(dialog, Available, LB_SETCURSEL, 0, 0);
+    std::string chosen;
+    DlgDirSelect(dialog, chosen, Available);
+    EXPECT_EQ(chosen, "caf\xe9.c");
+}
+
 // The listing gives what it read, item k beside entry k, so that a pass over
 // the listed files reads the directory no second time; DlgDirEntries reads
 // the same without a list and without entering the directory.
