@@ -141,7 +141,8 @@ TEST(Diff, ComparesRevisionsAndTheWorkingFile) {
 
 // rcsdiff writes nothing when it cannot compare, as when the texts are
 // equal: its failure must not read as equality. Nor does a report left
-// from before pass for the result of a run in which rcsdiff never ran.
+// from before pass for the result of a run: nothing runs over it, and it
+// stays as it is.
 TEST(Diff, AComparisonThatFailedIsNeverCalledEqual) {
     enum Kind { MissingRevision, VanishedRcsFile, NoRcsdiffAndAnOldReport };
     for (Kind kind : {MissingRevision, VanishedRcsFile, NoRcsdiffAndAnOldReport}) {
@@ -164,14 +165,23 @@ TEST(Diff, AComparisonThatFailedIsNeverCalledEqual) {
                 std::filesystem::remove(world.rcsPath("a.c"));
                 DosFlushDirectoryCache();
             }
-            ui.onMessage("Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed.");
-            d.click(IDOK);
+            if (kind == NoRcsdiffAndAnOldReport) {
+                ui.onMessage("Cannot create file C:\\tools\\work\\rcsdiff.tmp. An entry of that name");
+                d.click(IDOK);
+                d.click(IDCANCEL);
+            } else {
+                ui.onMessage("Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed.");
+                d.click(IDOK);
+            }
         });
         setenv("PATH", path.c_str(), 1);
         EXPECT_TRUE(ui.scriptDone());
         ASSERT_EQ(ui.messages().size(), 1u);
         EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONHAND);
-        EXPECT_FALSE(world.exists(world.workPath("rcsdiff.tmp")));
+        if (kind == NoRcsdiffAndAnOldReport)
+            EXPECT_EQ(world.read(world.workPath("rcsdiff.tmp")), "> an old difference\n");
+        else
+            EXPECT_FALSE(world.exists(world.workPath("rcsdiff.tmp")));
     }
 }
 
