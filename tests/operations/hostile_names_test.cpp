@@ -140,8 +140,8 @@ std::vector<HostileName> Names(Layout layout) {
     // The longest entry the host takes, whichever of the two is longer.
     const std::string longest = std::string(253 - RcsSuffixOf(layout).size(), 'l') + ".c";
     return {
-        {.label = "blanks, quotes and shell words",
-         .name = " it's $home;touch shell-ran&`touch shell-ran`$(touch shell-ran).c "},
+        {.label = "blanks, quotes, shell words and formats",
+         .name = " it's $home;touch shell-ran&`touch shell-ran`$(touch shell-ran) %s%n.c "},
         {.label = "double quotes, pipe, redirections and wild cards", .name = "say \"hi\" |more <in >out *?.c"},
         {.label = "backslash",
          .name = "a\\b.c",
