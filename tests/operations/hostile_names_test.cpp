@@ -183,6 +183,15 @@ std::vector<HostileName> Names(Layout layout) {
          .refusedBy = {History, Contents},
          .only = {History, Contents},
          .named = [](Operation op) -> std::string { return op == History ? "rlog.tmp" : "plain.c"; }},
+        {.label = "set-aside folder linked outside",
+         .name = "plain.c",
+         .decoys =
+             [](HostileWorld& w) {
+                 fs::create_directories(w.outside() + "/aside");
+                 LinkOut(w.host(w.workEntry(".quillmark-aside")), w.outside() + "/aside");
+             },
+         .refusedBy = {ForceCheckOut},
+         .only = {ForceCheckOut}},
         {.label = "the job files' names taken",
          .name = "plain.c",
          .decoys =
