@@ -78,7 +78,8 @@ Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
         return Step::InPlace;
     }
     std::string existing = HostEntryName(target);
-    if (!existing.empty()) {
+    const bool replace = !existing.empty();
+    if (replace) {
         // Only a file of exactly this name is the one to replace; one that
         // differs from it in case alone is another file.
         if (existing != targetName) {
@@ -88,12 +89,14 @@ Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
                         source);
             return Step::Declined;
         }
-        int answer = ConfirmAndDeleteFile(dialog, overwriteCaption, Settings.ConfirmDel, targetDir, targetName);
+        // The old target goes only when the whole copy takes its place: a
+        // copy that fails halfway (a full disk) must not cost it.
+        int answer = ConfirmFileAction(dialog, overwriteCaption, Settings.ConfirmDel, targetName);
         if (answer == IDCANCEL) return Step::Stop;
         if (answer == IDNO) return Step::Declined;
     }
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    int failed = CopyFileKeepingStamp(target, source);
+    int failed = replace ? ReplaceFileKeepingStamp(target, source) : CopyFileKeepingStamp(target, source);
     SetCursor(previous);
     if (failed) {
         ShowMessage(dialog, MB_ICONHAND, errorFormat, source);

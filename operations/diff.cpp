@@ -38,11 +38,12 @@ void Ok(HWND dialog) {
     // Only rcsdiff's own verdict counts: it writes nothing when it fails
     // (a revision the file does not have), and a report it did not finish,
     // or one left from before by a run in which it never ran, is no result.
-    // Without any report the viewer says that it is missing.
+    // A runner that gave no verdict and no report (it did not start) leaves
+    // the viewer to say that the report is missing.
     const bool result = compared && (exitCode == TextsEqual || exitCode == TextsDiffer);
     if (length == 0 && result && exitCode == TextsEqual) {
         ShowMessage(dialog, 0, command.equalMessage.c_str());
-    } else if (report == HFILE_ERROR || (length > 0 && result)) {
+    } else if ((length > 0 && result) || (report == HFILE_ERROR && !compared)) {
         OpenTextViewer(dialog, DiffReport, "Diff report of [" + name + "]", "Diff");
     } else {
         ShowMessage(dialog, MB_ICONHAND, "Cannot compare %s: rcsdiff failed.", rcsPath);

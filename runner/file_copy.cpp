@@ -10,3 +10,13 @@ int CopyFileKeepingStamp(const std::string& targetPath, const std::string& sourc
     // the read-only state); a failure leaves no partial target behind.
     return DosCopyFile(sourcePath, targetPath, false) == 0 ? 0 : 1;
 }
+
+int ReplaceFileKeepingStamp(const std::string& targetPath, const std::string& sourcePath) {
+    // Let go as DeleteFileForced would let it go, but only for the copy.
+    unsigned attributes = 0;
+    const bool readOnly = DosGetFileAttr(targetPath, &attributes) == 0 && (attributes & DOS_A_RDONLY);
+    if (readOnly) DosSetFileAttr(targetPath, attributes & ~DOS_A_RDONLY);
+    if (DosCopyFile(sourcePath, targetPath, true) == 0) return 0;
+    if (readOnly) DosSetFileAttr(targetPath, attributes);
+    return 1;
+}

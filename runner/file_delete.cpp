@@ -19,24 +19,23 @@ void DeleteFileForced(const std::string& path) {
     if (DosUnlink(path) != 0 && readOnly) DosSetFileAttr(path, attributes);
 }
 
+int ConfirmFileAction(HWND owner, const char* caption, BOOL confirm, const std::string& fileName) {
+    if (!confirm) return IDYES;
+    std::string question = std::string(caption) + " " + fileName + "?";
+    switch (StyledMessageBox(owner, question.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return IDYES;
+    case IDNO: return IDNO;
+    default: return IDCANCEL;
+    }
+}
+
 int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
                          const std::string& directory, const std::string& fileName) {
     std::string path = directory;
     if (path.empty() || path.back() != '\\') path += '\\';
     path += fileName;
     if (!DosFileExists(path)) return IDYES;
-    if (!confirm) {
-        DeleteFileForced(path);
-        return IDYES;
-    }
-    std::string question = std::string(caption) + " " + fileName + "?";
-    switch (StyledMessageBox(owner, question.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
-        DeleteFileForced(path);
-        return IDYES;
-    case IDNO:
-        return IDNO;
-    default:
-        return IDCANCEL;
-    }
+    int answer = ConfirmFileAction(owner, caption, confirm, fileName);
+    if (answer == IDYES) DeleteFileForced(path);
+    return answer;
 }

@@ -30,6 +30,10 @@ bool SameFile(const std::string& dosPathA, const std::string& dosPathB);
 // (missing directory, full disk, unreadable source) leaves no target. 0 on
 // success, 1 on failure.
 int CopyFileKeepingStamp(const std::string& targetPath, const std::string& sourcePath);
+// The same over an existing target, read-only or not, which the complete
+// copy replaces in one step: a copy that fails (a full disk) leaves the old
+// target as it was. 0 on success, 1 on failure.
+int ReplaceFileKeepingStamp(const std::string& targetPath, const std::string& sourcePath);
 
 // ---- The locks of an RCS file --------------------------------------------------
 // The texts a lock list line shows besides the locks themselves.

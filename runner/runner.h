@@ -44,6 +44,9 @@ void DeleteFileForced(const std::string& path);
 // deleting, IDNO or IDCANCEL as answered.
 int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
                          const std::string& directory, const std::string& fileName);
+// The question of ConfirmAndDeleteFile alone: IDYES at once when confirm is
+// off, else the answer to "<caption> <fileName>?". Deletes nothing.
+int ConfirmFileAction(HWND owner, const char* caption, BOOL confirm, const std::string& fileName);
 
 // ---- Job files ------------------------------------------------------------------
 // Writes one line CR LF per item of the list box into listFileName (current

@@ -201,26 +201,27 @@ int main(int argc, char** argv) {
         for (const std::string& problem : run.plan.problems) run.host.write("harbel: " + problem + "\n");
         if (!run.plan.problems.empty()) Fail(run, ExitBadInput);
         if (!run.plan.fatal && run.plan.toolPath.empty()) {
-            // Nothing will run: OUT is not made, so no empty report passes for one.
             run.host.write("harbel: cannot find the program \"" + run.plan.tool + "\" on the PATH\n");
             run.plan.fatal = true;
             Fail(run, ExitToolNotFound);
-        }
-        if (!run.plan.fatal && !run.plan.stdoutHost.empty()) {
-            run.outputName = words[0];
-            std::string reason;
-            run.outputFile = OpenWithoutBlocking(run.plan.stdoutHost, O_WRONLY | O_CREAT | O_TRUNC, true, &reason);
-            if (run.outputFile < 0) {
-                run.host.write("harbel: cannot write " + words[0] + ": " + reason + "\n");
-                run.plan.fatal = true;
-                Fail(run, ExitBadInput);
-            }
         }
         if (!run.plan.fatal) {
             run.keyboardInput = display && strcasecmp(words[1].c_str(), "con:") == 0;
             // A list that named nothing usable runs nothing; a command
             // without files runs once, and the tool says what it needs.
             if (!run.plan.files.empty() || !run.plan.filesNamed) run.batches = Batches(run.plan, ArgumentRoom());
+        }
+        // OUT is made only for a tool that runs, so that no empty report
+        // passes for one.
+        if (!run.batches.empty() && !run.plan.stdoutHost.empty()) {
+            run.outputName = words[0];
+            std::string reason;
+            run.outputFile = OpenWithoutBlocking(run.plan.stdoutHost, O_WRONLY | O_CREAT | O_TRUNC, true, &reason);
+            if (run.outputFile < 0) {
+                run.host.write("harbel: cannot write " + words[0] + ": " + reason + "\n");
+                run.batches.clear();
+                Fail(run, ExitBadInput);
+            }
         }
     }
 
