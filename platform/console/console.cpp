@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include "platform/console.h"
+#include "platform/resources.h"
 #include "platform/wintypes.h"
 
 namespace {
@@ -163,6 +165,20 @@ void ConsoleView::feed(const std::string& text) {
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+// The program's icon at every size the module carries (the build embeds
+// its pictures here: the module goes without the program's resources).
+QIcon ProgramIcon() {
+    QIcon icon;
+    std::size_t count = 0;
+    const EmbeddedFile* files = EmbeddedResourceFiles(&count);
+    for (std::size_t i = 0; i < count; ++i) {
+        QPixmap picture;
+        if (!files[i].script && picture.loadFromData(files[i].data, static_cast<uint>(files[i].size), "PNG"))
+            icon.addPixmap(picture);
+    }
+    return icon;
+}
+
 }  // namespace
 
 bool ConsoleStart(int* argc, char** argv) {
@@ -184,6 +200,10 @@ bool ConsoleStart(int* argc, char** argv) {
         console.app.reset();
         return false;
     }
+    // The console is one of the program's windows: its icon, and on Wayland
+    // (which takes a window's icon from its desktop entry) its entry.
+    QGuiApplication::setDesktopFileName("quillmark");
+    QApplication::setWindowIcon(ProgramIcon());
     return true;
 }
 

@@ -1,6 +1,6 @@
-// Writes VERDEX0.ico, VERDEX1.ico, VERDEX2.ico, each frame at the other
-// sizes of the desktop's icon themes (VERDEX0-16.png, ...) for the windows'
-// icons, and AUTHOR.bmp into the directory given; with --desktop-icons, the
+// Writes VERDEX0.ico, VERDEX1.ico, VERDEX2.ico, each frame at every size of
+// the desktop's icon themes (VERDEX0-16.png, ...) for the windows' icons,
+// and AUTHOR.bmp into the directory given; with --desktop-icons, the
 // first frame as quillmark-N.png for each size N of the icon themes.
 #include <cstdio>
 #include <cstring>
@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
         for (int frame = 0; frame < 3; ++frame) {
             const std::string name = dir + "/VERDEX" + std::to_string(frame);
             ok = WriteIconFile(name + ".ico", DrawArrowIcon(frame)) && ok;
+            // The 32 is the .ico's picture, for a module without the icon reader.
             for (int size : sizes)
-                if (size != 32)
-                    ok = WritePngFile(name + "-" + std::to_string(size) + ".png", DrawArrowIconAt(frame, size)) && ok;
+                ok = WritePngFile(name + "-" + std::to_string(size) + ".png", DrawArrowIconAt(frame, size)) && ok;
         }
         ok = WriteBitmapFile(dir + "/AUTHOR.bmp", DrawWavePicture("Quillmark 2.1 - a front end for RCS")) && ok;
     }

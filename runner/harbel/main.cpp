@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include "platform/console.h"
 #include "platform/kernel.h"
+#include "runner/harbel/caption.h"
 #include "runner/harbel/command_run.h"
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/plan.h"
@@ -228,9 +230,8 @@ int main(int argc, char** argv) {
     ConsoleLoader loader;
     const ConsoleFunctions* console = nullptr;
     if (display) {
-        std::string title = "RCS:";
-        for (std::size_t i = 2; i < words.size(); ++i) title += " " + words[i];
-        console = OpenConsole(run, loader, title, showState);
+        std::vector<std::string> command(words.begin() + std::min<std::size_t>(2, words.size()), words.end());
+        console = OpenConsole(run, loader, ConsoleCaption(command, run.plan), showState);
     }
     Advance(run, true);
 

@@ -34,16 +34,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The tool's name without a DOS ".exe".
-std::string ToolName(const std::string& tool) {
-    std::string name = Lower(tool);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
-    return name;
-}
-
 bool IsRcsTool(const std::string& tool) {
     static const char* const tools[] = {"ci", "co", "rcs", "rlog", "rcsdiff"};
-    std::string name = ToolName(tool);
+    std::string name = RcsToolName(tool);
     return std::find(std::begin(tools), std::end(tools), name) != std::end(tools);
 }
 
@@ -206,6 +199,12 @@ bool IsScratchDirectory(const std::string& workingDirectory) {
 
 }  // namespace
 
+std::string RcsToolName(const std::string& tool) {
+    std::string name = Lower(tool);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
 std::string UnixLineEnds(const std::string& text) {
     std::string result;
     result.reserve(text.size());
@@ -248,7 +247,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
     }
     plan.tool = command[0];
     plan.rcsTool = IsRcsTool(plan.tool);
-    std::string toolName = ToolName(plan.tool);
+    std::string toolName = RcsToolName(plan.tool);
     plan.toolPath = FindOnPath(plan.rcsTool ? toolName : plan.tool);
     std::string workingDirectory = RealPath(CurrentHostDirectory());
 
@@ -383,7 +382,7 @@ std::size_t ArgumentRoom() {
 
 std::vector<std::string> RunArguments(const Plan& plan, const Batch& batch) {
     std::vector<std::string> args;
-    args.push_back(plan.rcsTool ? ToolName(plan.tool) : plan.tool);
+    args.push_back(plan.rcsTool ? RcsToolName(plan.tool) : plan.tool);
     // The suffix rule is ours (a -x of the command line was dropped): the
     // one of the run's files.
     if (plan.rcsTool)

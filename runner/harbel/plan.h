@@ -61,6 +61,8 @@ std::size_t ArgumentRoom();
 // The argument vector of one run.
 std::vector<std::string> RunArguments(const Plan& plan, const Batch& batch);
 
+// The tool's name as GNU RCS calls it: lower case, without a DOS ".exe".
+std::string RcsToolName(const std::string& tool);
 // "CR LF" to "LF", for texts GNU RCS reads.
 std::string UnixLineEnds(const std::string& text);
 // The host path of an executable found on PATH ("" when there is none).

@@ -12,10 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "harbel_icon_pictures.h"
 #include "harbel_world.h"
 
 // Last: Xlib's macros (None, Bool, True) would clash with the test framework.
@@ -97,6 +99,37 @@ public:
         }
         return result;
     }
+    // The window's name as the desktop shows it (UTF-8).
+    std::string title(Window window) const {
+        unsigned char* data = property(window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False));
+        if (!data) return "";
+        std::string name = reinterpret_cast<char*>(data);
+        XFree(data);
+        return name;
+    }
+    // The window's icon pictures by size: ARGB pixels, top row first.
+    std::map<int, std::vector<std::uint32_t>> icons(Window window) const {
+        std::map<int, std::vector<std::uint32_t>> pictures;
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_ICON", False), 0, 1 << 22, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) != Success || !data)
+            return pictures;
+        // Xlib gives 32-bit items as longs.
+        const unsigned long* items = reinterpret_cast<unsigned long*>(data);
+        for (unsigned long i = 0; i + 2 <= count;) {
+            const unsigned long width = items[i], height = items[i + 1];
+            i += 2;
+            if (width != height || i + width * height > count) break;
+            auto& pixels = pictures[static_cast<int>(width)];
+            for (unsigned long j = 0; j < width * height; ++j) pixels.push_back(static_cast<std::uint32_t>(items[i + j]));
+            i += width * height;
+        }
+        XFree(data);
+        return pictures;
+    }
     void type(Window window, const std::string& keys) const {
         for (char c : keys) {
             std::string name = c == '\n' ? "Return" : c == ' ' ? "space" : c == '.' ? "period" : std::string(1, c);
@@ -129,6 +162,16 @@ public:
     }
 
 private:
+    unsigned char* property(Window window, const char* name, Atom kind) const {
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1024, False, kind, &type,
+                               &format, &count, &after, &data) != Success)
+            return nullptr;
+        return data;
+    }
     void start() {
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -305,6 +348,39 @@ TEST_F(HarbelConsole, ClosingTheWindowMidCommandLeavesNoBusyFileAndNoLock) {
     EXPECT_FALSE(world.exists(world.semaphore()));
     EXPECT_EQ(world.entries(world.rcsDir()), std::vector<std::string>{"a.c"});
     EXPECT_EQ(world.read(world.rcsDir() + "/a.c"), rcsBefore);
+}
+
+// The caption says what runs on which files, under the names the user
+// knows (not the list or the description file; a new file under its name
+// on disk); the window shows the program's icon at every size.
+TEST_F(HarbelConsole, TheCaptionNamesTheWorkingFilesAndTheWindowShowsTheProgramsIcon) {
+    world.write(world.work() + "/Makefile", "all:\n");
+    world.write(world.work() + "/main.c", "int main;\n");
+    world.writeList("ci.fil", {"makefile", "main.c"});
+    world.write(world.work() + "/ci.txt", "first");
+    world.write(world.home() + "/_VERDEX.WAT", "");
+    Window window = startConsole({"con:", "con:", "ci", "-Fci.fil", "-tci.txt", "-u"});
+    ASSERT_NE(window, 0u) << display.describe();
+    EXPECT_EQ(display.title(window), "RCS: ci -u Makefile main.c");
+
+    std::map<int, std::vector<std::uint32_t>> icons = display.icons(window);
+    std::vector<int> sizes;
+    for (const auto& [size, pixels] : icons) sizes.push_back(size);
+    EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+    for (const auto& [size, pixels] : icons) {
+        std::vector<std::uint32_t> drawn = ProgramIconPixels(size);
+        ASSERT_FALSE(drawn.empty()) << size;
+        EXPECT_TRUE(pixels == drawn) << "the icon at " << size << " is not the program's first frame";
+    }
+
+    int status = -1;
+    WaitUntil([&] {
+        display.type(display.console(), " ");
+        return waitpid(harbel, &status, WNOHANG) == harbel;
+    }, 5000);
+    harbel = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(world.entries(world.rcsDir()), (std::vector<std::string>{"Makefile", "main.c"}));
 }
 
 }  // namespace
