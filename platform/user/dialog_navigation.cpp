@@ -71,10 +71,14 @@ HWND NextTabStop(HWND dialog, HWND from, bool backwards) {
     int start = -1;
     for (int i = 0; i < n; ++i)
         if (controls[static_cast<std::size_t>(i)] == from) start = i;
+    // Tab leaves a group of radio buttons: its own tab stop is no next one.
+    std::pair<int, int> radios{-1, -2};
+    if (start >= 0 && IsRadioButton(from)) radios = GroupBounds(controls, start);
     for (int step = 1; step <= n; ++step) {
         int i = start < 0 ? (backwards ? n - step : step - 1)
                           : ((start + (backwards ? -step : step)) % n + n) % n;
         HWND control = controls[static_cast<std::size_t>(i)];
+        if (i >= radios.first && i <= radios.second && IsRadioButton(control)) continue;
         WindowRecord* record = FindRecord(control);
         if (record && (record->style & WS_TABSTOP) && CanFocus(control)) return CheckedInGroup(dialog, control);
     }

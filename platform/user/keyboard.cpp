@@ -32,7 +32,18 @@ std::map<unsigned long long, KeyRecord>& keys() {
 }
 
 unsigned long long nextSerial = 1;
-bool redelivering = false;
+// The key event the layer hands to a widget itself, which the filter lets
+// pass. Only that event: its delivery may run a nested loop (a button that
+// Space presses opens a dialog), whose keys are the filter's again.
+const QEvent* redelivering = nullptr;
+
+// Hands a key event to a widget past the filter.
+void SendPastFilter(QObject* receiver, QKeyEvent* event) {
+    const QEvent* outer = redelivering;
+    redelivering = event;
+    QCoreApplication::sendEvent(receiver, event);
+    redelivering = outer;
+}
 
 unsigned long long SerialOf(LPARAM lParam) {
     return static_cast<unsigned long long>(static_cast<std::uint64_t>(lParam) >> 32);
@@ -55,7 +66,7 @@ class KeyboardFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (redelivering) return false;
+        if (event == redelivering) return false;
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget) return false;
@@ -114,9 +125,7 @@ void Redeliver(KeyRecord& record) {
     record.delivered = true;
     if (!record.receiver) return;
     std::unique_ptr<QKeyEvent> copy(static_cast<QKeyEvent*>(record.event->clone()));
-    redelivering = true;
-    QCoreApplication::sendEvent(record.receiver, copy.get());
-    redelivering = false;
+    SendPastFilter(record.receiver, copy.get());
 }
 
 void SendMadeKey(HWND hwnd, QEvent::Type type, int qtKey, const QString& text) {
@@ -124,9 +133,7 @@ void SendMadeKey(HWND hwnd, QEvent::Type type, int qtKey, const QString& text) {
     if (!widget) return;
     QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
     QKeyEvent event(type, qtKey, Qt::NoModifier, text);
-    redelivering = true;
-    QCoreApplication::sendEvent(target, &event);
-    redelivering = false;
+    SendPastFilter(target, &event);
 }
 
 }  // namespace

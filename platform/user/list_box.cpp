@@ -41,6 +41,16 @@ struct ListState : WindowState {
     int programmatic = 0;  // depth of the program's own changes (no notifications)
     bool sorted = false;
 
+    // A list with items has the focus on one of them, the first when none
+    // had it (the list was filled afresh): the keys go on from there.
+    void ensureCaret() {
+        QItemSelectionModel* selection = view->selectionModel();
+        if (selection->currentIndex().isValid() || model->rowCount() == 0) return;
+        ++programmatic;
+        selection->setCurrentIndex(model->index(0), QItemSelectionModel::NoUpdate);
+        --programmatic;
+    }
+
     // Shows the current item selected, or none; with keepCaret the focus
     // stays on the row it was on (the item that took a removed one's place).
     void showCurrent(bool keepCaret = false) {
@@ -126,19 +136,33 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     WindowRecord* record = FindRecord(hwnd);
     if (!s || !record) return 0;
     const bool keysDoubleClick = record->style & LBS_WANTRETURN;
-    // The user's keys: Enter or Space on the item with the focus is a
-    // double-click where the style says so.
+    switch (message) {
     // Enter where no item has the focus (an empty list) is the dialog's.
-    if (message == WM_GETDLGCODE)
+    case WM_GETDLGCODE:
+        s->ensureCaret();
         return keysDoubleClick && wParam == VK_RETURN && s->view->currentIndex().isValid() ? DLGC_WANTMESSAGE : 0;
-    if (message == WM_KEYDOWN && keysDoubleClick && (wParam == VK_RETURN || wParam == VK_SPACE)) {
-        MSG key{hwnd, message, wParam, lParam, 0, {}};
-        QModelIndex caret = s->view->currentIndex();
-        if (!KeyModifiers(key) && caret.isValid()) {
-            MarkKeyConsumed(key);
-            DoubleClickRow(hwnd, caret.row());
-            return 0;
+    // The user's keys, whose changes the dialog hears of: Enter or Space on
+    // the item with the focus is a double-click where the style says so.
+    case WM_KEYDOWN:
+        s->ensureCaret();
+        if (keysDoubleClick && (wParam == VK_RETURN || wParam == VK_SPACE)) {
+            MSG key{hwnd, message, wParam, lParam, 0, {}};
+            QModelIndex caret = s->view->currentIndex();
+            if (!KeyModifiers(key) && caret.isValid()) {
+                MarkKeyConsumed(key);
+                DoubleClickRow(hwnd, caret.row());
+                return 0;
+            }
         }
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    default:
+        break;
     }
     Quiet quiet(s);
     ItemModel& m = *s->model;

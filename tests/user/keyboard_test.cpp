@@ -51,6 +51,24 @@ TEST(Keyboard, EnterAndSpaceOnAnItemAreADoubleClickWhereTheListAsksForThem) {
     EXPECT_EQ(result, 1);
 }
 
+TEST(Keyboard, TheArrowKeysChooseAListItemAndTellTheDialog) {
+    RunLayerDialog([](Dialog& d) {
+        d.key(Available, VK_DOWN);  // the focus was on the first item
+        EXPECT_EQ(d.selected(Available), "Beta");
+        EXPECT_TRUE(seen().notificationSeen(Available, LBN_SELCHANGE));
+        d.key(Available, VK_END);
+        EXPECT_EQ(d.selected(Available), "Zeta");
+        // Filled afresh while it has the focus (a directory entered), the
+        // list goes on from its first item: End reaches the last.
+        HWND list = d.item(Available);
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        for (const char* name : {"one", "three", "two"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        d.key(Available, VK_END);
+        EXPECT_EQ(d.selected(Available), "two");
+        d.click(IDCANCEL);
+    });
+}
+
 TEST(Keyboard, F1PressesTheHelpButtonWhereThereIsOne) {
     testdriver::Ui ui;
     ui.onMessage("Help is not written yet", IDNO);
@@ -73,6 +91,24 @@ TEST(Keyboard, F1PressesTheHelpButtonWhereThereIsOne) {
     EXPECT_TRUE(ui.scriptDone());
 }
 
+TEST(Keyboard, ADialogThatSpaceOpensHasTheKeyboardOfADialog) {
+    // Space presses a button as its key goes up; the dialog the button opens
+    // runs inside that key's delivery and must still see its own keys.
+    testdriver::Ui ui;
+    ui.onDialog("Nested", [](Dialog& nested) {
+        nested.key(IDOK, VK_ESCAPE);
+        EXPECT_FALSE(nested.isOpen()) << "Escape reached the dialog's Cancel";
+    });
+    RunLayerDialog([](Dialog& d) {
+        d.key(NestedButton, VK_SPACE);
+        EXPECT_EQ(seen().nestedResult, 0);
+        d.key(Comment, 'A');
+        EXPECT_EQ(d.text(Comment), "a") << "the outer dialog's keys as before";
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST(Keyboard, TabIntoAGroupOfRadioButtonsLandsOnItsCheckedOne) {
     RunLayerDialog([](Dialog& d) {
         d.key(NewCheck, VK_TAB);
@@ -85,6 +121,8 @@ TEST(Keyboard, TabIntoAGroupOfRadioButtonsLandsOnItsCheckedOne) {
         EXPECT_TRUE(d.hasFocus(UnlockRadio));
         d.key(UnlockRadio, VK_TAB);
         EXPECT_TRUE(d.hasFocus(Comment)) << "Tab leaves the group";
+        d.key(UnlockRadio, VK_TAB, FSHIFT);
+        EXPECT_TRUE(d.hasFocus(NewCheck)) << "and so does Shift+Tab from its checked button";
         d.click(IDCANCEL);
     });
 }
