@@ -223,7 +223,6 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return 0;
-
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -25,17 +25,10 @@ QList<QAction*> BarItems(QMenuBar* bar) {
     return items;
 }
 
-QAction* FirstChoosable(QMenu* menu) {
-    for (QAction* action : menu->actions())
-        if (action->isEnabled() && action->isVisible() && !action->isSeparator()) return action;
-    return nullptr;
-}
-
 // Opens a menu of the bar from the keyboard: highlighted, its first item too.
 void OpenBarItem(QMenuBar* bar, QAction* item) {
     bar->setActiveAction(item);
-    if (QMenu* popup = item->menu())
-        if (QAction* first = FirstChoosable(popup)) popup->setActiveAction(first);
+    if (QMenu* popup = item->menu()) HighlightFirstItem(popup);
 }
 
 class MenuKeys : public QObject {
@@ -79,6 +72,14 @@ public:
 };
 
 }  // namespace
+
+void HighlightFirstItem(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
+            menu->setActiveAction(action);
+            return;
+        }
+}
 
 void WatchMenuKeys(QWidget* menuOrBar) {
     static MenuKeys* keys = nullptr;

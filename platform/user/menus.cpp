@@ -285,11 +285,7 @@ void OpenSystemMenuByKey(HWND window) {
     QMenu* menu = SystemMenuWidget(window);
     if (!menu) return;
     menu->popup(SystemMenuPlace(window));
-    for (QAction* action : menu->actions())
-        if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
-            menu->setActiveAction(action);
-            break;
-        }
+    HighlightFirstItem(menu);
 }
 
 void ReleaseWindowMenus(HWND window) {

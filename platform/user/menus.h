@@ -34,6 +34,9 @@ QMenuBar* MenuBarWidget(HWND window);
 // the classic desktop (menu_navigation.cpp): for the bar, its popups and
 // the system menu.
 void WatchMenuKeys(QWidget* menuOrBar);
+// Highlights the menu's first item that can be chosen, as a menu opened by
+// a key shows.
+void HighlightFirstItem(QMenu* menu);
 // Frees the menus a window holds when it is destroyed.
 void ReleaseWindowMenus(HWND window);
 // Whether the command is grayed in the window's menu (or its system menu).
