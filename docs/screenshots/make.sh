@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# The README's screenshots, taken from the built program on a virtual
+# display with openbox, over a sample project of real RCS files: the main
+# window with its File menu open, Check in with the files it suggests and a
+# comment typed, and the viewer showing a file's history. Run it by hand
+# after a change that shows in them, and look at each picture before
+# committing them:
+#   docs/screenshots/make.sh BUILD_DIR
+# It needs Xvfb, openbox, xdotool, ImageMagick and GNU RCS.
+set -euo pipefail
+build=$(readlink -f "${1:?usage: docs/screenshots/make.sh BUILD_DIR}")
+here=$(dirname "$(readlink -f "$0")")
+# shellcheck source=tests/on_display.sh
+. "$here/../../tests/on_display.sh"
+fail() { echo "make.sh: $*" >&2; exit 1; }
+
+# sample_project DIR: a small C program kept in GNU RCS's own layout (an RCS
+# directory of ",v" files), with revisions by two people, and two files
+# checked out locked by $LOGNAME and changed since, which Check in then
+# suggests.
+sample_project() {
+    local dir=$1
+    mkdir -p "$dir/RCS"
+    (
+        cd "$dir"
+        # revision FILE AUTHOR DATE MESSAGE: the text on standard input as
+        # the file's next revision (its first, with the message as its
+        # description).
+        revision() {
+            if [ -e "RCS/$1,v" ]; then
+                co -q -l "$1"
+                cat >"$1"
+                ci -q -u -w"$2" -d"$3" -m"$4" "$1"
+            else
+                cat >"$1"
+                ci -q -u -w"$2" -d"$3" -m"$4" -t-"$4" "$1"
+            fi
+        }
+        revision Makefile robin "2026/10/05 09:12:00" "Build wc2 from its sources" <<'TEXT'
+wc2: main.c count.c count.h
+	cc -O2 -o wc2 main.c count.c
+TEXT
+        revision count.h robin "2026/10/05 09:14:00" "The counter's interface" <<'TEXT'
+#include <stdio.h>
+
+struct counts { long lines, words, chars; };
+void count_file(FILE *f, struct counts *c);
+TEXT
+        revision count.c robin "2026/10/05 09:20:00" "Count lines, words and characters" <<'TEXT'
+#include <ctype.h>
+#include "count.h"
+
+void count_file(FILE *f, struct counts *c) {
+    int ch, in_word = 0;
+    while ((ch = getc(f)) != EOF) {
+        c->chars++;
+        if (ch == '\n') c->lines++;
+        if (isspace(ch)) in_word = 0;
+        else if (!in_word) { in_word = 1; c->words++; }
+    }
+}
+TEXT
+        revision main.c robin "2026/10/05 09:31:00" "Read the files named, or standard input" <<'TEXT'
+#include "count.h"
+
+int main(int argc, char **argv) {
+    struct counts c = {0, 0, 0};
+    if (argc < 2) count_file(stdin, &c);
+    for (int i = 1; i < argc; i++) {
+        FILE *f = fopen(argv[i], "r");
+        if (f) { count_file(f, &c); fclose(f); }
+    }
+    printf("%ld %ld %ld\n", c.lines, c.words, c.chars);
+    return 0;
+}
+TEXT
+        revision README robin "2026/10/05 09:40:00" "What wc2 does" <<'TEXT'
+wc2 counts the lines, words and characters of its files.
+TEXT
+        revision count.c sam "2026/10/19 14:02:00" "A word begins at a letter or a digit" <<'TEXT'
+#include <ctype.h>
+#include "count.h"
+
+void count_file(FILE *f, struct counts *c) {
+    int ch, in_word = 0;
+    while ((ch = getc(f)) != EOF) {
+        c->chars++;
+        if (ch == '\n') c->lines++;
+        if (isspace(ch)) in_word = 0;
+        else if (!in_word && isalnum(ch)) { in_word = 1; c->words++; }
+    }
+}
+TEXT
+        revision main.c sam "2026/11/02 11:45:00" "Say which file cannot be opened, and stop" <<'TEXT'
+#include "count.h"
+
+int main(int argc, char **argv) {
+    struct counts c = {0, 0, 0};
+    if (argc < 2) count_file(stdin, &c);
+    for (int i = 1; i < argc; i++) {
+        FILE *f = fopen(argv[i], "r");
+        if (!f) { perror(argv[i]); return 1; }
+        count_file(f, &c);
+        fclose(f);
+    }
+    printf("%ld %ld %ld\n", c.lines, c.words, c.chars);
+    return 0;
+}
+TEXT
+        revision count.c robin "2026/11/24 16:30:00" "Punctuation ends a word, but for an apostrophe" <<'TEXT'
+#include <ctype.h>
+#include "count.h"
+
+void count_file(FILE *f, struct counts *c) {
+    int ch, in_word = 0;
+    while ((ch = getc(f)) != EOF) {
+        c->chars++;
+        if (ch == '\n') c->lines++;
+        if (isspace(ch) || (ispunct(ch) && ch != '\'')) in_word = 0;
+        else if (!in_word && isalnum(ch)) { in_word = 1; c->words++; }
+    }
+}
+TEXT
+        # Checked out locked and changed since: what Check in suggests.
+        co -q -l count.c main.c
+        touch -d "2026-12-01 10:00" ./* RCS/*
+        sed -i 's|c->chars++;|c->chars++;  /* bytes, not characters */|' count.c
+        sed -i 's|return 0;|return ferror(stdout) ? 1 : 0;|' main.c
+    )
+}
+
+if [ "${2:-}" != "--on-display" ]; then
+    for tool in Xvfb openbox xdotool import convert ci; do
+        command -v "$tool" >/dev/null || fail "$tool is missing"
+    done
+    for program in quillmark harbel; do
+        [ -x "$build/$program" ] || fail "no $program in $build"
+    done
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    # A world of its own: the pictures show only the sample project.
+    export HOME=$work/home XDG_CONFIG_HOME=$work/config TMPDIR=$work LOGNAME=robin TZ=UTC
+    unset ROOTDIR QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME/quillmark"
+    sample_project "$HOME/src/wc2"
+    printf '[Quillmark]\r\nConfirmExit=0\r\nWinPos=40,40\r\nProject1=wc2,c:\\src\\wc2,c:\\src\\wc2\\RCS,154,\r\nCurrProject=wc2\r\n' \
+        >"$XDG_CONFIG_HOME/quillmark/screenshots.ini"
+    with_virtual_display timeout 120 "$0" "$build" --on-display
+    ls -l "$here"/*.png
+    exit 0
+fi
+
+# On the virtual display.
+openbox >/dev/null 2>&1 &
+wm=$!
+pid=
+trap 'kill $pid "$wm" 2>/dev/null || true' EXIT
+sleep 1
+# A window with its frame; the screen cut to what is on it (the ground is black).
+window_shot() { sleep 0.5; import -frame -window "$1" png:- | convert - -strip "$here/$2.png"; }
+screen_shot() { sleep 0.5; import -window root png:- | convert - -trim +repage -strip "$here/$1.png"; }
+
+"$build/quillmark" screenshots.ini &
+pid=$!
+about=$(wait_for_window "About Quillmark" "$pid") || fail "no About box"
+press "$about" Return
+main=$(wait_for_window 'Quillmark - \[wc2\]' "$pid") || fail "no main window"
+wait_for_no_window "About Quillmark" || fail "the About box stayed"
+# Active, as a user who has just started it sees it.
+xdotool windowactivate --sync "$main"
+press "$main" alt+f
+screen_shot main-window
+press "$main" Escape Escape
+
+press "$main" i
+checkin=$(wait_for_window "Check in RCS files" "$pid") || fail "no Check in"
+# From the first list to the comment, the last field.
+press "$checkin" Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
+xdotool type --delay 10 "Say that chars counts bytes; exit 1 when writing fails"
+window_shot "$checkin" check-in
+press "$checkin" Escape
+wait_for_no_window "Check in RCS files" || fail "Check in stayed"
+
+press "$main" alt+f h
+history=$(wait_for_window "Display history of an RCS file" "$pid") || fail "no History"
+press "$history" Home Return
+viewer=$(wait_for_window 'RCS log of \[count\.c\]' "$pid") || fail "no viewer"
+window_shot "$viewer" viewer
+press "$viewer" Escape
+wait_for_no_window 'RCS log of .*' || fail "the viewer stayed"
+
+press "$main" e
+wait_for_exit "$pid" || fail "the program did not end"
