@@ -1,0 +1,88 @@
+// Every dialog of the program from the keyboard: it opens with the focus on
+// its first field, and F1 shows the topic its Help button shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "platform/help.h"
+#include "tests/app/app_world.h"
+
+using testdriver::Dialog;
+using testdriver::Ui;
+
+namespace {
+
+struct DialogCase {
+    std::vector<std::string> menu;  // popup, [submenu,] item
+    const char* templateName;
+    int firstField;
+};
+
+// The topic that F1 shows, then the one the Help button shows.
+std::pair<std::string, std::string> HelpTopics(Dialog& d) {
+    d.key(0, VK_F1);
+    std::string byKey = HelpViewerOpen() ? HelpViewerTopicTitle() : "<no help>";
+    WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+    d.click(IDHELP);
+    std::string byButton = HelpViewerOpen() ? HelpViewerTopicTitle() : "<no help>";
+    WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+    return {byKey, byButton};
+}
+
+void CheckDialog(Dialog& d, int firstField) {
+    EXPECT_TRUE(d.hasFocus(firstField)) << "the first field has the focus";
+    auto [byKey, byButton] = HelpTopics(d);
+    EXPECT_EQ(byKey, byButton);
+    EXPECT_NE(byKey, "Quillmark Help") << "the dialog's own topic, not the contents";
+}
+
+TEST(DialogKeys, EachDialogOpensOnItsFirstFieldAndF1IsItsHelp) {
+    const DialogCase cases[] = {
+        {{"&File", "&Check in..."}, "Checkin", 21},
+        {{"&File", "Check &out..."}, "Checkout", 21},
+        {{"&File", "Con&tents..."}, "Contents", 21},
+        {{"&File", "Di&ff..."}, "Diff", 21},
+        {{"&File", "&History..."}, "History", 21},
+        {{"&File", "&Locks", "&Lock or unlock files..."}, "Lock", 21},
+        {{"&File", "&Locks", "&User lock list..."}, "LockList", 21},
+        {{"&File", "Cop&y or move..."}, "CopyMove", 117},
+        {{"&File", "&Delete", "&Revision..."}, "DeleteRevision", 21},
+        {{"&File", "&Delete", "&File..."}, "DeleteFile", 21},
+        {{"&File", "&Rename..."}, "Rename", 21},
+        {{"&Preferences", "&Confirmations..."}, "PrefConfirmations", 121},
+        {{"&Preferences", "&Display..."}, "PrefDisplay", 112},
+        {{"&Preferences", "&Locks..."}, "PrefLocks", 123},
+        {{"&Preferences", "&Project..."}, "PrefProject", 117},
+    };
+    AppWorld world;
+    world.drives.write("alpha/rcs/a.c,v", "head 1.1;\naccess;\nsymbols;\nlocks; strict;\n");
+    world.settings("ConfirmEmptySuggest=0\nProject1=" + world.project("alpha") + "\nProject2=" + world.project("beta") +
+                   "\nCurrProject=alpha\n");
+    Ui ui;
+    world.start(ui);
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        ui.onDialog(c.templateName, [&](Dialog& d) {
+            CheckDialog(d, c.firstField);
+            d.click(IDCANCEL);
+        });
+        if (c.menu.size() == 2) ui.menu(MainWindow, c.menu[0], c.menu[1]);
+        else ui.menu(MainWindow, c.menu[0], c.menu[1], c.menu[2]);
+        EXPECT_TRUE(ui.scriptDone());
+    }
+    // The project dialog's own: Add opens on the project's name.
+    ui.onDialog("PrefProject", [&](Dialog& d) {
+        ui.onDialog("AddProject", [](Dialog& add) {
+            CheckDialog(add, 120);
+            add.click(IDCANCEL);
+        });
+        d.click(127);
+        d.click(IDCANCEL);
+    });
+    ui.menu(MainWindow, "&Preferences", "&Project...");
+    EXPECT_TRUE(ui.scriptDone());
+}
+
+}  // namespace
