@@ -156,7 +156,8 @@ HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetSubMenu(HMENU menu, int position);
 // The window's system menu: Restore, Minimize and Close, with room for items
-// the program appends (reached by Alt+Space and the window's own button).
+// the program appends (reached by Alt+Hyphen, Alt+Space and the window's own
+// box).
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL AppendMenu(HMENU menu, UINT flags, UINT id, const char* text);
 // Gives the previous state (MF_ENABLED or MF_GRAYED), -1 when no such item.
