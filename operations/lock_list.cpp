@@ -6,6 +6,7 @@
 #include "operations/chosen_file.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
+#include "runner/runner.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"
@@ -56,8 +57,7 @@ BOOL LOCKLISTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool WriteLockList(HWND listBox, const std::string& rcsDir, const std::string& workDir) {
-    OFSTRUCT of;
-    HFILE file = OpenFile(LockListPath, &of, OF_CREATE | OF_WRITE);
+    HFILE file = CreateProgramFile(LockListPath);
     if (file == HFILE_ERROR) {
         ShowMessage(0, MB_ICONHAND, "Cannot open %s", LockListPath);
         return false;

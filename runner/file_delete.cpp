@@ -2,9 +2,15 @@
 #include "app/dialog_services.h"
 #include "runner/runner.h"
 
+HFILE CreateProgramFile(const std::string& path) {
+    // Whatever stands at the name (a stale copy, a link) goes as an entry,
+    // so a link never has its target truncated or written.
+    DosUnlink(path);
+    return DosCreateNew(path);
+}
+
 void CreateEmptyFile(const std::string& path) {
-    OFSTRUCT of;
-    HFILE file = OpenFile(path.c_str(), &of, OF_CREATE);
+    HFILE file = CreateProgramFile(path);
     if (file != HFILE_ERROR) _lclose(file);
 }
 

@@ -37,6 +37,10 @@ void WaitForRunner(HWND owner, const std::string& semaphorePath);
 // ---- Files ------------------------------------------------------------------
 // Creates or truncates the file and closes it; failures are not reported.
 void CreateEmptyFile(const std::string& path);
+// Creates one of the program's own files at a fixed path (the semaphores,
+// the lock list) afresh, open for writing: an entry already at the name is
+// removed first, never followed. HFILE_ERROR when it cannot be made.
+HFILE CreateProgramFile(const std::string& path);
 // Clears the read-only attribute and deletes the file; failures are ignored.
 void DeleteFileForced(const std::string& path);
 // Deletes directory\fileName, asking "<caption> <fileName>?" (Yes, No,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,35 @@ TEST(SaveWindowText, WritesTheTextUnchanged) {
     testdriver::Ui ui;
     EXPECT_EQ(SaveWindowText(world.dialog(), comment, "ci.txt"), 1);
     EXPECT_EQ(world.read(world.work() + "/ci.txt"), text);
+}
+
+// The semaphores and the lock list sit at fixed names in the home
+// directory: whatever is found there is replaced as an entry, and a link's
+// target is never truncated or written.
+TEST(CreateEmptyFile, ReplacesWhatStandsAtTheNameAndNeverWritesThroughALink) {
+    RunnerWorld world;
+    const std::string home = world.drives.home();
+    const std::string outside = home + "/proj/notes.txt";
+    std::ofstream(outside) << "the user's notes";
+    const struct { const char* what; std::function<void(const std::string&)> make; } cases[] = {
+        {"nothing", [](const std::string&) {}},
+        {"a stale file", [](const std::string& p) { std::ofstream(p) << "stale"; }},
+        {"a link to a file", [&](const std::string& p) { symlink(outside.c_str(), p.c_str()); }},
+        {"a dangling link", [&](const std::string& p) { symlink((home + "/gone.txt").c_str(), p.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        const std::string path = home + "/_VERDEX.SEM";
+        unlink(path.c_str());
+        c.make(path);
+        DosFlushDirectoryCache();
+        CreateEmptyFile("C:\\_VERDEX.SEM");
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0) << c.what;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what;
+        EXPECT_EQ(st.st_size, 0) << c.what;
+        EXPECT_EQ(world.read(outside), "the user's notes") << c.what;
+        EXPECT_FALSE(world.exists(home + "/gone.txt")) << c.what;
+    }
 }
 
 }  // namespace
