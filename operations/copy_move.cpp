@@ -17,18 +17,9 @@ std::string TargetProject;
 
 const int CopyMoveBoxes[] = {CopyWorkingFilesBox, 0};
 
-std::string ComboText(HWND combo, LRESULT index) {
-    LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR || length < 0) return "";
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 void TakeTarget(HWND combo) {
     LRESULT index = SendMessage(combo, CB_GETCURSEL, 0, 0);
-    TargetProject = index == CB_ERR ? "" : ComboText(combo, index);
+    TargetProject = index == CB_ERR ? "" : ComboBoxText(combo, index);
 }
 
 void Initialise(HWND dialog) {

@@ -27,13 +27,7 @@ constexpr std::span<const PreferenceBox> StoredAtOnce = std::span(DisplayBoxes).
 std::string ChosenFont;
 
 std::string ComboEntry(HWND dialog, LRESULT index) {
-    LRESULT length = SendDlgItemMessage(dialog, FontCombo, CB_GETLBTEXTLEN, index, 0);
-    if (length < 0) return "";
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendDlgItemMessage(dialog, FontCombo, CB_GETLBTEXT, index,
-                       reinterpret_cast<LPARAM>(text.data()));
-    text.resize(text.find('\0'));
-    return text;
+    return ComboBoxText(GetDlgItem(dialog, FontCombo), index);
 }
 
 LRESULT FindFontEntry(HWND dialog, const std::string& name) {

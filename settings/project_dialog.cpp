@@ -26,13 +26,7 @@ LRESULT ComboCount(HWND dialog) {
 }
 
 std::string ComboEntry(HWND dialog, LRESULT index) {
-    LRESULT length = SendDlgItemMessage(dialog, ProjectCombo, CB_GETLBTEXTLEN, index, 0);
-    if (length < 0) return "";
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendDlgItemMessage(dialog, ProjectCombo, CB_GETLBTEXT, index,
-                       reinterpret_cast<LPARAM>(text.data()));
-    text.resize(text.find('\0'));
-    return text;
+    return ComboBoxText(GetDlgItem(dialog, ProjectCombo), index);
 }
 
 // The entry of CurrentProject: the combo box's prefix search from the top,
