@@ -22,8 +22,9 @@ constexpr const char* RunnerProgramName = "harbel";
 // current directory and waits until it has finished. Every word that can
 // carry a user's text (a path, a revision, a symbolic name) must be put on
 // the line with QuoteArgument (platform/cmdline.h). A runner that cannot be
-// started is reported (hand icon); the caller goes on with its clean-up
-// either way. Neither semaphore file exists when it returns.
+// started, or one stopped (killed) before its command was done, is reported
+// (hand icon); the caller goes on with its clean-up either way. Neither
+// semaphore file exists when it returns.
 void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
                    BOOL pauseAfterRcs);
 // The exit code of the runner the last RunRcsCommand waited for (the tool's

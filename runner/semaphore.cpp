@@ -9,6 +9,9 @@ namespace {
 int lastRunner = 0;
 // How long a runner may take to exit once it has removed the busy file.
 constexpr int RunnerExitWait = 3000;
+// Set by WaitForRunner when the runner ended and left the busy file: it was
+// stopped (killed) before its command was done.
+bool runnerStopped = false;
 
 }  // namespace
 
@@ -27,6 +30,10 @@ void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon
     if (WinExec(commandLine.c_str(), static_cast<UINT>(showState)) > 32) {
         lastRunner = LastExecProcessId();
         WaitForRunner(owner, BusySemaphorePath);
+        // The dialog would close as if the command had been done.
+        if (runnerStopped)
+            ShowMessage(owner, MB_ICONHAND, "The RCS runner %s was stopped before its command was done.",
+                        ProgramDirectory() + "/" + RunnerProgramName);
     } else {
         DosUnlink(BusySemaphorePath);
         DosUnlink(PauseMarkerPath);
@@ -43,6 +50,7 @@ bool LastRunnerExitCode(int* code) {
 
 void WaitForRunner(HWND owner, const std::string& semaphorePath) {
     EnableWindow(owner, FALSE);
+    runnerStopped = false;
     int runner = LastExecProcessId();
     bool quitSeen = false;
     int quitCode = 0;
@@ -51,6 +59,9 @@ void WaitForRunner(HWND owner, const std::string& semaphorePath) {
         // A runner that ended without removing the busy file (killed, or
         // never got that far) must not keep the program waiting.
         if (runner > 0 && !IsProcessRunning(runner)) {
+            // A runner removes the busy file before it ends: one still there
+            // now, after its end, was left by a runner that was stopped.
+            runnerStopped = DosAccess(semaphorePath, 0) == 0;
             DosUnlink(semaphorePath);
             break;
         }

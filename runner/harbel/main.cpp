@@ -241,8 +241,9 @@ int main(int argc, char** argv) {
             run.host.write("harbel: cannot write " + run.outputName + ": " + std::strerror(errno) + "\n");
             Fail(run, ExitBadInput);
         }
-        // A report cut short must not pass for the whole one.
-        if (run.outputError) unlink(run.plan.stdoutHost.c_str());
+        // A report cut short (a failed write, a command stopped half way)
+        // must not pass for the whole one.
+        if (run.outputError || run.stopSignal) unlink(run.plan.stdoutHost.c_str());
     }
     RemovePrivateDirectory(&privateDirectory);
 

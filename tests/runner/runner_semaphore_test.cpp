@@ -148,8 +148,11 @@ TEST(WaitForRunner, EndsWhenTheRunnerIsKilledAndRemovesTheBusyFile) {
     HeldRunner held(world);
     held.watch(true);
     testdriver::Ui ui;
+    // The dialog must not close as if the command had been done.
+    ui.onMessage("was stopped before its command was done.");
     RunRcsCommand(world.dialog(), held.command(), FALSE, FALSE);
     held.join();
+    EXPECT_TRUE(ui.scriptDone());
     EXPECT_TRUE(held.seen.busyFile);
     EXPECT_FALSE(world.exists(world.drives.home() + "/_VERDEX.SEM"));
     EXPECT_TRUE(IsWindowEnabled(world.dialog()));
