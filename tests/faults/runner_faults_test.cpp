@@ -2,24 +2,30 @@
 // real runner and GNU RCS. The tool is held in the middle of its command
 // the way a tool can hang: the RCS file it opens is a FIFO that nobody
 // writes. Then the runner is killed (the program stops waiting, removes
-// the busy file and says so), or its console is closed (the program goes
+// the busy file and says so), the tool with it (its lock file stays for
+// the next command to report), or its console is closed (the program goes
 // on); and a tool missing from the PATH. Each operation's clean-up still
 // runs and no report passes for one that was not written.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "fault_world.h"
+#include "operations/lock.h"
 #include "tests/runner/harbel_display.h"
 
 namespace {
@@ -29,21 +35,24 @@ constexpr const char* DiffFailed = "Cannot compare C:\\tools\\rcs\\a.c: rcsdiff 
 
 struct RunnerCase {
     const char* operation;
+    int radio;  // a radio button chosen besides (0 for none)
     std::vector<const char*> afterKill;  // the messages after the runner was killed
     bool viewerAfterKill;
     std::vector<const char*> afterEnd;   // ... after a runner that ended without its tool's work
     bool viewerAfterEnd;
+    bool locks;  // the tool holds GNU RCS's lock file while it waits
 };
 
 const RunnerCase RunnerCases[] = {
-    {"Checkin", {Stopped}, false, {}, false},
-    {"Checkout", {Stopped}, false, {}, false},
-    {"Lock", {Stopped}, false, {}, false},
+    {"Checkin", 0, {Stopped}, false, {}, false, true},
+    {"Checkout", 0, {Stopped}, false, {}, false, true},
+    {"Lock", LockRadio, {Stopped}, false, {}, false, true},
+    {"Lock", UnlockRadio, {Stopped}, false, {}, false, true},
     // The killed runner had made its report, empty; a stopped one removes it.
-    {"History", {Stopped}, true, {"Cannot open file RLOG.TMP."}, true},
-    {"Diff", {Stopped, DiffFailed}, false, {DiffFailed}, false},
-    {"Contents", {Stopped, "Cannot open file a.c."}, true, {"Cannot open file a.c."}, true},
-    {"DeleteRevision", {Stopped}, false, {}, false},
+    {"History", 0, {Stopped}, true, {"Cannot open file RLOG.TMP."}, true, false},
+    {"Diff", 0, {Stopped, DiffFailed}, false, {DiffFailed}, false, false},
+    {"Contents", 0, {Stopped, "Cannot open file a.c."}, true, {"Cannot open file a.c."}, true, false},
+    {"DeleteRevision", 0, {Stopped}, false, {}, false, true},
 };
 
 std::vector<pid_t> ChildrenOf(pid_t pid) {
@@ -76,7 +85,7 @@ char ProcessState(pid_t pid) {
 // test can hang on it.
 class Saboteur {
 public:
-    explicit Saboteur(std::function<bool(pid_t harbel)> act) {
+    explicit Saboteur(std::function<bool(pid_t harbel, pid_t tool)> act) {
         thread_ = std::thread([this, act] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             int asleep = 0;
@@ -86,7 +95,7 @@ public:
                 if (tool_) {
                     // Acted on: until the runner has ended, or the act says it is done.
                     const char state = ProcessState(harbel);
-                    if (state == 0 || state == 'Z' || act(harbel)) return;
+                    if (state == 0 || state == 'Z' || act(harbel, tool_)) return;
                     continue;
                 }
                 harbel = 0;
@@ -98,7 +107,7 @@ public:
                 asleep = tool ? asleep + 1 : 0;
                 if (asleep < 10) continue;
                 tool_ = tool;
-                if (act(harbel)) return;
+                if (act(harbel, tool)) return;
             }
             ADD_FAILURE() << "the runner was not stopped in time";
             if (harbel) kill(harbel, SIGKILL);
@@ -126,11 +135,72 @@ bool WaitUntilGone(pid_t pid) {
     }
 }
 
-enum class Fault { Killed, ConsoleClosed, NoTool };
+// Both killed at one moment, the tool first: stopped, the runner cannot
+// see its tool's end and finish the command as if on its own.
+bool KillBoth(pid_t harbel, pid_t tool) {
+    if (kill(harbel, SIGSTOP) != 0) return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ProcessState(harbel) != 'T' && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(tool, SIGKILL);
+    return kill(harbel, SIGKILL) == 0;
+}
+
+// What the runners write to the test's standard output (where a runner
+// without a display writes its console), while the function runs.
+std::string ConsoleOutput(const std::string& file, const std::function<void()>& run) {
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    run();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    const std::string text = ReadHostFile(file);
+    std::printf("%s", text.c_str());
+    return text;
+}
+
+std::vector<std::string> Entries(const std::string& hostDirectory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(hostDirectory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// GNU RCS's lock file, left by a tool that was killed, is the user's to
+// judge: the next command on the file says the file is in use, changes
+// nothing, and neither the program nor its runner removes the lock file.
+template <typename Choose>
+void ExpectLockFileReportedAndKept(FaultWorld& world, const OperationCase& operation, Choose choose,
+                                   const std::vector<std::string>& left) {
+    const std::string rcsBefore = world.read(world.rcsPath("a.c"));
+    const Tree work = TreeOf(world.workDir());
+    Ui ui;
+    ui.otherwise([](Dialog& d) { d.click(IDOK); });
+    const std::string output = ConsoleOutput(world.drives.root() + "/console.txt", [&] {
+        OpenOperation(ui, operation, [&](Dialog& d) {
+            choose(d);
+            d.click(IDOK);
+        });
+    });
+    EXPECT_NE(output.find("RCS file C:\\tools\\rcs\\a.c is in use"), std::string::npos) << output;
+    for (const testdriver::MessageSeen& message : ui.messages())
+        EXPECT_EQ(message.text.find(Stopped), std::string::npos) << message.text;
+    EXPECT_EQ(Entries(world.rcsDir()), left) << "the lock file was removed";
+    EXPECT_EQ(world.read(world.rcsPath("a.c")), rcsBefore);
+    EXPECT_FALSE(world.exists(world.home() + "/_VERDEX.SEM"));
+    EXPECT_EQ(Changes(work, TreeOf(world.workDir())), "");
+}
+
+enum class Fault { Killed, ToolKilled, ConsoleClosed, NoTool };
 
 // One operation on a.c under the fault; the expectations of its row.
 void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = nullptr) {
-    SCOPED_TRACE(c.operation);
+    SCOPED_TRACE(std::string(c.operation) + (c.radio == LockRadio ? " (lock)" : c.radio == UnlockRadio ? " (unlock)" : ""));
     FaultWorld world;
     const std::string tmp = world.drives.root() + "/tmp";
     std::filesystem::create_directory(tmp);
@@ -141,46 +211,67 @@ void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = n
     if (fault == Fault::NoTool) setenv("PATH", tmp.c_str(), 1);
     std::unique_ptr<Saboteur> saboteur;
     ViewerSeen viewer;
-    Ui ui;
+    auto ui = std::make_unique<Ui>();
     const OperationCase& operation = OperationNamed(c.operation);
-    const bool killed = fault == Fault::Killed;
-    OpenOperation(ui, operation, [&](Dialog& d) {
+    const bool killed = fault == Fault::Killed || fault == Fault::ToolKilled;
+    auto choose = [&](Dialog& d) {
         operation.choose(d);
+        if (c.radio) d.click(c.radio);
+    };
+    std::vector<std::string> rcsEntries;
+    OpenOperation(*ui, operation, [&](Dialog& d) {
+        choose(d);
         if (fault != Fault::NoTool) {
             std::filesystem::rename(rcsFile, kept);
             ASSERT_EQ(mkfifo(rcsFile.c_str(), 0444), 0);
             DosFlushDirectoryCache();
-            saboteur = std::make_unique<Saboteur>([&](pid_t harbel) {
+            rcsEntries = Entries(world.rcsDir());
+            saboteur = std::make_unique<Saboteur>([&](pid_t harbel, pid_t tool) {
+                if (fault == Fault::ToolKilled) return KillBoth(harbel, tool);
                 if (killed) return kill(harbel, SIGKILL) == 0;
                 // Again until the runner ends: its window may be made before it can be closed.
                 if (VirtualDisplay::Window console = display->console()) display->closeWindow(console);
                 return false;
             });
         }
-        for (const char* text : killed ? c.afterKill : c.afterEnd) ui.onMessage(text);
-        if (killed ? c.viewerAfterKill : c.viewerAfterEnd) ExpectViewer(ui, &viewer);
+        for (const char* text : killed ? c.afterKill : c.afterEnd) ui->onMessage(text);
+        if (killed ? c.viewerAfterKill : c.viewerAfterEnd) ExpectViewer(*ui, &viewer);
         d.click(IDOK);
     });
     if (saboteur) saboteur->join();
     setenv("PATH", path.c_str(), 1);
     unsetenv("TMPDIR");
-    EXPECT_TRUE(ui.scriptDone());
-    EXPECT_EQ(ui.messages().size(), (killed ? c.afterKill : c.afterEnd).size());
+    EXPECT_TRUE(ui->scriptDone());
+    EXPECT_EQ(ui->messages().size(), (killed ? c.afterKill : c.afterEnd).size());
     EXPECT_EQ(viewer.text, "");
     EXPECT_FALSE(world.exists(world.home() + "/_VERDEX.SEM"));
     // Job files gone, a working copy set aside back, the scratch directory gone.
     EXPECT_EQ(Changes(work, TreeOf(world.workDir())), "");
     if (saboteur) {
         ASSERT_NE(saboteur->tool(), 0) << "the tool was never held";
-        // Without its runner the tool ends too (it was told of the runner's end).
+        // Without its runner the tool ends too (it was told of the runner's
+        // end) and takes its lock file away, unless it was killed itself.
         EXPECT_TRUE(WaitUntilGone(saboteur->tool())) << "the tool outlived its runner";
+        const std::vector<std::string> left = Entries(world.rcsDir());
+        if (fault == Fault::ToolKilled && c.locks)
+            EXPECT_EQ(left.size(), rcsEntries.size() + 1) << "no lock file left by the killed tool";
+        else
+            EXPECT_EQ(left, rcsEntries);
         std::filesystem::remove(rcsFile);
         std::filesystem::rename(kept, rcsFile);
+        DosFlushDirectoryCache();
+        // The next command runs under a Ui of its own.
+        ui.reset();
+        if (fault == Fault::ToolKilled && c.locks) ExpectLockFileReportedAndKept(world, operation, choose, left);
     }
 }
 
 TEST(RunnerFaults, AKilledRunnerReleasesTheProgramWhichSaysSo) {
     for (const RunnerCase& c : RunnerCases) RunUnderFault(c, Fault::Killed);
+}
+
+TEST(RunnerFaults, AToolKilledWithItsRunnerLeavesItsLockFileForTheNextCommandToReport) {
+    for (const RunnerCase& c : RunnerCases) RunUnderFault(c, Fault::ToolKilled);
 }
 
 TEST(RunnerFaults, AToolMissingFromThePathRunsNothing) {
