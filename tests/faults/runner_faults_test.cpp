@@ -219,24 +219,26 @@ void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = n
         if (c.radio) d.click(c.radio);
     };
     std::vector<std::string> rcsEntries;
-    OpenOperation(*ui, operation, [&](Dialog& d) {
-        choose(d);
-        if (fault != Fault::NoTool) {
-            std::filesystem::rename(rcsFile, kept);
-            ASSERT_EQ(mkfifo(rcsFile.c_str(), 0444), 0);
-            DosFlushDirectoryCache();
-            rcsEntries = Entries(world.rcsDir());
-            saboteur = std::make_unique<Saboteur>([&](pid_t harbel, pid_t tool) {
-                if (fault == Fault::ToolKilled) return KillBoth(harbel, tool);
-                if (killed) return kill(harbel, SIGKILL) == 0;
-                // Again until the runner ends: its window may be made before it can be closed.
-                if (VirtualDisplay::Window console = display->console()) display->closeWindow(console);
-                return false;
-            });
-        }
-        for (const char* text : killed ? c.afterKill : c.afterEnd) ui->onMessage(text);
-        if (killed ? c.viewerAfterKill : c.viewerAfterEnd) ExpectViewer(*ui, &viewer);
-        d.click(IDOK);
+    const std::string output = ConsoleOutput(world.drives.root() + "/console.txt", [&] {
+        OpenOperation(*ui, operation, [&](Dialog& d) {
+            choose(d);
+            if (fault != Fault::NoTool) {
+                std::filesystem::rename(rcsFile, kept);
+                ASSERT_EQ(mkfifo(rcsFile.c_str(), 0444), 0);
+                DosFlushDirectoryCache();
+                rcsEntries = Entries(world.rcsDir());
+                saboteur = std::make_unique<Saboteur>([&](pid_t harbel, pid_t tool) {
+                    if (fault == Fault::ToolKilled) return KillBoth(harbel, tool);
+                    if (killed) return kill(harbel, SIGKILL) == 0;
+                    // Again until the runner ends: its window may be made before it can be closed.
+                    if (VirtualDisplay::Window console = display->console()) display->closeWindow(console);
+                    return false;
+                });
+            }
+            for (const char* text : killed ? c.afterKill : c.afterEnd) ui->onMessage(text);
+            if (killed ? c.viewerAfterKill : c.viewerAfterEnd) ExpectViewer(*ui, &viewer);
+            d.click(IDOK);
+        });
     });
     if (saboteur) saboteur->join();
     setenv("PATH", path.c_str(), 1);
@@ -245,6 +247,10 @@ void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = n
     EXPECT_EQ(ui->messages().size(), (killed ? c.afterKill : c.afterEnd).size());
     EXPECT_EQ(viewer.text, "");
     EXPECT_FALSE(world.exists(world.home() + "/_VERDEX.SEM"));
+    // Said in the console (here the runner's standard output).
+    if (fault == Fault::NoTool) {
+        EXPECT_NE(output.find("cannot find the program"), std::string::npos) << output;
+    }
     // Job files gone, a working copy set aside back, the scratch directory gone.
     EXPECT_EQ(Changes(work, TreeOf(world.workDir())), "");
     if (saboteur) {
