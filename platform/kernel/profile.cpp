@@ -57,10 +57,13 @@ std::string JoinLines(const std::vector<Line>& lines) {
     return content;
 }
 
-// The line end the file uses already; a new file gets the host's.
+// The line end the file uses already; a new file gets the host's. A file
+// whose one line ends in a CR alone was cut inside a CR LF: an LF added
+// after it makes CR LF, which the next write would take up.
 std::string LineEndOf(const std::vector<Line>& lines) {
     for (const Line& line : lines)
         if (!line.end.empty()) return line.end;
+    if (!lines.empty() && !lines.back().text.empty() && lines.back().text.back() == '\r') return "\r\n";
     return "\n";
 }
 
@@ -192,12 +195,13 @@ bool IsBareName(const std::string& fileName) {
 
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
-// The raw value of a key, or false when the key is missing.
+// The raw value of a key, or false when the key is missing. The names are
+// trimmed as the writer trims them, so that what was written reads back.
 bool LookUp(const std::string& content, const std::string& section, const std::string& key,
             std::string* value) {
     const std::vector<Line> lines = SplitLines(content);
     size_t valueStart = 0;
-    const size_t at = FindKey(lines, FindSection(lines, section), key, &valueStart);
+    const size_t at = FindKey(lines, FindSection(lines, Trim(section)), Trim(key), &valueStart);
     if (at == std::string::npos) return false;
     *value = Trim(lines[at].text.substr(valueStart));
     return true;
@@ -226,8 +230,10 @@ int CopyNameList(const std::vector<std::string>& names, char* buffer, int size) 
                 std::memcpy(buffer + used, name.data(), static_cast<size_t>(room));
                 used += room;
             }
-            buffer[used] = '\0';
-            buffer[used + 1] = '\0';
+            // The list ends in two zeros in the buffer's last bytes, also
+            // when the name before filled it to its last byte.
+            buffer[size - 2] = '\0';
+            buffer[size - 1] = '\0';
             return size - 2;
         }
         std::memcpy(buffer + used, name.c_str(), name.size() + 1);
@@ -243,10 +249,12 @@ bool StorableSection(const char* section) {
     return !HasLineBreak(section) && !std::strchr(section, ']');
 }
 
+// A key that begins with a byte-order mark would be read without it.
 bool StorableKey(const char* key) {
     if (HasLineBreak(key)) return false;
     const std::string name = Trim(key);
-    return !name.empty() && name.find('=') == std::string::npos && name[0] != '[' && name[0] != ';';
+    return !name.empty() && name.find('=') == std::string::npos && name[0] != '[' && name[0] != ';' &&
+           SkipByteOrderMark(name) == 0;
 }
 
 bool StorableValue(const char* value) { return !HasLineBreak(value); }
@@ -320,7 +328,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
         std::string name;
         size_t valueStart = 0;
         const std::vector<Line> lines = SplitLines(content);
-        const SectionSpan span = section ? FindSection(lines, section) : SectionSpan{};
+        const SectionSpan span = section ? FindSection(lines, Trim(section)) : SectionSpan{};
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!section && SectionOf(lines[i], &name)) names.push_back(name);
             if (section && span.header != std::string::npos && i > span.header && i < span.end &&

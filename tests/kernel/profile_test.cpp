@@ -1,6 +1,7 @@
 // The profile reader and writer, on real files: a file in, an operation, a
 // file out; everything the operation does not name stays byte for byte.
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -54,6 +55,9 @@ TEST_F(Profile, WritesSingleKeysInPlace) {
         {"deleting from a missing file creates none", Missing, "Q", "A", nullptr, Missing},
         {"a line break is refused", "[Q]\nA=1\n", "Q", "A", "2\nB=3", "[Q]\nA=1\n", FALSE},
         {"a key with = is refused", "[Q]\n", "Q", "A=B", "1", "[Q]\n", FALSE},
+        // It would read back without the mark, as another key.
+        {"a key that begins with a byte-order mark is refused", "[Q]\nA=1\n", "Q", "\xEF\xBB\xBF" "A",
+         "2", "[Q]\nA=1\n", FALSE},
     };
     const std::string file = profile + "/verdex.ini";
     for (const Case& c : cases) {
@@ -101,6 +105,10 @@ TEST_F(Profile, ReadsValuesAsTheSystemDoes) {
     EXPECT_EQ(GetPrivateProfileString("Quillmark", "WinPos", "", 3, "verdex.ini"), "10,");
     EXPECT_EQ(GetPrivateProfileString("Quillmark", "CurrProject", "", 4, "verdex.ini"), "caf");
     EXPECT_EQ(GetPrivateProfileString("Nowhere", "WinPos", "10,10", 15, "verdex.ini"), "10,10");
+    // Names are trimmed as the writer trims them, so what is written under
+    // " Key " reads back under " Key ".
+    EXPECT_EQ(GetPrivateProfileString(" Quillmark\t", "\tWinPos ", "", 15, "verdex.ini"), "10,20");
+    EXPECT_EQ(GetPrivateProfileInt(" Quillmark ", " Iconic ", 99, "verdex.ini"), 12u);
     EXPECT_EQ(GetPrivateProfileString("Quillmark", "WinPos", "10,10", 15, "absent.ini"), "10,10");
 
     const std::pair<const char*, UINT> numbers[] = {
@@ -122,6 +130,20 @@ TEST_F(Profile, ListsSectionsAndKeys) {
     EXPECT_EQ(std::string(buffer, 5), std::string("A\0B\0\0", 5));
     EXPECT_EQ(GetPrivateProfileString("a", nullptr, "", buffer, sizeof buffer, "verdex.ini"), 4);
     EXPECT_EQ(std::string(buffer, 5), std::string("x\0y\0\0", 5));
+    EXPECT_EQ(GetPrivateProfileString(" a ", nullptr, "", buffer, sizeof buffer, "verdex.ini"), 4);
+    // A list cut to a small buffer ends in two zeros inside it, also when a
+    // whole name filled it to its last byte; nothing is written beyond.
+    for (int size : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(size);
+        std::memset(buffer, 'G', sizeof buffer);
+        const int got = GetPrivateProfileString(nullptr, nullptr, "", buffer, size, "verdex.ini");
+        EXPECT_EQ(buffer[size], 'G');
+        EXPECT_EQ(got, size == 5 ? 4 : std::max(0, size - 2));
+        EXPECT_EQ(buffer[size - 1], '\0');
+        if (size >= 2) {
+            EXPECT_EQ(buffer[size - 2], '\0');
+        }
+    }
 }
 
 TEST_F(Profile, FileNamesResolve) {
@@ -188,6 +210,7 @@ TEST_F(Profile, SeveralKeysAreWrittenAsOneWithTheSameResult) {
         "; head\r\n[Quillmark]\r\nWinPos = 1,1\r\n\r\n[Next]\r\nx=1",
         "[quillmark]\nIconic=0\n[Quillmark]\nWinPos=9\n",
         "[Other]\nWinPos=1",
+        "[Quillmark]\r",  // cut inside its line end: the next write takes up CR LF
     };
     const std::string file = profile + "/verdex.ini";
     const std::string oneByOne = profile + "/one.ini";
