@@ -88,6 +88,10 @@ bool ParseProjectLine(const std::string& value, ProjectRecord* project) {
         if (!kept.empty())
             fields.push_back(kept);
     }
+    // A line that a line break or a NUL ends before its first field names
+    // no project: an empty slot, as an empty value is.
+    if (fields.empty())
+        return false;
     auto field = [&fields](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
     project->Name = CutText(field(0), ProjectNameLimit);
     project->WorkDir = CutText(field(1), ProjectDirLimit);
@@ -105,9 +109,18 @@ bool ParseProjectLine(const std::string& value, ProjectRecord* project) {
     return true;
 }
 
+// An empty field cannot be written: a run of commas is one separator, and
+// the fields after it would move up (the mode read as the RCS directory).
+// The line ends before it instead; a line without its last fields reads
+// back as a project with empty texts and mode 154, as it was loaded.
 std::string FormatProjectLine(const ProjectRecord& project) {
-    return project.Name + "," + project.WorkDir + "," + project.RcsDir + "," +
-           std::to_string(project.Mode) + "," +
+    std::string line = project.Name;
+    for (const std::string* field : {&project.WorkDir, &project.RcsDir}) {
+        if (field->empty())
+            return line;
+        line += "," + *field;
+    }
+    return line + "," + std::to_string(project.Mode) + "," +
            (project.FileSpecs.empty() ? std::string("^") : project.FileSpecs);
 }
 

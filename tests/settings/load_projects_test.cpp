@@ -84,6 +84,8 @@ const ProjectsCase projectCases[] = {
      {"ant|c:\\a|c:\\a\\rcs|152|*.c,*.h"}},
     {"a field that a CR leaves empty is no field", "[Quillmark]\nProject1=t,\rx,c:\\t,c:\\r,153,^\n",
      {"t|c:\\t|c:\\r|153|"}},
+    {"a line that a CR or NUL leaves without fields is an empty slot",
+     std::string("[Quillmark]\nProject1=\rtools\nProject2=\0\nProject3=,,\r\n", 52), {}},
     {"names equal without regard to case: one order",
      "[Quillmark]\nProject1=tools,c:\\2,c:\\2,152,^\nProject2=Tools,c:\\1,c:\\1,152,^\n",
      {"Tools|c:\\1|c:\\1|152|", "tools|c:\\2|c:\\2|152|"}},

@@ -86,6 +86,24 @@ TEST_F(SaveSettingsTest, SavedProjectsReadBackAsTheyWere) {
     EXPECT_EQ(TableRows(ProjectTable), before);
 }
 
+// A hand-edited line without its last fields cannot be written with empty
+// ones (a run of commas is one separator, so the mode would come back as the
+// RCS directory): it is written as short as it was read.
+TEST_F(SaveSettingsTest, ProjectLinesWithoutTheirLastFieldsSaveAsTheyRead) {
+    WriteSettings("[Quillmark]\nProject1=tools,c:\\tools\nProject2=name only\n");
+    LoadAll();
+    const Names loaded = TableRows(ProjectTable);
+    ASSERT_EQ(loaded, (Names{"name only|||154|", "tools|c:\\tools||154|"}));
+    ASSERT_TRUE(SaveSettings(file, ProjectTable));
+    const std::string saved = ReadSettings();
+    EXPECT_EQ(saved.rfind("[Quillmark]\nProject1=name only\nProject2=tools,c:\\tools\n", 0), 0u) << saved;
+    ClearProjectTable(ProjectTable);
+    LoadAll();
+    EXPECT_EQ(TableRows(ProjectTable), loaded);
+    ASSERT_TRUE(SaveSettings(file, ProjectTable));
+    EXPECT_EQ(ReadSettings(), saved);
+}
+
 TEST_F(SaveSettingsTest, ProjectsCloseUpAndTheFreedKeysAreEmptied) {
     WriteSettings(
         "[Quillmark]\n"
