@@ -1,8 +1,10 @@
 // The runner's plan from any command and any list file, in a small project
-// on drive C: every name the command or the list gives is one file, planned
-// or refused; the tool is handed only paths in the private directory, never
-// a word that could be an option; a list line never becomes an option; and
-// every DOS path maps onto its own drive and back to itself.
+// on drive C: a list is read back exactly or refused whole, and then nothing
+// runs; every name the command or the list gives is one file, planned or
+// refused; the tool is handed only paths in the private directory, and
+// options from the command line alone; the runs take every file once, in
+// order, within their argument room; every DOS path maps onto its own drive
+// and back to itself.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "platform/cmdline.h"
 #include "platform/kernel.h"
+#include "runner/harbel/list_file.h"
 #include "runner/harbel/plan.h"
 #include "support/fuzz_world.h"
 
@@ -46,19 +49,36 @@ void CheckMapping(const std::string& dosPath) {
                 Escaped(HostToDosPath(host)));
 }
 
-// The names the list's lines and the command's words give, as the runner
-// must take them: each line without its line end, blank lines skipped.
-std::vector<std::string> ListNames(const std::string& list) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = std::min(list.find('\n', start), list.size());
-        std::string line = list.substr(start, end - start);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.pop_back();
-        if (line.find_first_not_of(" \t") != std::string::npos) names.push_back(line);
-        start = end + 1;
+// A list that is read is read back exactly: its entries, each ended by
+// CR LF, are its text again.
+void CheckList(const std::string& text, bool read, const std::vector<std::string>& entries) {
+    if (!read) return;
+    std::string again;
+    for (const std::string& entry : entries) {
+        Require(entry.find_first_not_of(" \t") != std::string::npos, "an empty entry was read");
+        again += entry + "\r\n";
     }
-    return names;
+    Require(again == text, "the list " + Escaped(text) + " was read as other entries");
+}
+
+// The runs take every file once, in order, each within the room unless one
+// file (or the options alone) needs more.
+void CheckBatches(const Plan& plan, std::size_t room) {
+    const std::vector<Batch> batches = Batches(plan, room);
+    Require(!batches.empty(), "no run at all");
+    std::size_t next = 0;
+    for (const Batch& batch : batches) {
+        Require(batch.first == next && (batch.second > 0 || plan.files.empty()),
+                "the runs skip or repeat files");
+        next += batch.second;
+        std::size_t used = 0;
+        for (const std::string& argument : RunArguments(plan, batch))
+            used += argument.size() + 1 + sizeof(char*);
+        Require(used <= room || batch.second <= 1,
+                "a run of " + std::to_string(batch.second) + " files takes " + std::to_string(used) +
+                    " bytes of a room of " + std::to_string(room));
+    }
+    Require(next == plan.files.size(), "the runs leave files out");
 }
 
 }  // namespace
@@ -79,15 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const tools[] = {"ci", "co", "rcs", "rlog", "rcsdiff", "CO.EXE", "ident"};
     FuzzedDataProvider in(data, size);
     const std::string tool = in.PickValueInArray(tools);
+    const std::size_t room = in.ConsumeIntegralInRange<std::size_t>(64, 2048);
     const std::string line = in.ConsumeRandomLengthString(200);
     const std::string list = in.ConsumeRemainingBytesAsString();
 
     std::vector<std::string> command = {tool};
     for (const std::string& word : SplitCommandLine(line)) {
         // Other drives are the host's own directories: the plan would look
-        // at them, and the run would depend on the machine.
-        // A list or description file of its own reads another file: the
-        // list below is the one the fuzzer writes.
+        // at them, and the run would depend on the machine. A list or a
+        // description of its own reads another file than the fuzzer's.
         if (word.find(':') != std::string::npos || word.compare(0, 2, "-F") == 0 ||
             word.compare(0, 2, "-t") == 0)
             return 0;
@@ -95,17 +115,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     command.push_back("-Flist.lst");
     WriteHostFile(Work() + "/list.lst", list);
+    std::vector<std::string> entries;
+    std::string problem;
+    const bool listRead = ReadListEntries(list, &entries, &problem);
+    CheckList(list, listRead, entries);
 
     std::string privateDirectory = MakeFuzzWorld().root + "/tmp/harbel.XXXXXX";
     Require(mkdtemp(privateDirectory.data()) != nullptr, "cannot make a private directory");
     const Plan plan = MakePlan("con:", "con:", command, privateDirectory);
-    Require(!plan.fatal, "the plan could not be made");
 
     std::vector<std::string> names;
-    if (plan.rcsTool) {
+    if (!plan.rcsTool) {
+        Require(!plan.fatal && plan.files.empty(), "another tool was given files");
+    } else if (!listRead) {
+        // A list that cannot be read back exactly runs nothing.
+        Require(plan.fatal, "a list that cannot be read back was run: " + Escaped(list));
+    } else {
+        Require(!plan.fatal, "the plan could not be made");
         for (std::size_t i = 1; i + 1 < command.size(); ++i)
             if (!(command[i].size() >= 2 && command[i][0] == '-')) names.push_back(command[i]);
-        for (const std::string& name : ListNames(list)) names.push_back(name);
+        names.insert(names.end(), entries.begin(), entries.end());
         // Each name is a file of the plan or a refusal, in order.
         Require(plan.files.size() + plan.problems.size() == names.size(),
                 std::to_string(names.size()) + " names became " + std::to_string(plan.files.size()) +
@@ -128,16 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Require(EqualNoCase(host.substr(host.rfind('/')), file.rcsHost.substr(directory.size())),
                     Escaped(file.dosPath) + " became the RCS file " + Escaped(file.rcsHost));
         }
-        // Options come from the command line alone; files are the last word.
-        for (std::size_t i = 0; i < plan.files.size(); ++i) {
-            const std::vector<std::string> args = RunArguments(plan, static_cast<int>(i));
-            for (std::size_t a = 1; a + 1 < args.size(); ++a)
-                Require(args[a] == "-x" || std::find(command.begin(), command.end(), args[a]) != command.end(),
-                        "the option " + Escaped(args[a]) + " came from no word of the command");
-            Require(args.back() == plan.files[i].linkPath, "a run's last word is not its file");
-        }
-    } else {
-        Require(plan.files.empty(), "another tool was given files");
+        // Options come from the command line alone; the files follow them.
+        const std::vector<std::string> args = RunArguments(plan, Batch{0, plan.files.size()});
+        for (std::size_t a = 1; a < args.size() - plan.files.size(); ++a)
+            Require(args[a] == "-x" || std::find(command.begin(), command.end(), args[a]) != command.end(),
+                    "the option " + Escaped(args[a]) + " came from no word of the command");
+        CheckBatches(plan, room);
     }
     for (const std::string& name : names) CheckMapping(name);
     CheckMapping(line);
