@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/kernel.h"
 #include "platform/user.h"
 
 ProjectTableRecord ProjectTable;
@@ -152,14 +153,11 @@ std::vector<std::string> SplitAtCommaRuns(const std::string& text) {
     return parts;
 }
 
+// The kernel's rule: only a well-formed letter is kept whole or not at all;
+// a stray continuation byte is a letter of its own, so that a name of
+// broken UTF-8 is never cut back to nothing.
 std::string CutText(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    std::size_t end = limit;
-    // Back over the continuation bytes (10xxxxxx) to the letter's first byte.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    return text.substr(0, Utf8FitLength(text, limit));
 }
 
 void TrimBlanks(std::string& text) {
