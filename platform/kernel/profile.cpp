@@ -39,6 +39,12 @@ std::vector<Line> SplitLines(const std::string& content) {
         Line line;
         if (nl == std::string::npos) {
             line.text = content.substr(start);
+            // A last line cut inside its CR LF: the CR is its end, so that
+            // the line reads the same once that end is completed.
+            if (!line.text.empty() && line.text.back() == '\r') {
+                line.text.pop_back();
+                line.end = "\r";
+            }
             start = content.size();
         } else {
             const bool crlf = nl > start && content[nl - 1] == '\r';
@@ -57,14 +63,18 @@ std::string JoinLines(const std::vector<Line>& lines) {
     return content;
 }
 
-// The line end the file uses already; a new file gets the host's. A file
-// whose one line ends in a CR alone was cut inside a CR LF: an LF added
-// after it makes CR LF, which the next write would take up.
+// The line end the file uses already (a cut CR LF is one); a new file gets
+// the host's.
 std::string LineEndOf(const std::vector<Line>& lines) {
     for (const Line& line : lines)
-        if (!line.end.empty()) return line.end;
-    if (!lines.empty() && !lines.back().text.empty() && lines.back().text.back() == '\r') return "\r\n";
+        if (!line.end.empty()) return line.end == "\r" ? "\r\n" : line.end;
     return "\n";
+}
+
+// Gives a last line the end it lacks before a line is added after it.
+void EndLine(Line* line, const std::string& lineEnd) {
+    if (line->end.empty()) line->end = lineEnd;
+    else if (line->end == "\r") line->end = "\r\n";
 }
 
 // An editor's UTF-8 byte-order mark is kept but is no part of the first name.
@@ -271,12 +281,12 @@ void SetKey(std::vector<Line>* lines, SectionSpan* span, const std::string& sect
     } else if (span->header != std::string::npos) {
         size_t last = span->end - 1;
         while (last > span->header && Trim((*lines)[last].text).empty()) --last;
-        if ((*lines)[last].end.empty()) (*lines)[last].end = lineEnd;
+        EndLine(&(*lines)[last], lineEnd);
         lines->insert(lines->begin() + static_cast<long>(last + 1), Line{key + "=" + Trim(value), lineEnd});
         ++span->end;
     } else {
         if (!lines->empty()) {
-            if (lines->back().end.empty()) lines->back().end = lineEnd;
+            EndLine(&lines->back(), lineEnd);
             if (!Trim(lines->back().text).empty()) lines->push_back(Line{"", lineEnd});
         }
         span->header = lines->size();

@@ -146,6 +146,24 @@ TEST_F(Profile, ListsSectionsAndKeys) {
     }
 }
 
+// A file cut inside its last CR LF: the CR is that line's end, so the line
+// reads the same before and after a write completes its end.
+TEST_F(Profile, ALastLineCutInsideItsLineEndReadsTheSameAfterAWrite) {
+    const std::string file = Write(profile + "/verdex.ini", "[A]\nx=1\n[\r");
+    char names[16];
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", names, sizeof names, "verdex.ini"), 3);
+    EXPECT_EQ(std::string(names, 4), std::string("A\0\0\0", 4));  // "A" and ""
+    EXPECT_EQ(GetPrivateProfileString("A", "x", "", 10, "verdex.ini"), "1");
+    ASSERT_TRUE(WritePrivateProfileString("B", "k", "v", "verdex.ini"));
+    EXPECT_EQ(Read(file), "[A]\nx=1\n[\r\n\n[B]\nk=v\n");
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", names, sizeof names, "verdex.ini"), 5);
+    EXPECT_EQ(std::string(names, 6), std::string("A\0\0B\0\0", 6));
+    Write(file, "[A]\nx=1\r");
+    EXPECT_EQ(GetPrivateProfileString("A", "x", "", 10, "verdex.ini"), "1");
+    ASSERT_TRUE(WritePrivateProfileString("A", "y", "2", "verdex.ini"));
+    EXPECT_EQ(Read(file), "[A]\nx=1\r\ny=2\n");
+}
+
 TEST_F(Profile, FileNamesResolve) {
     // A bare name lives in the profile directory, made on the first write.
     ASSERT_FALSE(Exists(profile));
