@@ -117,9 +117,20 @@ std::string HeadRevisionFromHeader(const std::string& headerBytes) {
     return revision;
 }
 
+// Whether bytes that give no head revision yet may still give one: they end
+// inside "head", its blanks or a revision whose ";" can still come.
+bool HeadMayFollow(const std::string& bytes) {
+    if (bytes.size() < 4) return std::string("head").compare(0, bytes.size(), bytes) == 0;
+    if (bytes.compare(0, 4, "head") != 0 || bytes.find(';') != std::string::npos) return false;
+    if (bytes.size() > 4 && !IsBlank(bytes[4])) return false;
+    std::size_t pos = 4;
+    while (pos < bytes.size() && IsBlank(bytes[pos])) ++pos;
+    return bytes.size() - pos <= MaxHeadRevision;
+}
+
 std::optional<std::string> DefaultRevisionFromHeader(const std::string& headerBytes, bool complete) {
     const std::string head = HeadRevisionFromHeader(headerBytes);
-    if (head.empty()) return head;
+    if (head.empty()) return !complete && HeadMayFollow(headerBytes) ? std::nullopt : std::optional(head);
     Words words{headerBytes, headerBytes.find(';') + 1};
     std::string word;
     Words::Got got = words.next(&word);

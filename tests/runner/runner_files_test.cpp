@@ -78,15 +78,24 @@ TEST(HeadRevision, FollowsADefaultBranchToItsLatestRevision) {
     for (std::size_t cut : {std::size_t{9}, std::size_t{16}, std::size_t{40}, whole.find("desc")})
         EXPECT_FALSE(DefaultRevisionFromHeader(whole.substr(0, cut), false)) << cut;
     EXPECT_EQ(DefaultRevisionFromHeader("head\t1.1;\naccess;\n", false), "1.1");
+    // Bytes that end before the head's ";" ask for more as long as one can come.
+    const std::string blanks = std::string("head").append(70, ' ');
+    for (const char* cut : {"hea", blanks.c_str(), "head\t1.2.1"})
+        EXPECT_FALSE(DefaultRevisionFromHeader(cut, false)) << cut;
+    for (const char* cut : {"hex", "head\t1.2.3.4.5.6.7", "headx"})
+        EXPECT_EQ(DefaultRevisionFromHeader(cut, false), "") << cut;
 }
 
 TEST(ReadHeadRevision, ReadsARealRcsFileAndReportsOneThatCannotBeOpened) {
     RunnerWorld world;
     std::ofstream(world.work() + "/RCS/padded.c") << "head     1.12;\naccess;\nsymbols;\n";
+    // Blanks after "head" beyond the first read: the reader reads on.
+    std::ofstream(world.work() + "/RCS/blanks.c") << "head" << std::string(70, ' ') << "1.3;\naccess;\n";
     std::ofstream(world.work() + "/a.c") << "text\n";
     ASSERT_EQ(world.runTool({"ci", "-q", "-u", "-t-d", "a.c"}), 0);
     testdriver::Ui ui;
     EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\padded.c"), "1.12");
+    EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\blanks.c"), "1.3");
     EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\a.c,v"), "1.1");  // GNU RCS wrote it
     EXPECT_TRUE(ui.messages().empty());
 
