@@ -166,8 +166,11 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
     // Case twins of the working directory have an RCS file each: the one
     // another spelling found belongs to the twin of that spelling, and the
     // name asked for is a new RCS file.
+    // (Only a spelling of the same name: a path that ends in "\" or "\."
+    // asks for no name of its own.)
     const std::string asked = BaseNameOf(UnixSlashes(dosPath));
-    if (name != asked && lstat((workingDirectory + "/" + WorkingNameOf(asked)).c_str(), &st) == 0 &&
+    if (name != asked && strcasecmp(name.c_str(), asked.c_str()) == 0 &&
+        lstat((workingDirectory + "/" + WorkingNameOf(asked)).c_str(), &st) == 0 &&
         lstat((workingDirectory + "/" + WorkingNameOf(name)).c_str(), &st) == 0)
         name = asked;
     // A new RCS file takes the name of the working file it is made from, as

@@ -65,6 +65,21 @@ TEST(HarbelRcsNames, BesideTheWorkingFilesOnlyTheSuffixedFormIsAnRcsFile) {
     EXPECT_TRUE(SameTime(WriteTime(world.work() + "/a.c"), WriteTime(world.work() + "/a.c,v")));
 }
 
+// A path that ends in a separator or in "." names the file before it, never
+// its directory, also where a working file of the name is there.
+TEST(HarbelRcsNames, APathEndingInASeparatorOrADotNamesItsFile) {
+    HarbelWorld world;
+    world.checkedIn("a.c", "a\n");
+    world.write(world.work() + "/ci.fil", "C:\\proj\\RCS\\a.c\\\r\nC:\\proj\\RCS\\A.C\\.\r\n");
+    HarbelRun r = world.run({"con:", "con:", "rlog", "-Fci.fil", "-h"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::size_t files = 0;
+    for (std::size_t at = r.output.find("Working file: a.c"); at != std::string::npos;
+         at = r.output.find("Working file: a.c", at + 1))
+        ++files;
+    EXPECT_EQ(files, 2u) << r.output;
+}
+
 // A ",v" file that is no RCS file reaches the tool, which says what is
 // wrong; the tool stops at such a file, so it runs on its own and the
 // files after it are still done. Nothing of the user's is changed.
