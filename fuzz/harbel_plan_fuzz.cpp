@@ -16,6 +16,7 @@
 #include "platform/kernel.h"
 #include "runner/harbel/list_file.h"
 #include "runner/harbel/plan.h"
+#include "runner/rcs_names.h"
 #include "support/fuzz_world.h"
 
 namespace {
@@ -62,8 +63,10 @@ void CheckList(const std::string& text, bool read, const std::vector<std::string
 }
 
 // The runs take every file once, in order, each within the room unless one
-// file (or the options alone) needs more.
-void CheckBatches(const Plan& plan, std::size_t room) {
+// file (or the options alone) needs more; a run's files share the suffix
+// rule that its -x gives, and its other options come from the command line
+// alone, before the files.
+void CheckBatches(const Plan& plan, std::size_t room, const std::vector<std::string>& command) {
     const std::vector<Batch> batches = Batches(plan, room);
     Require(!batches.empty(), "no run at all");
     std::size_t next = 0;
@@ -71,12 +74,24 @@ void CheckBatches(const Plan& plan, std::size_t room) {
         Require(batch.first == next && (batch.second > 0 || plan.files.empty()),
                 "the runs skip or repeat files");
         next += batch.second;
+        const std::vector<std::string> args = RunArguments(plan, batch);
         std::size_t used = 0;
-        for (const std::string& argument : RunArguments(plan, batch))
-            used += argument.size() + 1 + sizeof(char*);
+        for (const std::string& argument : args) used += argument.size() + 1 + sizeof(char*);
         Require(used <= room || batch.second <= 1,
                 "a run of " + std::to_string(batch.second) + " files takes " + std::to_string(used) +
                     " bytes of a room of " + std::to_string(room));
+        const std::string suffixes = batch.second ? plan.files[batch.first].suffixes : "";
+        Require(args.size() >= 2 + batch.second && args[1] == "-x" + suffixes,
+                "a run's suffix rule is " + Escaped(args.size() > 1 ? args[1] : ""));
+        for (std::size_t a = 2; a < args.size() - batch.second; ++a)
+            Require(std::find(command.begin(), command.end(), args[a]) != command.end(),
+                    "the option " + Escaped(args[a]) + " came from no word of the command");
+        for (std::size_t i = 0; i < batch.second; ++i) {
+            const PlannedFile& file = plan.files[batch.first + i];
+            Require(args[args.size() - batch.second + i] == file.linkPath, "a run names other files");
+            Require(file.suffixes == suffixes, "a run of files of two suffix rules");
+            Require(!file.alone || batch.second == 1, "a file that must run alone shares its run");
+        }
     }
     Require(next == plan.files.size(), "the runs leave files out");
 }
@@ -147,7 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Require(Within(file.linkPath, privateDirectory) && file.linkPath[0] == '/',
                     "the tool is handed " + Escaped(file.linkPath));
             const std::string directory = file.rcsHost.substr(0, file.rcsHost.rfind('/'));
-            Require(directory != Work(), "an RCS file in the working directory: " + Escaped(file.rcsHost));
+            // There only a name with ",v" is an RCS file: a bare one would be
+            // the working file itself.
+            Require(directory != Work() || IsSuffixedRcsName(file.rcsHost.substr(directory.size() + 1)),
+                    "a working file taken for its RCS file: " + Escaped(file.rcsHost));
             const std::string linkDirectory = file.linkPath.substr(0, file.linkPath.rfind('/'));
             Require(std::filesystem::read_symlink(linkDirectory) == directory,
                     "the link for " + Escaped(file.rcsHost) + " points elsewhere");
@@ -157,12 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Require(EqualNoCase(host.substr(host.rfind('/')), file.rcsHost.substr(directory.size())),
                     Escaped(file.dosPath) + " became the RCS file " + Escaped(file.rcsHost));
         }
-        // Options come from the command line alone; the files follow them.
-        const std::vector<std::string> args = RunArguments(plan, Batch{0, plan.files.size()});
-        for (std::size_t a = 1; a < args.size() - plan.files.size(); ++a)
-            Require(args[a] == "-x" || std::find(command.begin(), command.end(), args[a]) != command.end(),
-                    "the option " + Escaped(args[a]) + " came from no word of the command");
-        CheckBatches(plan, room);
+        CheckBatches(plan, room, command);
     }
     for (const std::string& name : names) CheckMapping(name);
     CheckMapping(line);

@@ -1,10 +1,11 @@
-// The RCS header readers: the head revision and the locks. Headers made in
-// GNU RCS's layout and in the classic padded one from the input read as
-// they were made; any bytes at all read the same from a file as in memory,
-// and the lock reader's answer on a start of the bytes, once it gives one,
-// is its answer on the whole.
+// The RCS header readers: the head revision (and the revision a check-out
+// gives) and the locks. Headers made in GNU RCS's layout and in the classic
+// padded one from the input read as they were made; any bytes at all read
+// the same from a file as in memory, and a reader's answer on a start of
+// the bytes, once it gives one, is its answer on the whole.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "runner/file_operations.h"
@@ -13,8 +14,21 @@
 
 namespace {
 
-constexpr std::size_t HeadReach = 64;       // what ReadHeadRevision reads
-constexpr std::size_t LockReach = 1 << 20;  // what ReadLockLine reads at most
+constexpr std::size_t RevisionReach = 16u << 20;  // what ReadHeadRevision reads at most
+constexpr std::size_t LockReach = 1 << 20;        // what ReadLockLine reads at most
+
+using Reader = std::optional<std::string> (*)(const std::string&, bool);
+
+void ExpectEarlyAnswersHold(const char* what, Reader read, const std::string& bytes,
+                            const std::string& whole) {
+    for (std::size_t part = 1; part < bytes.size(); part *= 2) {
+        const std::optional<std::string> early = read(bytes.substr(0, part), false);
+        if (!early) continue;
+        Require(*early == whole, std::string("the ") + what + " of the first " + std::to_string(part) +
+                                     " bytes read " + Escaped(*early) + ", the whole file " + Escaped(whole));
+        return;
+    }
+}
 
 std::string Revision(FuzzedDataProvider& in) {
     std::string revision = std::to_string(in.ConsumeIntegralInRange(1, 99));
@@ -36,7 +50,8 @@ std::string Name(FuzzedDataProvider& in) {
 struct Header {
     std::string bytes;
     std::string head;
-    std::string locks;  // the text the lock reader must give
+    std::string checkOut;  // the revision a check-out without -r gives
+    std::string locks;     // the text the lock reader must give
 };
 
 // A header as GNU RCS writes it, or padded to nine characters a keyword as
@@ -52,8 +67,13 @@ Header MakeHeader(FuzzedDataProvider& in) {
     Header h;
     h.head = Revision(in);
     h.bytes = keyword("head") + (classic ? "" : "\t") + h.head + ";" + end;
+    // A default branch without revisions on it leaves the head as what a
+    // check-out gives; a revision number there (an even count of fields)
+    // stands for itself.
     const bool branch = in.ConsumeBool();
-    if (classic || branch) h.bytes += keyword("branch") + (branch ? (classic ? "" : "\t") + Revision(in) : "") + ";" + end;
+    const std::string number = branch ? Revision(in) : "";
+    if (classic || branch) h.bytes += keyword("branch") + (branch ? (classic ? "" : "\t") + number : "") + ";" + end;
+    h.checkOut = std::count(number.begin(), number.end(), '.') % 2 == 1 ? number : h.head;
     std::string access = keyword("access");
     for (int i = in.ConsumeIntegralInRange(0, 3); i > 0; --i) access += (classic ? " " : end + "\t") + Name(in);
     h.bytes += access + ";" + end;
@@ -72,8 +92,9 @@ Header MakeHeader(FuzzedDataProvider& in) {
     h.bytes += locks + ";" + (strict ? " strict;" : "") + end;
     h.bytes += classic ? keyword("comment") + "@ * @;" + end : "comment\t@# @;" + end;
     h.locks = pairs.empty() ? UnlockedText : pairs + (strict ? "; strict" : "");
-    // A head of more than 12 characters is no head revision the program keeps.
+    // A revision of more than 12 characters is none the program keeps.
     if (h.head.size() > MaxHeadRevision) h.head.clear();
+    if (h.checkOut.size() > MaxHeadRevision || h.head.empty()) h.checkOut.clear();
     return h;
 }
 
@@ -93,6 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(HeadRevisionFromHeader(made.bytes) == made.head,
             "the head revision of " + Escaped(made.bytes) + " reads as " +
                 Escaped(HeadRevisionFromHeader(made.bytes)));
+    Require(DefaultRevisionFromHeader(made.bytes, true) == made.checkOut,
+            "the revision to check out of " + Escaped(made.bytes) + " reads as " +
+                Escaped(DefaultRevisionFromHeader(made.bytes, true).value_or("(more)")));
     Require(LockTextFromHeader(made.bytes, true) == made.locks,
             "the locks of " + Escaped(made.bytes) + " read as " +
                 Escaped(LockTextFromHeader(made.bytes, true).value_or("(more)")));
@@ -103,22 +127,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char c : head)
         Require(std::isgraph(static_cast<unsigned char>(c)), "a head revision holds " + Escaped(head));
 
+    const std::optional<std::string> revision = DefaultRevisionFromHeader(bytes, true);
+    Require(revision.has_value(), "the revision reader asked for more of a whole file");
+    Require(revision->size() <= MaxHeadRevision && (head.empty() ? revision->empty() : true),
+            "a revision to check out " + Escaped(*revision) + " beside the head " + Escaped(head));
     const std::optional<std::string> whole = LockTextFromHeader(bytes, true);
     Require(whole.has_value(), "the lock reader asked for more of a whole file");
-    // The reader reads in growing steps: each answer it gives early must be
+    // The readers read in growing steps: each answer they give early must be
     // the answer for the whole file.
-    for (std::size_t part = 1; part < bytes.size(); part *= 2) {
-        const std::optional<std::string> early = LockTextFromHeader(bytes.substr(0, part), false);
-        if (!early) continue;
-        Require(*early == *whole, "the locks of the first " + std::to_string(part) + " bytes read " +
-                                      Escaped(*early) + ", the whole file " + Escaped(*whole));
-        break;
-    }
+    ExpectEarlyAnswersHold("locks", LockTextFromHeader, bytes, *whole);
+    ExpectEarlyAnswersHold("revision", DefaultRevisionFromHeader, bytes, *revision);
 
     // The same from a real file, as the dialogs read it.
     WriteHostFile(world.home + "/header.c", bytes);
-    Require(ReadHeadRevision(0, "C:\\header.c") == HeadRevisionFromHeader(bytes.substr(0, HeadReach)),
-            "the head revision of a file differs from its bytes'");
+    if (bytes.size() <= RevisionReach)
+        Require(ReadHeadRevision(0, "C:\\header.c") == *revision,
+                "the revision to check out of a file differs from its bytes'");
     if (bytes.size() <= LockReach)
         Require(ReadLockLine("C:\\header.c") == whole, "the locks of a file differ from its bytes'");
     return 0;
