@@ -10,7 +10,9 @@ shift 4
 name=$(basename "$program")
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/tmp"
-dictionary=$(dirname "$0")/dictionaries/${name%_fuzz}.dict
+# Absolute paths: a target may change its directory before libFuzzer reads them.
+work=$(cd "$work" && pwd) corpus=$(cd "$corpus" && pwd)
+dictionary=$(cd "$(dirname "$0")" && pwd)/dictionaries/${name%_fuzz}.dict
 set -- -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
        -seed="${QUILLMARK_FUZZ_SEED:-1}" -print_final_stats=1 -artifact_prefix="$work/" "$@"
 [ -f "$dictionary" ] && set -- -dict="$dictionary" "$@"
