@@ -52,7 +52,7 @@ struct Words {
                 }
                 if (i + 1 == bytes.size()) return Got::Cut;  // "@@" may follow
                 pos = i + 1;
-                *word = "@";
+                word->assign(1, '@');
                 return Got::Word;
             }
             return Got::Cut;

@@ -75,7 +75,9 @@ TEST(ReadOnlyDirectories, EveryOperationSaysWhatItCouldNotDoAndChangesNothingEls
         EXPECT_EQ(result, c.staysOpen ? 0 : 1);
         EXPECT_EQ(ui.messages().size(), c.said.size());
         for (const auto& seen : ui.messages()) EXPECT_EQ(seen.type & MB_ICONMASK, MB_ICONHAND) << seen.text;
-        if (c.viewer && !c.said.empty()) EXPECT_EQ(viewer.text, "") << "a report shown that was not written";
+        if (c.viewer && !c.said.empty()) {
+            EXPECT_EQ(viewer.text, "") << "a report shown that was not written";
+        }
         EXPECT_EQ(Changes(work, TreeOf(world.workDir())), c.work);
         EXPECT_EQ(Changes(rcs, TreeOf(world.rcsDir())), c.rcs);
         EXPECT_EQ(Changes(dst, TreeOf(world.home() + "/dst")), c.dst);

@@ -77,7 +77,9 @@ TEST_F(SettingsFaults, WhatIsNoReadableFileInTheSettingsFilesPlaceIsLeftAlone) {
         const std::string path = ProfileFilePath(file);
         std::filesystem::remove(path);
         if (kind == Directory) std::filesystem::create_directory(path);
-        if (kind == Fifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        if (kind == Fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
         if (kind == Unreadable) {
             WriteSettings(Before);
             ASSERT_EQ(chmod(path.c_str(), 0), 0);
@@ -87,7 +89,9 @@ TEST_F(SettingsFaults, WhatIsNoReadableFileInTheSettingsFilesPlaceIsLeftAlone) {
         const std::vector<std::string> entries = ProfileEntries();
         {
             WithoutAccessOverride asAnyUser;
-            if (kind == Unreadable) ASSERT_LT(open(path.c_str(), O_RDONLY | O_CLOEXEC), 0) << "still readable";
+            if (kind == Unreadable) {
+                ASSERT_LT(open(path.c_str(), O_RDONLY | O_CLOEXEC), 0) << "still readable";
+            }
             BlockingGuard guard;
             LoadAll();
             EXPECT_EQ(ProjectCount(), 0);

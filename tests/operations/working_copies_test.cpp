@@ -69,7 +69,9 @@ TEST(WorkingCopies, ComeBackUnlessTheRunWroteThatVeryFile) {
             RestoreWorkingCopies(GetParent(list), copies);
         });
         EXPECT_EQ(world.read(world.workPath(c.chosen)), c.runWrites ? "checked out\n" : "work\n");
-        if (!c.besides.empty()) EXPECT_EQ(world.read(world.workPath(c.besides)), "unrelated\n");
+        if (!c.besides.empty()) {
+            EXPECT_EQ(world.read(world.workPath(c.besides)), "unrelated\n");
+        }
         std::vector<std::string> expected{".keep", c.chosen};
         if (!c.besides.empty()) expected.push_back(c.besides);
         std::sort(expected.begin(), expected.end());

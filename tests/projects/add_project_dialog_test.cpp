@@ -34,7 +34,9 @@ public:
         switched_ = seteuid(65534) == 0;
     }
     ~AsOrdinaryUser() {
-        if (switched_) EXPECT_EQ(seteuid(0), 0);
+        if (switched_) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
     }
 
 private:

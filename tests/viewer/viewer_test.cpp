@@ -70,7 +70,9 @@ TEST(Viewer, LoadsBySizeAndSaysWhatItCouldNot) {
         ViewerWorld world;
         std::string file = "C:\\" + std::string(c.name);
         if (c.bytes >= 0) world.report(c.name, std::string(c.bytes, 'x'));
-        if (c.bytes == -2) ASSERT_EQ(mkfifo((world.drives.home() + "/" + c.name).c_str(), 0600), 0);
+        if (c.bytes == -2) {
+            ASSERT_EQ(mkfifo((world.drives.home() + "/" + c.name).c_str(), 0600), 0);
+        }
         Ui ui;
         if (*c.message) ui.onMessage(c.message);
         HWND viewer = 0;
