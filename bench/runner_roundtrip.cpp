@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,12 +18,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/windows.h"
 #include "runner/runner.h"
+#include "tests/runner/harbel_display.h"
 
 namespace {
 
@@ -98,36 +99,6 @@ void Compare(const std::string& what, int rounds, const std::function<void()>& f
     Report(what + ", runner / tool", through.median() / bare.median(), "x");
 }
 
-// An Xvfb of the benchmark's own, for the console window's figures.
-pid_t StartXvfb(std::string* display) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return -1;
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-        std::string fd = std::to_string(fds[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-              "1024x768x24", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    ssize_t n = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (n <= 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    *display = ":" + std::string(number, static_cast<std::size_t>(n));
-    while (display->back() == '\n') display->pop_back();
-    return pid;
-}
 
 // How long after its start the runner shows its console window, for a
 // command that needs it (the pause marker asks for a key): read from the
@@ -194,8 +165,12 @@ int main(int argc, char** argv) {
     setenv("TMPDIR", (root + "/tmp").c_str(), 1);
     const char* given = std::getenv("DISPLAY");
     std::string display = given && *given ? given : "";
-    pid_t xvfb = -1;
-    if (display.empty()) xvfb = StartXvfb(&display);
+    // An Xvfb of the benchmark's own, for the console window's figures.
+    std::unique_ptr<VirtualDisplay> xvfb;
+    if (display.empty()) {
+        xvfb = std::make_unique<VirtualDisplay>();
+        if (xvfb->ready()) display = xvfb->name();
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     DosReset();
     std::string error;
@@ -293,10 +268,7 @@ int main(int argc, char** argv) {
     std::getline(last, firstLine);
     if (firstLine != head) std::fprintf(figures, "the runner's check-ins did not all land: %s\n", firstLine.c_str());
 
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
+    xvfb.reset();
     std::filesystem::current_path("/");
     std::filesystem::remove_all(root);
     return 0;
