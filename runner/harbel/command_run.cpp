@@ -200,8 +200,13 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
         for (std::size_t k = 0; k < tool.batch.second; ++k) {
             const PlannedFile& file = run.plan.files[tool.batch.first + k];
             if (code == 0 || FileDone(run.plan.timeRule, tool.rcsBefore[k], StateOf(file.rcsHost),
-                                      tool.workingBefore[k], StateOf(file.workingHost)))
-                KeepTimesTogether(file.workingHost, file.rcsHost);
+                                      tool.workingBefore[k], StateOf(file.workingHost))) {
+                if (run.plan.timeRule == TimeRule::AfterLock && tool.workingBefore[k].exists)
+                    KeepTimesAfterLock(file.workingHost, file.rcsHost, tool.rcsBefore[k].modified,
+                                       tool.workingBefore[k].modified);
+                else
+                    KeepTimesTogether(file.workingHost, file.rcsHost);
+            }
         }
     }
     run.current.reset();

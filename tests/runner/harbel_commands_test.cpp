@@ -1,6 +1,9 @@
 // The runner's command lines, as the operations build them, run with real
 // GNU RCS in projects whose RCS directory is named RCS, rcs or otherwise.
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -78,22 +81,39 @@ TEST_P(HarbelCommands, ChecksOutLockedAndAtARevision) {
     expectTimesTogether("a.c");
 }
 
-TEST_P(HarbelCommands, LocksAndUnlocksWithTheTimesKeptTogether) {
+// rcs -l and -u change no revision: files in step stay together, and one
+// edited without a lock (newer) or left behind (older) keeps looking so,
+// the RCS file getting its time back.
+TEST_P(HarbelCommands, LocksAndUnlocksKeepEachFilesStep) {
+    const std::time_t even = (std::time(nullptr) - 1000) / 2 * 2;
+    auto at = [](const std::string& path, std::time_t seconds, long nanoseconds) {
+        struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+        utimensat(AT_FDCWD, path.c_str(), times, 0);
+    };
     world.checkedIn("a.c", "text\n");
-    world.checkedIn("b.c", "text\n");
-    AgeFile(working("a.c"), 50);
-    world.writeList("rcs.fil", {"a.c", "b.c"});
-    HarbelRun r = world.run({"con:", "con:", "rcs", "-Frcs.fil", "-l"});
-    ASSERT_EQ(r.status, 0) << r.output;
-    for (const char* name : {"a.c", "b.c"}) {
-        EXPECT_NE(world.read(rcsFile(name)).find("locks\n\t"), std::string::npos) << name;
-        expectTimesTogether(name);
-    }
-    r = world.run({"con:", "con:", "rcs", "-Frcs.fil", "-u1.1"});
-    ASSERT_EQ(r.status, 0) << r.output;
-    for (const char* name : {"a.c", "b.c"}) {
-        EXPECT_NE(world.read(rcsFile(name)).find("locks; strict;"), std::string::npos) << name;
-        expectTimesTogether(name);
+    world.checkedIn("edited.c", "text\n");
+    world.checkedIn("stale.c", "text\n");
+    at(rcsFile("a.c"), even, 0);  // one step of two seconds: in step
+    at(working("a.c"), even + 1, 500000000);
+    at(rcsFile("edited.c"), even, 0);
+    at(working("edited.c"), even + 2, 0);
+    at(rcsFile("stale.c"), even + 2, 0);
+    at(working("stale.c"), even + 1, 0);
+    const struct timespec editedRcs = WriteTime(rcsFile("edited.c")), staleRcs = WriteTime(rcsFile("stale.c"));
+    const struct timespec edited = WriteTime(working("edited.c")), stale = WriteTime(working("stale.c"));
+    world.writeList("rcs.fil", {"a.c", "edited.c", "stale.c"});
+    for (const char* option : {"-l", "-u1.1"}) {
+        HarbelRun r = world.run({"con:", "con:", "rcs", "-Frcs.fil", option});
+        ASSERT_EQ(r.status, 0) << r.output;
+        for (const char* name : {"a.c", "edited.c", "stale.c"})
+            EXPECT_NE(world.read(rcsFile(name)).find(option[1] == 'l' ? "locks\n\t" : "locks; strict;"),
+                      std::string::npos)
+                << option << " " << name;
+        expectTimesTogether("a.c");
+        EXPECT_TRUE(SameTime(WriteTime(rcsFile("edited.c")), editedRcs)) << option;
+        EXPECT_TRUE(SameTime(WriteTime(working("edited.c")), edited)) << option;
+        EXPECT_TRUE(SameTime(WriteTime(rcsFile("stale.c")), staleRcs)) << option;
+        EXPECT_TRUE(SameTime(WriteTime(working("stale.c")), stale)) << option;
     }
 }
 
