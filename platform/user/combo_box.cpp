@@ -105,6 +105,8 @@ LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     default:
+        // Keys reach the box through here: the user's choice must notify.
+        quiet.unblock();
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -51,7 +51,7 @@ TEST(Keyboard, EnterAndSpaceOnAnItemAreADoubleClickWhereTheListAsksForThem) {
     EXPECT_EQ(result, 1);
 }
 
-TEST(Keyboard, TheArrowKeysChooseAListItemAndTellTheDialog) {
+TEST(Keyboard, TheArrowKeysChooseAListOrComboItemAndTellTheDialog) {
     RunLayerDialog([](Dialog& d) {
         d.key(Available, VK_DOWN);  // the focus was on the first item
         EXPECT_EQ(d.selected(Available), "Beta");
@@ -65,6 +65,11 @@ TEST(Keyboard, TheArrowKeysChooseAListItemAndTellTheDialog) {
         for (const char* name : {"one", "three", "two"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         d.key(Available, VK_END);
         EXPECT_EQ(d.selected(Available), "two");
+        // A closed drop-down list takes them too, and tells the same way.
+        SendDlgItemMessage(d.hwnd(), Project, CB_SETCURSEL, 0, 0);
+        d.key(Project, VK_DOWN);
+        EXPECT_EQ(d.selected(Project), "base");
+        EXPECT_TRUE(seen().notificationSeen(Project, CBN_SELCHANGE));
         d.click(IDCANCEL);
     });
 }
