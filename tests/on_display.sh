@@ -2,13 +2,14 @@
 # Every wait is bounded; a watched process that ends early stops the wait.
 
 # with_virtual_display COMMAND...: runs the command with DISPLAY set to a
-# virtual display of its own (1600x1000, 24 bits) and gives its status. The
+# virtual display of its own (1600x1000, 24 bits, or VIRTUAL_SCREEN) and
+# gives its status. The
 # server picks a free display number itself, so tests that start at the
 # same moment (here or in another checkout) never contend for one.
 with_virtual_display() {
     local dir xvfb status=0 number=""
     dir=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
+    Xvfb -displayfd 3 -screen 0 "${VIRTUAL_SCREEN:-1600x1000x24}" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
     xvfb=$!
     for _ in $(seq 1 100); do
         number=$(cat "$dir/display")

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -132,7 +133,12 @@ void CreateWindow(Viewer& viewer) {
     auto* window = new HelpWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("HelpViewer"));
-    window->resize(580, 600);
+    // Smaller where the screen is (a small one, or a large scale), with room
+    // for the desktop's frame: the title bar must stay within reach.
+    QSize size(580, 600);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
+    window->resize(size);
     auto* layout = new QVBoxLayout(window);
     auto* buttons = new QHBoxLayout;
     auto* contents = new QPushButton("&Contents", window);
