@@ -150,7 +150,7 @@ void Dialog::select(int id, const std::string& entry) {
             ADD_FAILURE() << "combo box " << id << " has no entry \"" << entry << "\"";
             return;
         }
-        if (!combo->isEnabled()) return;
+        if (!user::TakesInput(combo)) return;
         // The user opens the list and clicks the entry.
         combo->showPopup();
         QAbstractItemView* view = combo->view();
@@ -187,7 +187,7 @@ void Dialog::doubleClick(int id, const std::string& entry) {
         ADD_FAILURE() << "list " << id << " has no item \"" << entry << "\"";
         return;
     }
-    if (!view->isEnabled()) return;
+    if (!user::TakesInput(view)) return;
     QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     QWidget* target = view->viewport();
@@ -202,7 +202,7 @@ void Dialog::doubleClick(int id, const std::string& entry) {
 
 void Dialog::type(int id, const std::string& text) {
     QWidget* w = Control(*this, id);
-    if (!w || !w->isEnabled()) return;
+    if (!user::TakesInput(w)) return;
     SetFocus(item(id));
     // The user clicks behind the text and types.
     if (auto* line = qobject_cast<QLineEdit*>(w)) line->end(false);
@@ -236,7 +236,7 @@ void Dialog::type(int id, const std::string& text) {
 
 void Dialog::clear(int id) {
     QWidget* w = Control(*this, id);
-    if (!w || !w->isEnabled()) return;
+    if (!user::TakesInput(w)) return;
     SetFocus(item(id));
     SendMessage(item(id), EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
     PressKey(w, VK_DELETE, 0);

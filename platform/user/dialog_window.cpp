@@ -176,7 +176,7 @@ void DialogWindow::paintEvent(QPaintEvent*) {
 void DialogWindow::mousePressEvent(QMouseEvent* event) {
     Qt::Edges edges = sizing_ ? SizingEdgesAt(size(), event->position().toPoint(), SizingFrameWidth, CaptionBar::BarHeight())
                               : Qt::Edges{};
-    if (!edges || event->button() != Qt::LeftButton || !isEnabled()) return QWidget::mousePressEvent(event);
+    if (!edges || event->button() != Qt::LeftButton || !TakesInput(this)) return QWidget::mousePressEvent(event);
     // The desktop sizes the window where it can; by hand elsewhere.
     if (windowHandle() && windowHandle()->startSystemResize(edges)) return;
     sizingEdges_ = edges;
@@ -205,7 +205,7 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
     // A disabled window (the owner of a modal run) takes no input, its
     // Close button included.
     event->ignore();
-    if (isEnabled() && FindRecord(dialog_)) SendMessage(dialog_, WM_CLOSE, 0, 0);
+    if (FindRecord(dialog_) && IsWindowEnabled(dialog_)) SendMessage(dialog_, WM_CLOSE, 0, 0);
 }
 
 void DialogWindow::moveEvent(QMoveEvent*) {

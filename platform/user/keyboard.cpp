@@ -73,6 +73,7 @@ public:
         // A disabled window (the owner of a modal run) takes no keys; Qt
         // hands this filter the keys of disabled widgets all the same.
         if (!widget->isEnabled()) return false;
+        if (!TakesInput(widget)) return true;
         // Popups (a combo box's list, menus) and a menu bar that has the
         // keyboard keep their own keys.
         if (widget->window()->windowType() == Qt::Popup || qobject_cast<QMenuBar*>(widget)) return false;

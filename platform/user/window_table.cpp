@@ -101,6 +101,12 @@ HWND TopLevelOf(HWND hwnd) {
     return record ? hwnd : 0;
 }
 
+bool TakesInput(const QWidget* widget) {
+    if (!widget || !widget->isEnabled()) return false;
+    WindowRecord* top = FindRecord(TopLevelOf(HandleOfWidget(widget)));
+    return !(top && top->disabled);
+}
+
 bool IsDialogWindow(HWND hwnd) {
     WindowRecord* record = FindRecord(hwnd);
     return record && record->kind == WindowKind::Dialog;

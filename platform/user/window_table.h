@@ -34,6 +34,7 @@ struct WindowRecord {
     HWND owner = 0;   // a top-level window's owner
     WindowProcedure procedure = nullptr;  // the current one (SubclassWindow swaps it)
     bool redraw = true;
+    bool disabled = false;  // a top-level window's EnableWindow(FALSE)
     HFONT font = 0;
     std::unique_ptr<WindowState> state;
 };
@@ -63,6 +64,10 @@ State* StateOf(HWND hwnd) {
 // a top-level one.
 HWND TopLevelOf(HWND hwnd);
 bool IsDialogWindow(HWND hwnd);
+// Whether the user's input reaches the widget: it is enabled, and so is
+// the top-level window it is in. A disabled top-level window keeps the look
+// of its controls, as on the classic system; only its input stops.
+bool TakesInput(const QWidget* widget);
 
 // Sends a control's notification to its dialog with the Win16 packing
 // (wParam the id, lParam the control's handle and the code), then the idle

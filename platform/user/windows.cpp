@@ -32,6 +32,48 @@ void Activate(QWidget* w) {
 
 bool IsTopLevel(const WindowRecord* record) { return record && record->parent == 0; }
 
+// The user's input to a disabled top-level window goes nowhere. Qt's own
+// disabled state would gray every control in it, which the classic system
+// never did to a window waiting on its modal dialog or on a tool.
+class DisabledWindowFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            break;
+        default:
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(object);
+        return widget && widget->isEnabled() && !TakesInput(widget);
+    }
+};
+
+void HoldInputOfDisabledWindows() {
+    static DisabledWindowFilter* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new DisabledWindowFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
 void Forget(HWND hwnd) {
     KillWindowTimers(hwnd);
     ReleaseWindowMenus(hwnd);
@@ -99,9 +141,17 @@ HWND GetParent(HWND hwnd) {
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     WindowRecord* record = FindRecord(hwnd);
     if (!record || !record->widget) return FALSE;
-    BOOL wasDisabled = record->widget->testAttribute(Qt::WA_ForceDisabled) ? TRUE : FALSE;
+    BOOL wasDisabled = IsWindowEnabled(hwnd) ? FALSE : TRUE;
     if ((enable != 0) == !wasDisabled) return wasDisabled;
-    record->widget->setEnabled(enable != 0);
+    if (IsTopLevel(record)) {
+        HoldInputOfDisabledWindows();
+        record->disabled = enable == 0;
+        // A disabled window cannot keep the focus.
+        QWidget* focus = QApplication::focusWidget();
+        if (!enable && focus && focus->window() == record->widget->window()) focus->clearFocus();
+    } else {
+        record->widget->setEnabled(enable != 0);
+    }
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;
 }
@@ -109,6 +159,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 BOOL IsWindowEnabled(HWND hwnd) {
     WindowRecord* record = FindRecord(hwnd);
     if (!record || !record->widget) return FALSE;
+    if (IsTopLevel(record)) return record->disabled ? FALSE : TRUE;
     return record->widget->testAttribute(Qt::WA_ForceDisabled) ? FALSE : TRUE;
 }
 

@@ -1,6 +1,9 @@
 // A modal run's start and end: the owner is disabled before the dialog's
 // WM_INITDIALOG and enabled again on every way out, whatever the dialog does
 // while it opens.
+#include <QImage>
+
+#include "platform/user/window_table.h"
 #include "tests/user/layer_fixture.h"
 #include "tests/user/message_sequence.h"
 
@@ -84,9 +87,13 @@ TEST_F(ModalRun, TheOwnerIsDisabledBeforeTheDialogOpensAndEnabledOnEveryWayOut) 
                 EXPECT_TRUE(box.isOpen());
                 box.click(IDOK);
             });
+        // Disabled, the owner looks as it did: only its input stops.
+        auto look = [] { return user::WidgetOf(GetDlgItem(owner, 148))->grab().toImage(); };
+        const QImage enabledLook = look();
         if (c.opening == Opening::ShowsABox || c.opening == Opening::Normally)
-            ui.onDialog("Nested", [](Dialog& d) {
+            ui.onDialog("Nested", [&](Dialog& d) {
                 EXPECT_FALSE(IsWindowEnabled(owner));
+                EXPECT_TRUE(look() == enabledLook) << "the owner's controls were grayed";
                 d.click(IDOK);
             });
         EXPECT_EQ(BWCCModalDialog(GetAppInstance(), "LayerNested", owner, OpeningProc), c.result);
