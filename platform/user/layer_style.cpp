@@ -30,6 +30,14 @@ QSize LayerStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     return result;
 }
 
+int LayerStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* returned) const {
+    // A drop-down list's list opens below the box, as the old desktop's did;
+    // Fusion lays it over the box, the choice on top of itself.
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
 void LayerStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
     if (element == PE_FrameFocusRect) {

@@ -1,6 +1,8 @@
 // The focus always shows: on a list box with no items or no chosen item,
-// and on a drop-down list.
+// and on a drop-down list, whose list opens below it.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QWidget>
 
@@ -35,6 +37,21 @@ TEST(FocusLook, TheFocusShowsOnListsWithoutAChoiceAndOnDropDownLists) {
         EXPECT_GT(FocusShows(d, Selected), 20) << "an empty list";
         SendDlgItemMessage(d.hwnd(), Project, CB_SETCURSEL, 1, 0);
         EXPECT_GT(FocusShows(d, Project), 20) << "a drop-down list";
+        d.click(IDCANCEL);
+    });
+}
+
+// The list drops below the box and leaves the box in sight.
+TEST(FocusLook, ADropDownListOpensBelowItsBox) {
+    RunLayerDialog([](Dialog& d) {
+        auto* combo = qobject_cast<QComboBox*>(user::WidgetOf(d.item(Project)));
+        ASSERT_NE(combo, nullptr);
+        combo->showPopup();
+        testdriver::Pump(0);
+        QWidget* list = combo->view()->window();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_GE(list->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height() - 1)).y());
+        combo->hidePopup();
         d.click(IDCANCEL);
     });
 }
