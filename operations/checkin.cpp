@@ -126,8 +126,13 @@ void Ok(HWND dialog) {
 }
 
 const OperationHooks CheckInHooks = {
-    CheckInOperation, &CheckInLists, false, CheckInBoxes, 0, 0,
-    Initialise,       Command,       Ok,    nullptr,      nullptr,
+    .operation = CheckInOperation,
+    .lists = &CheckInLists,
+    .listAtInit = false,
+    .checkBoxes = CheckInBoxes,
+    .initialise = Initialise,
+    .command = Command,
+    .ok = Ok,
 };
 
 }  // namespace

@@ -53,8 +53,12 @@ void Ok(HWND dialog) {
 }
 
 const OperationHooks CheckOutHooks = {
-    CheckOutOperation, &CheckOutLists, true, CheckOutBoxes, 0, 0,
-    Initialise,        Command,        Ok,   nullptr,       nullptr,
+    .operation = CheckOutOperation,
+    .lists = &CheckOutLists,
+    .checkBoxes = CheckOutBoxes,
+    .initialise = Initialise,
+    .command = Command,
+    .ok = Ok,
 };
 
 }  // namespace

@@ -152,15 +152,12 @@ void Ok(HWND dialog) {
 const OperationHooks CopyMoveHooks = {
     .operation = CopyMoveOperation,
     .lists = &CopyMoveLists,
-    .listAtInit = true,
     .checkBoxes = CopyMoveBoxes,
     .radioFirst = CopyRadio,
     .radioLast = MoveRadio,
     .initialise = Initialise,
     .command = Command,
     .ok = Ok,
-    .selectionChange = nullptr,
-    .okCondition = nullptr,
 };
 
 }  // namespace

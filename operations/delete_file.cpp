@@ -65,15 +65,9 @@ void Ok(HWND dialog) {
 const OperationHooks DeleteFileHooks = {
     .operation = DeleteFileOperation,
     .lists = &DeleteFileLists,
-    .listAtInit = true,
     .checkBoxes = DeleteFileBoxes,
-    .radioFirst = 0,
-    .radioLast = 0,
     .initialise = Initialise,
-    .command = nullptr,
     .ok = Ok,
-    .selectionChange = nullptr,
-    .okCondition = nullptr,
 };
 
 }  // namespace

@@ -32,16 +32,9 @@ void Ok(HWND dialog) {
 
 const OperationHooks DeleteRevisionHooks = {
     .operation = DeleteRevisionOperation,
-    .lists = nullptr,
-    .listAtInit = true,
-    .checkBoxes = nullptr,
-    .radioFirst = 0,
-    .radioLast = 0,
     .initialise = Initialise,
-    .command = nullptr,
     .ok = Ok,
     .selectionChange = ProposeHeadRevision,
-    .okCondition = nullptr,
 };
 
 }  // namespace

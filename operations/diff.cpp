@@ -55,16 +55,9 @@ void Ok(HWND dialog) {
 
 const OperationHooks DiffHooks = {
     .operation = DiffOperation,
-    .lists = nullptr,
-    .listAtInit = true,
-    .checkBoxes = nullptr,
-    .radioFirst = 0,
-    .radioLast = 0,
     .initialise = Initialise,
-    .command = nullptr,
     .ok = Ok,
     .selectionChange = ProposeHeadRevision,
-    .okCondition = nullptr,
 };
 
 }  // namespace

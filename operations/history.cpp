@@ -40,16 +40,9 @@ void Ok(HWND dialog) {
 
 const OperationHooks HistoryHooks = {
     .operation = HistoryOperation,
-    .lists = nullptr,
-    .listAtInit = true,
     .checkBoxes = HistoryBoxes,
-    .radioFirst = 0,
-    .radioLast = 0,
     .initialise = Initialise,
-    .command = nullptr,
     .ok = Ok,
-    .selectionChange = nullptr,
-    .okCondition = nullptr,
 };
 
 }  // namespace

@@ -26,15 +26,10 @@ void Ok(HWND dialog) {
 const OperationHooks LockHooks = {
     .operation = LockOperation,
     .lists = &LockLists,
-    .listAtInit = true,
-    .checkBoxes = nullptr,
     .radioFirst = LockRadio,
     .radioLast = UnlockRadio,
     .initialise = Initialise,
-    .command = nullptr,
     .ok = Ok,
-    .selectionChange = nullptr,
-    .okCondition = nullptr,
 };
 
 }  // namespace

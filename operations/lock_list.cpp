@@ -39,15 +39,7 @@ void Ok(HWND dialog) {
 const OperationHooks LockListHooks = {
     .operation = LockListOperation,
     .lists = &LockListLists,
-    .listAtInit = true,
-    .checkBoxes = nullptr,
-    .radioFirst = 0,
-    .radioLast = 0,
-    .initialise = nullptr,
-    .command = nullptr,
     .ok = Ok,
-    .selectionChange = nullptr,
-    .okCondition = nullptr,
 };
 
 }  // namespace

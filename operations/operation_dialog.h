@@ -108,22 +108,23 @@ enum OperationId {
 extern const OperationDialog OperationTable[OperationCount];
 
 // What one operation adds to the frame. Every hook may be null.
+// Each operation names only the hooks it has; the rest stay empty.
 struct OperationHooks {
     OperationId operation;
-    SelectionLists* lists;            // filled by the frame at WM_INITDIALOG
-    bool listAtInit;                  // false: the operation lists itself (Check in)
-    const int* checkBoxes;            // ids toggled by the frame, ended by 0; may be null
-    int radioFirst, radioLast;        // a radio pair the frame checks; 0 when none
+    SelectionLists* lists = nullptr;  // filled by the frame at WM_INITDIALOG
+    bool listAtInit = true;           // false: the operation lists itself (Check in)
+    const int* checkBoxes = nullptr;  // ids toggled by the frame, ended by 0
+    int radioFirst = 0, radioLast = 0;  // a radio pair the frame checks; 0 when none
     // After the frame's steps 1-3 of WM_INITDIALOG: defaults, then Suggest.
-    void (*initialise)(HWND dialog);
+    void (*initialise)(HWND dialog) = nullptr;
     // A command the frame does not handle; TRUE when the operation did.
-    BOOL (*command)(HWND dialog, int id, WORD notification, HWND control);
+    BOOL (*command)(HWND dialog, int id, WORD notification, HWND control) = nullptr;
     // OK (1): run the operation; it ends the dialog itself (or keeps it open).
-    void (*ok)(HWND dialog);
+    void (*ok)(HWND dialog) = nullptr;
     // Selection change in list 21 (Diff, Contents, Delete revision).
-    void (*selectionChange)(HWND dialog);
+    void (*selectionChange)(HWND dialog) = nullptr;
     // The operation's part of the OK rule beyond the lists (Rename).
-    BOOL (*okCondition)(HWND dialog);
+    BOOL (*okCondition)(HWND dialog) = nullptr;
 };
 
 // The frame's dialog procedure; each operation's DLGPROC calls it.

@@ -83,15 +83,9 @@ void Ok(HWND dialog) {
 
 const OperationHooks RenameHooks = {
     .operation = RenameOperation,
-    .lists = nullptr,
-    .listAtInit = true,
     .checkBoxes = RenameBoxes,
-    .radioFirst = 0,
-    .radioLast = 0,
     .initialise = Initialise,
-    .command = nullptr,
     .ok = Ok,
-    .selectionChange = nullptr,
     .okCondition = NewNameAcceptable,
 };
 
