@@ -1,7 +1,6 @@
 // What the six dialogs on locks and whole files share: their templates carry
 // the controls the code asks for, and Help opens each one's own topic.
 #include <algorithm>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -93,12 +92,8 @@ TEST(FileOperations, TheMainWindowsMenuOpensEachOne) {
     World world;
     world.project("other");
     world.project("tools").rcsFile("a.c", BaseTime, RcsFileText(1));
-    setenv("LOGNAME", "tester", 1);
-    setenv("ROOTDIR", "c:\\", 1);
     Ui ui;
-    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
-    int exitCode = 0;
-    ASSERT_TRUE(StartUp(GetAppInstance(), "operations", &exitCode));
+    ASSERT_TRUE(StartTheProgram(ui));
     struct Item {
         const char* popup;
         const char* item;

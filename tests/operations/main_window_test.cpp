@@ -1,5 +1,4 @@
 // The main window's ways into the two dialogs: the menu and the buttons.
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -14,12 +13,8 @@ TEST(MainWindowCommands, MenuAndButtonsOpenCheckInAndCheckOut) {
     World world;
     Settings.ConfirmEmptySuggest = 0;
     world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
-    setenv("LOGNAME", "tester", 1);
-    setenv("ROOTDIR", "c:\\", 1);
     Ui ui;
-    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
-    int exitCode = 0;
-    ASSERT_TRUE(StartUp(GetAppInstance(), "operations", &exitCode));
+    ASSERT_TRUE(StartTheProgram(ui));
     ASSERT_NE(MainWindow, HWND(0));
     Dialog main(MainWindow);
 

@@ -1,6 +1,5 @@
 // A box that an operation dialog shows while it opens leaves the main
 // window disabled: its buttons open no second dialog beside the first.
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -15,12 +14,8 @@ TEST(OpeningBox, TheMainWindowStaysDisabledUnderCheckOutsNothingToDo) {
     World world;
     world.project("tools").inStep("a.c");
     Settings.ConfirmEmptySuggest = 1;
-    setenv("LOGNAME", "tester", 1);
-    setenv("ROOTDIR", "c:\\", 1);
     Ui ui;
-    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
-    int exitCode = 0;
-    ASSERT_TRUE(StartUp(GetAppInstance(), "operations", &exitCode));
+    ASSERT_TRUE(StartTheProgram(ui));
     ASSERT_NE(MainWindow, HWND(0));
     ui.onMessage("No files need to be checked out.", [](Dialog& box) {
         EXPECT_FALSE(IsWindowEnabled(MainWindow));

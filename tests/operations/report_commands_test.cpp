@@ -1,5 +1,4 @@
 // The main window's File menu opens the three report dialogs.
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -12,12 +11,8 @@ namespace {
 TEST(ReportCommands, TheFileMenuOpensHistoryDiffAndContents) {
     World world;
     world.project("tools").rcsFile("a.c");
-    setenv("LOGNAME", "tester", 1);
-    setenv("ROOTDIR", "c:\\", 1);
     Ui ui;
-    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
-    int exitCode = 0;
-    ASSERT_TRUE(StartUp(GetAppInstance(), "operations", &exitCode));
+    ASSERT_TRUE(StartTheProgram(ui));
     struct Command {
         const char* item;
         const char* dialog;

@@ -1,5 +1,6 @@
 #include "world.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -85,4 +86,12 @@ int OpenCheckIn(Ui& ui, std::function<void(Dialog&)> handler) {
 int OpenCheckOut(Ui& ui, std::function<void(Dialog&)> handler) {
     ui.onDialog("Checkout", std::move(handler));
     return ModalDialog(GetAppInstance(), "Checkout", 0, CHECKOUTDLGPROC);
+}
+
+bool StartTheProgram(Ui& ui) {
+    setenv("LOGNAME", "tester", 1);
+    setenv("ROOTDIR", "c:\\", 1);
+    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
+    int exitCode = 0;
+    return StartUp(GetAppInstance(), "operations", &exitCode);
 }

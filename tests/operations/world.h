@@ -43,3 +43,7 @@ public:
 // already expects (a message box at opening comes before the dialog's step).
 int OpenCheckIn(Ui& ui, std::function<void(Dialog&)> handler);
 int OpenCheckOut(Ui& ui, std::function<void(Dialog&)> handler);
+
+// Starts the program as a user "tester" does, the About box closed with OK;
+// false when StartUp fails.
+bool StartTheProgram(Ui& ui);
