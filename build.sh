@@ -11,7 +11,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
           libgtest-dev rcs cvs xvfb xauth xdotool fonts-dejavu-core
           zlib1g-dev dpkg-dev desktop-file-utils groff-base weston qt6-wayland qt6-base-private-dev
-          imagemagick openbox x11-utils clang-14 libclang-rt-14-dev)
+          imagemagick openbox x11-utils file clang-14 libclang-rt-14-dev)
 
 setup() {
     local missing=()
