@@ -34,17 +34,23 @@ void Unmount(const std::string& directory) {
 }  // namespace
 
 void EnterPrivateMounts() {
+    // Kept to go back: a namespace that cannot be made private (a chroot,
+    // where "/" is no mount) would leave the other tests a world apart.
+    const int original = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
     if (unshare(CLONE_NEWNS) != 0) {
         Why() = std::string("unshare: ") + std::strerror(errno);
+        if (original >= 0) close(original);
         return;
     }
     // Nothing mounted here reaches the namespace the program came from.
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         Why() = std::string("making the mounts private: ") + std::strerror(errno);
-        return;
+        if (original >= 0) setns(original, CLONE_NEWNS);
+    } else {
+        available = true;
+        Why().clear();
     }
-    available = true;
-    Why().clear();
+    if (original >= 0) close(original);
 }
 
 bool PrivateMountsAvailable() { return available; }
