@@ -30,9 +30,10 @@ void ExpectEarlyAnswersHold(const char* what, Reader read, const std::string& by
     }
 }
 
+// Up to 18 numbers: branches of branches, as GNU RCS numbers them.
 std::string Revision(FuzzedDataProvider& in) {
     std::string revision = std::to_string(in.ConsumeIntegralInRange(1, 99));
-    const int numbers = in.ConsumeIntegralInRange(1, 5);
+    const int numbers = in.ConsumeIntegralInRange(1, 17);
     for (int i = 0; i < numbers; ++i) revision += "." + std::to_string(in.ConsumeIntegralInRange(0, 999));
     return revision;
 }
@@ -92,9 +93,6 @@ Header MakeHeader(FuzzedDataProvider& in) {
     h.bytes += locks + ";" + (strict ? " strict;" : "") + end;
     h.bytes += classic ? keyword("comment") + "@ * @;" + end : "comment\t@# @;" + end;
     h.locks = pairs.empty() ? UnlockedText : pairs + (strict ? "; strict" : "");
-    // A revision of more than 12 characters is none the program keeps.
-    if (h.head.size() > MaxHeadRevision) h.head.clear();
-    if (h.checkOut.size() > MaxHeadRevision || h.head.empty()) h.checkOut.clear();
     return h;
 }
 
@@ -122,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Escaped(LockTextFromHeader(made.bytes, true).value_or("(more)")));
 
     const std::string head = HeadRevisionFromHeader(bytes);
-    Require(head.empty() || (bytes.compare(0, 4, "head") == 0 && head.size() <= MaxHeadRevision),
+    Require(head.empty() || (bytes.compare(0, 4, "head") == 0 && head.size() <= MaxRevision),
             "a head revision " + Escaped(head) + " from a file that has none");
     for (char c : head)
         Require(std::isgraph(static_cast<unsigned char>(c)), "a head revision holds " + Escaped(head));
 
     const std::optional<std::string> revision = DefaultRevisionFromHeader(bytes, true);
     Require(revision.has_value(), "the revision reader asked for more of a whole file");
-    Require(revision->size() <= MaxHeadRevision && (head.empty() ? revision->empty() : true),
+    Require(revision->size() <= MaxRevision && (head.empty() ? revision->empty() : true),
             "a revision to check out " + Escaped(*revision) + " beside the head " + Escaped(head));
     const std::optional<std::string> whole = LockTextFromHeader(bytes, true);
     Require(whole.has_value(), "the lock reader asked for more of a whole file");

@@ -3,11 +3,8 @@
 
 #include "runner/runner.h"
 
-namespace {
-// The scratch buffer the word is copied into holds 128 characters.
-constexpr std::size_t FirstWordScratch = 127;
-}
-
+// The word is kept whole: a revision of a nested branch or a long new name
+// cut short would name another.
 std::string& FirstWord(std::string& text) {
     if (text.empty()) return text;
     std::size_t start = text.find_first_not_of(" \t");
@@ -15,12 +12,8 @@ std::string& FirstWord(std::string& text) {
         text.clear();
         return text;
     }
-    std::string rest = text.substr(start, FirstWordScratch);
-    std::size_t end = rest.find(' ');
-    if (end != std::string::npos) rest.erase(end);
-    end = rest.find('\t');
-    if (end != std::string::npos) rest.erase(end);
-    text = rest;
+    std::size_t end = text.find_first_of(" \t", start);
+    text = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     return text;
 }
 

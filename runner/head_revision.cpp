@@ -10,8 +10,9 @@
 
 namespace {
 
-// Enough for "head", the blanks GNU RCS or the classic layout put after it,
-// the revision and its ";", and the keyword of a default branch after it.
+// The first read: "head", the blanks GNU RCS or the classic layout put
+// after it, the revision and its ";" of nearly every file, and the keyword
+// of a default branch after it. A longer revision reads on.
 constexpr unsigned HeaderReach = 64;
 // A default branch needs the revisions' headers, which end at "desc"; no
 // file is read beyond this for them.
@@ -96,8 +97,7 @@ std::string LatestOnBranch(const std::string& branch, const std::vector<std::str
 
 // GNU RCS writes "head\t1.1;", the classic layout pads the keyword with
 // blanks to nine characters ("head     1.12;"); both read the same. The
-// revision must end with ";" within 13 bytes of its start, as the classic
-// reader's 13-byte window had it.
+// revision runs to its ";", however long, up to MaxRevision characters.
 std::string HeadRevisionFromHeader(const std::string& headerBytes) {
     if (headerBytes.compare(0, 4, "head") != 0) return "";
     if (headerBytes.size() > 4 && headerBytes[4] != ';' &&
@@ -107,7 +107,7 @@ std::string HeadRevisionFromHeader(const std::string& headerBytes) {
     while (pos < headerBytes.size() && std::isspace(static_cast<unsigned char>(headerBytes[pos])))
         ++pos;
     std::size_t semicolon = headerBytes.find(';', pos);
-    if (semicolon == std::string::npos || semicolon - pos > MaxHeadRevision) return "";
+    if (semicolon == std::string::npos || semicolon - pos > MaxRevision) return "";
     std::string revision = headerBytes.substr(pos, semicolon - pos);
     while (!revision.empty() && std::isspace(static_cast<unsigned char>(revision.back())))
         revision.pop_back();
@@ -125,7 +125,7 @@ bool HeadMayFollow(const std::string& bytes) {
     if (bytes.size() > 4 && !IsBlank(bytes[4])) return false;
     std::size_t pos = 4;
     while (pos < bytes.size() && IsBlank(bytes[pos])) ++pos;
-    return bytes.size() - pos <= MaxHeadRevision;
+    return bytes.size() - pos <= MaxRevision;
 }
 
 std::optional<std::string> DefaultRevisionFromHeader(const std::string& headerBytes, bool complete) {
@@ -166,7 +166,7 @@ std::optional<std::string> DefaultRevisionFromHeader(const std::string& headerBy
     }
     std::string latest = LatestOnBranch(branch, revisions);
     if (latest.empty()) return head;
-    return latest.size() > MaxHeadRevision ? std::string() : latest;
+    return latest.size() > MaxRevision ? std::string() : latest;
 }
 
 std::string ReadHeadRevision(HWND owner, const std::string& rcsPath) {

@@ -9,6 +9,7 @@
 #include "app/dialog_services.h"
 #include "platform/kernel.h"
 #include "runner/file_operations.h"
+#include "runner/runner.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ namespace {
 constexpr std::size_t FirstRead = 4096;
 // No header is read beyond this: a file of another kind is not read whole.
 constexpr std::size_t HeaderLimit = 1 << 20;
-// No word of a header (a keyword, a user, a revision) is longer.
-constexpr std::size_t WordLimit = 256;
+// No word of a header (a keyword, a user, a revision) is longer than the
+// longest revision the program takes; GNU RCS itself sets no length.
+constexpr std::size_t WordLimit = MaxRevision;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';

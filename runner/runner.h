@@ -78,14 +78,16 @@ bool ReportNameFree(HWND owner, const std::string& fileName, bool exactName = fa
 int SaveWindowText(HWND owner, HWND window, const std::string& fileName);
 
 // ---- The RCS file's header -----------------------------------------------------
-// Head revisions are at most 12 characters.
-constexpr std::size_t MaxHeadRevision = 12;
+// The longest revision the program reads from an RCS file or takes from a
+// revision field: what a one-line edit holds. GNU RCS sets no length of its
+// own, and each branch of a branch adds two numbers ("1.2.4.3.2.1.2.1").
+constexpr std::size_t MaxRevision = 32766;
 // The head revision of the RCS file, or "" after "Cannot open %s" (owned by
 // owner): the revision a check-out without -r gives, which is the head or,
 // in a file with a default branch ("branch 1.1.1;", as CVS imports write
 // it), that branch's latest revision. Reads GNU RCS's "head<blanks or
 // tab>rev;" and the classic layout padded to nine characters alike; "" when
-// no ";" is in reach.
+// the revision is longer than MaxRevision or has no ";".
 std::string ReadHeadRevision(HWND owner, const std::string& rcsPath);
 // The head field itself, from the first bytes of an RCS file.
 std::string HeadRevisionFromHeader(const std::string& headerBytes);

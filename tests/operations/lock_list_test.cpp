@@ -22,8 +22,12 @@ TEST(LockText, SameLocksReadTheSameInEveryLayout) {
     struct Case {
         const char* what;
         std::string header;
-        const char* text;
+        std::string text;
     };
+    // A revision of 131 numbers, as GNU RCS gives a branch of branches; a
+    // symbolic name on it too.
+    std::string deep = "1.2";
+    while (deep.size() < 260) deep += ".1.1";
     const Case cases[] = {
         {"classic, strict, one lock", classic + "ann:1.3; strict;\r\ncomment  @ * @;\r\n", "ann:1.3; strict"},
         {"GNU, strict, one lock", gnu + "\n\tann:1.3; strict;\ncomment\t@# @;\n", "ann:1.3; strict"},
@@ -47,6 +51,9 @@ TEST(LockText, SameLocksReadTheSameInEveryLayout) {
         {"a header without locks", "head\t1.1;\naccess;\nsymbols;\ncomment\t@# @;\n", NotRcsFileText},
         {"a header cut before its locks end", gnu + "\n\tann:1.3", NotRcsFileText},
         {"a control character in a name", gnu + "\n\ta\x01nn:1.3;\n", NotRcsFileText},
+        {"a lock on a long revision",
+         "head\t1.3;\naccess;\nsymbols\n\tdeep:" + deep + ";\nlocks\n\tann:" + deep + "; strict;\n",
+         "ann:" + deep + "; strict"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LockTextFromHeader(c.header, true), std::optional<std::string>(c.text)) << c.what;

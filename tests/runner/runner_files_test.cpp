@@ -27,18 +27,23 @@ TEST(FirstWord, KeepsTheFirstWordOnly) {
         std::strcpy(buffer, c.text);
         EXPECT_STREQ(FirstWord(buffer), c.word) << "[" << c.text << "]";
     }
-    std::string longWord(200, 'x');
-    EXPECT_EQ(FirstWord(longWord).size(), 127u);
+    // A long word (a revision of nested branches) is kept whole.
+    const std::string longWord = "1" + std::string(200, '1') + ".1";
+    std::string text = "  " + longWord + " x";
+    EXPECT_EQ(FirstWord(text), longWord);
 }
 
 TEST(HeadRevision, ReadsBothLayoutsAlikeAndNothingElse) {
-    const struct { std::string header; const char* revision; } cases[] = {
+    const struct { std::string header; std::string revision; } cases[] = {
         {"head     1.12;\naccess;", "1.12"},        // the classic padded layout
         {"head\t1.12;\naccess;\n", "1.12"},         // as GNU RCS writes it
         {"head 1.2.1.4;\n", "1.2.1.4"},
         {"head\n\t1.3 ;\n", "1.3"},
         {"head\t;\naccess;", ""},                   // no revisions left
-        {"head\t1.2.3.4.5.6.7;\n", ""},             // no ";" within reach
+        {"head\t1.2.3.4.5.6.7;\n", "1.2.3.4.5.6.7"},  // nested branches: any length
+        {"head     123456.7890123456;\n", "123456.7890123456"},
+        {"head\t1." + std::string(MaxRevision - 2, '1') + ";\n", "1." + std::string(MaxRevision - 2, '1')},
+        {"head\t1." + std::string(MaxRevision - 1, '1') + ";\n", ""},  // more than a field holds
         {"head", ""},
         {"", ""},
         {"header 1.1;", ""},
@@ -80,10 +85,12 @@ TEST(HeadRevision, FollowsADefaultBranchToItsLatestRevision) {
     EXPECT_EQ(DefaultRevisionFromHeader("head\t1.1;\naccess;\n", false), "1.1");
     // Bytes that end before the head's ";" ask for more as long as one can come.
     const std::string blanks = std::string("head").append(70, ' ');
-    for (const char* cut : {"hea", blanks.c_str(), "head\t1.2.1"})
-        EXPECT_FALSE(DefaultRevisionFromHeader(cut, false)) << cut;
-    for (const char* cut : {"hex", "head\t1.2.3.4.5.6.7", "headx"})
-        EXPECT_EQ(DefaultRevisionFromHeader(cut, false), "") << cut;
+    const std::string longest = "head\t" + std::string(MaxRevision, '1');
+    for (const std::string& cut : {std::string("hea"), blanks, std::string("head\t1.2.1"),
+                                   std::string("head\t1.2.3.4.5.6.7.8.9.10"), longest})
+        EXPECT_FALSE(DefaultRevisionFromHeader(cut, false)) << cut.substr(0, 30);
+    for (const std::string& cut : {std::string("hex"), std::string("headx"), longest + "1"})
+        EXPECT_EQ(DefaultRevisionFromHeader(cut, false), "") << cut.substr(0, 30);
 }
 
 TEST(ReadHeadRevision, ReadsARealRcsFileAndReportsOneThatCannotBeOpened) {
@@ -91,11 +98,16 @@ TEST(ReadHeadRevision, ReadsARealRcsFileAndReportsOneThatCannotBeOpened) {
     std::ofstream(world.work() + "/RCS/padded.c") << "head     1.12;\naccess;\nsymbols;\n";
     // Blanks after "head" beyond the first read: the reader reads on.
     std::ofstream(world.work() + "/RCS/blanks.c") << "head" << std::string(70, ' ') << "1.3;\naccess;\n";
+    // So does a revision longer than the first read.
+    std::string deep = "1.2";
+    while (deep.size() < 100) deep += ".1.1";
+    std::ofstream(world.work() + "/RCS/deep.c") << "head\t" << deep << ";\naccess;\n";
     std::ofstream(world.work() + "/a.c") << "text\n";
     ASSERT_EQ(world.runTool({"ci", "-q", "-u", "-t-d", "a.c"}), 0);
     testdriver::Ui ui;
     EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\padded.c"), "1.12");
     EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\blanks.c"), "1.3");
+    EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\deep.c"), deep);
     EXPECT_EQ(ReadHeadRevision(0, "C:\\proj\\RCS\\a.c,v"), "1.1");  // GNU RCS wrote it
     EXPECT_TRUE(ui.messages().empty());
 
