@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/dialog_services.h"
+#include "operations/chosen_file.h"
 #include "operations/file_times.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
@@ -20,7 +21,7 @@ void Initialise(HWND dialog) {
     RecoverWorkingCopies(dialog, CurrentWorkDir);
     CheckDlgButton(dialog, LockBox, Settings.DefLockCheckout ? 1 : 0);
     CheckDlgButton(dialog, ForceCheckOutBox, 0);
-    SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, ShortFieldLimit, 0);
+    SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, RevisionFieldLimit, 0);
     SendMessage(dialog, WM_COMMAND, SuggestButton,
                 MAKELPARAM(GetDlgItem(dialog, SuggestButton), BN_CLICKED));
 }
@@ -37,8 +38,7 @@ BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
 }
 
 void Ok(HWND dialog) {
-    std::string revision = GetDlgItemString(dialog, RevisionField, ShortFieldLimit);
-    FirstWord(revision);
+    std::string revision = RevisionFieldText(dialog, RevisionField);
     EnterDirectory(CurrentWorkDir);
     if (!WriteFileList(dialog, CheckOutLists.selected, CurrentRcsDir, CurrentWorkDir, "co.fil")) return;
     std::string commandLine =

@@ -46,6 +46,6 @@ void ProposeHeadRevision(HWND dialog) {
 }
 
 std::string RevisionFieldText(HWND dialog, int fieldId) {
-    std::string revision = GetDlgItemString(dialog, fieldId, ShortFieldLimit);
+    std::string revision = GetDlgItemString(dialog, fieldId, RevisionFieldLimit);
     return FirstWord(revision);
 }

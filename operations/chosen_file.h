@@ -20,6 +20,6 @@ bool ListedNamesFitPaths(HWND dialog, HWND list);
 // revision of the chosen file's RCS file; one that cannot be read empties
 // it, after ReadHeadRevision's message, and so does a name no path can carry.
 void ProposeHeadRevision(HWND dialog);
-// The revision field (20) as OK takes it: 12 characters at most, reduced
-// to its first word.
+// A revision field (20, or Diff's 30) as OK takes it: whole, reduced to
+// its first word.
 std::string RevisionFieldText(HWND dialog, int fieldId);

@@ -8,7 +8,7 @@
 namespace {
 
 void Initialise(HWND dialog) {
-    SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, ShortFieldLimit, 0);
+    SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, RevisionFieldLimit, 0);
 }
 
 void Ok(HWND dialog) {

@@ -14,8 +14,8 @@ constexpr int TextsEqual = 0;
 constexpr int TextsDiffer = 1;
 
 void Initialise(HWND dialog) {
-    SendDlgItemMessage(dialog, RevisionOneField, EM_LIMITTEXT, ShortFieldLimit, 0);
-    SendDlgItemMessage(dialog, RevisionTwoField, EM_LIMITTEXT, ShortFieldLimit, 0);
+    SendDlgItemMessage(dialog, RevisionOneField, EM_LIMITTEXT, RevisionFieldLimit, 0);
+    SendDlgItemMessage(dialog, RevisionTwoField, EM_LIMITTEXT, RevisionFieldLimit, 0);
 }
 
 void Ok(HWND dialog) {

@@ -1,5 +1,6 @@
 #include "operations/lock.h"
 
+#include "operations/chosen_file.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
 
@@ -9,12 +10,11 @@ SelectionLists LockLists;
 
 void Initialise(HWND dialog) {
     CheckRadioButton(dialog, LockRadio, UnlockRadio, UnlockRadio);
-    SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, ShortFieldLimit, 0);
+    SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, RevisionFieldLimit, 0);
 }
 
 void Ok(HWND dialog) {
-    std::string revision = GetDlgItemString(dialog, RevisionField, ShortFieldLimit);
-    FirstWord(revision);
+    std::string revision = RevisionFieldText(dialog, RevisionField);
     EnterDirectory(CurrentWorkDir);
     if (!WriteFileList(dialog, LockLists.selected, CurrentRcsDir, CurrentWorkDir, "rcs.fil")) return;
     std::string commandLine = LockCommandLine(IsDlgButtonChecked(dialog, LockRadio) != 0, revision);

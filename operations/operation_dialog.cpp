@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/dialog_services.h"
+#include "operations/chosen_file.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/project_dialog.h"
@@ -305,8 +306,7 @@ bool OkAllowed(const OperationHooks& operation, HWND dialog) {
         return HasCurrentItem(dialog, AvailableList);
     case OkRule::FileAndRevision: {
         if (!HasCurrentItem(dialog, AvailableList)) return false;
-        std::string revision = GetDlgItemString(dialog, RevisionField, ShortFieldLimit);
-        return !FirstWord(revision).empty();
+        return !RevisionFieldText(dialog, RevisionField).empty();
     }
     case OkRule::FileAndAcceptableName:
         return HasCurrentItem(dialog, AvailableList) && operation.okCondition &&

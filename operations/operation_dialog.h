@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/windows.h"
+#include "runner/runner.h"
 
 // Control ids common to the operation templates.
 constexpr int AvailableList = 21;
@@ -21,8 +22,11 @@ constexpr int SuggestButton = 135;
 constexpr int CommentField = 19;   // Check in's comment (OK rule)
 constexpr int RevisionField = 20;  // the revision of several operations (OK rule)
 
-// Symbolic names, revisions and new names are read to 12 characters.
+// Symbolic names are read to 12 characters.
 constexpr int ShortFieldLimit = 12;
+// Revisions are taken whole, however many numbers nested branches give
+// them: the field keeps its size and scrolls.
+constexpr int RevisionFieldLimit = static_cast<int>(MaxRevision);
 // A runner command line is built in 128 characters.
 constexpr std::size_t CommandLineLimit = 127;
 
