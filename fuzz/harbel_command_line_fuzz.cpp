@@ -35,17 +35,14 @@ void CheckQuoting(const std::string& line) {
 }
 
 void CheckFilter(FuzzedDataProvider& in) {
-    std::vector<std::pair<std::string, std::string>> replacements;
+    std::vector<PathShown> replacements;
     for (int i = in.ConsumeIntegralInRange(1, 3); i > 0; --i) {
-        std::string from = in.ConsumeRandomLengthString(24);
-        std::string to = in.ConsumeRandomLengthString(24);
-        replacements.emplace_back(std::move(from), std::move(to));
+        PathShown each;
+        each.from = in.ConsumeRandomLengthString(24);
+        each.to = in.ConsumeRandomLengthString(24);
+        each.inKeyword = in.ConsumeRandomLengthString(24);
+        replacements.push_back(std::move(each));
     }
-    // The runner's link paths ("<dir>/1/RCS/", "<dir>/2/RCS/", ...): none is
-    // empty and none begins another.
-    for (const auto& [a, x] : replacements)
-        for (const auto& [b, y] : replacements)
-            if (a.empty() || (&a != &b && b.compare(0, a.size(), a) == 0)) return;
     std::vector<std::size_t> cuts;
     for (int i = in.ConsumeIntegralInRange(0, 8); i > 0; --i) cuts.push_back(in.ConsumeIntegral<uint8_t>());
     const std::string output = in.ConsumeRemainingBytesAsString();

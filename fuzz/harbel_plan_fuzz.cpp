@@ -88,7 +88,7 @@ void CheckBatches(const Plan& plan, std::size_t room, const std::vector<std::str
                     "the option " + Escaped(args[a]) + " came from no word of the command");
         for (std::size_t i = 0; i < batch.second; ++i) {
             const PlannedFile& file = plan.files[batch.first + i];
-            Require(args[args.size() - batch.second + i] == file.linkPath, "a run names other files");
+            Require(args[args.size() - batch.second + i] == file.argument, "a run names other files");
             Require(file.suffixes == suffixes, "a run of files of two suffix rules");
             Require(!file.alone || batch.second == 1, "a file that must run alone shares its run");
         }
@@ -159,18 +159,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             while (next < names.size() && names[next] != file.dosPath) ++next;
             Require(next < names.size(), "a planned file " + Escaped(file.dosPath) + " was named nowhere");
             ++next;
-            Require(Within(file.linkPath, privateDirectory) && file.linkPath[0] == '/',
-                    "the tool is handed " + Escaped(file.linkPath));
+            // The tool gets the file's own path wherever it reads that as an
+            // RCS file, else a link to its directory that it does.
+            Require(file.argument[0] == '/' && ReadAsRcsFile(file.argument, file.suffixes),
+                    "the tool is handed " + Escaped(file.argument));
+            Require(file.throughLink != (file.argument == file.hostPath) &&
+                        file.throughLink == !ReadAsRcsFile(file.hostPath, file.suffixes),
+                    Escaped(file.hostPath) + " went to the tool as " + Escaped(file.argument));
             const std::string directory = file.rcsHost.substr(0, file.rcsHost.rfind('/'));
             // There only a name with ",v" is an RCS file: a bare one would be
             // the working file itself.
             Require(directory != Work() || IsSuffixedRcsName(file.rcsHost.substr(directory.size() + 1)),
                     "a working file taken for its RCS file: " + Escaped(file.rcsHost));
-            const std::string linkDirectory = file.linkPath.substr(0, file.linkPath.rfind('/'));
-            Require(std::filesystem::read_symlink(linkDirectory) == directory,
-                    "the link for " + Escaped(file.rcsHost) + " points elsewhere");
-            Require(file.linkPath.substr(linkDirectory.size()) == file.rcsHost.substr(directory.size()),
-                    "the link path and the RCS file differ in their names");
+            const std::string givenDirectory = file.argument.substr(0, file.argument.rfind('/'));
+            Require(file.throughLink ? Within(file.argument, privateDirectory) &&
+                                           std::filesystem::read_symlink(givenDirectory) == directory
+                                     : std::filesystem::equivalent(givenDirectory, directory),
+                    "the path given for " + Escaped(file.rcsHost) + " leads elsewhere");
+            Require(file.argument.substr(givenDirectory.size()) == file.rcsHost.substr(directory.size()),
+                    "the path given and the RCS file differ in their names");
             const std::string host = DosToHostPath(file.dosPath);
             Require(EqualNoCase(host.substr(host.rfind('/')), file.rcsHost.substr(directory.size())),
                     Escaped(file.dosPath) + " became the RCS file " + Escaped(file.rcsHost));

@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/kernel.h"
 #include "runner/harbel/host_files.h"
+#include "runner/harbel/keyword_paths.h"
 #include "runner/harbel/path_filter.h"
 #include "runner/harbel/signals.h"
 #include "runner/harbel/timestamps.h"
@@ -19,7 +21,7 @@
 
 // One run of the tool over one batch of files.
 struct ToolRun {
-    ToolRun(const std::vector<std::pair<std::string, std::string>>& replacements)
+    ToolRun(const std::vector<PathShown>& replacements)
         : consoleFilter(replacements), outputFilter(replacements) {}
 
     Batch batch;
@@ -34,7 +36,8 @@ struct ToolRun {
     // rather than at the next tick (the pipes close a moment before the
     // tool can be reaped).
     int endFd = -1;
-    // The files as they were before the run, for the time-stamp rule.
+    // The files as they were before the run, for the time-stamp rule and
+    // the keywords of working files written through a link.
     std::vector<FileState> rcsBefore;
     std::vector<FileState> workingBefore;
 };
@@ -48,10 +51,24 @@ constexpr char EndOfInput = '\x04';
 constexpr std::size_t EndOfInputSupply = 256;
 constexpr int ReadyPasses = 64;
 
-std::vector<std::pair<std::string, std::string>> Replacements(const Plan& plan) {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (const RcsLink& link : plan.links) pairs.emplace_back(link.linkDirectory + "/", link.shownDirectory);
-    return pairs;
+std::vector<PathShown> Replacements(const Plan& plan) {
+    std::vector<PathShown> replacements;
+    for (const ShownDirectory& each : plan.shown) replacements.push_back({each.given, each.shown, each.keyword});
+    return replacements;
+}
+
+// Whether the files of the run must be looked at before and after it.
+bool FilesFollowed(const Plan& plan) {
+    if (plan.timeRule != TimeRule::None) return true;
+    if (!plan.writesWorkingFiles) return false;
+    for (const PlannedFile& file : plan.files)
+        if (file.throughLink) return true;
+    return false;
+}
+
+std::string DosNameOf(const std::string& hostPath) {
+    std::string dos = HostToDosPath(hostPath);
+    return dos.empty() ? hostPath : dos;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -131,7 +148,7 @@ bool RunOver(CommandRun& run, ToolRun& tool) {
 bool StartBatch(CommandRun& run, const Batch& batch) {
     auto tool = std::make_unique<ToolRun>(Replacements(run.plan));
     tool->batch = batch;
-    if (run.plan.timeRule != TimeRule::None) {
+    if (FilesFollowed(run.plan)) {
         for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) {
             tool->rcsBefore.push_back(StateOf(run.plan.files[i].rcsHost));
             tool->workingBefore.push_back(StateOf(run.plan.files[i].workingHost));
@@ -196,17 +213,36 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
         Fail(run, code);
     // A run that succeeded did every file; one that failed (or was stopped)
     // did those whose files show it.
-    if (run.plan.timeRule != TimeRule::None) {
+    if (FilesFollowed(run.plan)) {
+        std::vector<TimeNotSet> notSet;
         for (std::size_t k = 0; k < tool.batch.second; ++k) {
             const PlannedFile& file = run.plan.files[tool.batch.first + k];
-            if (code == 0 || FileDone(run.plan.timeRule, tool.rcsBefore[k], StateOf(file.rcsHost),
-                                      tool.workingBefore[k], StateOf(file.workingHost))) {
-                if (run.plan.timeRule == TimeRule::AfterLock && tool.workingBefore[k].exists)
-                    KeepTimesAfterLock(file.workingHost, file.rcsHost, tool.rcsBefore[k].modified,
-                                       tool.workingBefore[k].modified);
-                else
-                    KeepTimesTogether(file.workingHost, file.rcsHost);
+            const FileState rcsAfter = StateOf(file.rcsHost);
+            const FileState workingAfter = StateOf(file.workingHost);
+            if (file.throughLink && run.plan.writesWorkingFiles && Written(tool.workingBefore[k], workingAfter)) {
+                const std::string directory = file.hostPath.substr(0, file.hostPath.rfind('/') + 1);
+                const std::string link = file.argument.substr(0, file.argument.rfind('/') + 1);
+                std::string error;
+                if (!PutHostPathInKeywords(file.workingHost, link, directory, &error)) {
+                    run.host.write("harbel: cannot put the path of " + file.dosPath + " into the keywords of " +
+                                   DosNameOf(file.workingHost) + ": " + error + "\n");
+                    Fail(run, ExitNotBroughtInStep);
+                }
             }
+            if (run.plan.timeRule != TimeRule::None &&
+                (code == 0 ||
+                 FileDone(run.plan.timeRule, tool.rcsBefore[k], rcsAfter, tool.workingBefore[k], workingAfter)))
+                ApplyTimeRule(run.plan.timeRule, file.workingHost, file.rcsHost, tool.rcsBefore[k], rcsAfter,
+                              &notSet);
+        }
+        for (const TimeNotSet& entry : notSet) {
+            if (entry.link) {
+                run.host.write("harbel: " + DosNameOf(entry.hostPath) + " is a link: its time is left as it is\n");
+                continue;
+            }
+            run.host.write("harbel: cannot set the time of " + DosNameOf(entry.hostPath) + ": " +
+                           std::strerror(entry.error) + "\n");
+            Fail(run, ExitNotBroughtInStep);
         }
     }
     run.current.reset();

@@ -15,6 +15,9 @@
 // The runner's own failures, beside the tool's exit codes.
 constexpr int ExitBadInput = 2;
 constexpr int ExitToolNotFound = 127;
+// The tool did its work, but a time (or a path in a working file's
+// keywords) that the runner had to set afterwards could not be set.
+constexpr int ExitNotBroughtInStep = 3;
 // rcsdiff's exit code for texts that differ: its result, not a failure.
 constexpr int DifferencesFound = 1;
 

@@ -3,12 +3,16 @@
 // GNU RCS takes a file for an RCS file when its name ends in a suffix or
 // when it lies in a directory named RCS with the empty suffix (-x). RCS
 // files here carry their working file's name, bare or with ",v" after it
-// (runner/rcs_names.h), in any directory, so the tool is handed
-// <private dir>/<n>/RCS/<name>, a link named RCS to the real directory,
-// with the suffixes ",v" and "": it finds, updates and creates the file
-// there, derives the working file's name in the current directory as the
-// program does, and no name can start with "-" because every path it is
-// given is absolute.
+// (runner/rcs_names.h), in any directory, and the tool reads them with the
+// suffixes ",v" and "". It is given each file by its host path, as a user
+// who runs it by hand from the working directory names it, so that $Source$
+// and $Header$ show that path; only a bare name in a directory that GNU RCS
+// would not read as one of RCS files goes through <private dir>/<n>/RCS/<name>,
+// a link named RCS to the real directory, and the path is put back into the
+// keywords afterwards (keyword_paths.h). Either way the tool finds, updates
+// and creates the file there, derives the working file's name in the
+// current directory as the program does, and no name can start with "-"
+// because every path it is given is absolute.
 #include "runner/harbel/plan.h"
 
 #include <dirent.h>
@@ -131,12 +135,23 @@ const RcsLink* LinkFor(Plan& plan, const std::string& realDirectory,
     std::string parent = privateDirectory + "/" + std::to_string(plan.links.size() + 1);
     link.linkDirectory = parent + "/RCS";
     link.realDirectory = realDirectory;
-    std::string dos = HostToDosPath(realDirectory);
-    link.shownDirectory = dos.empty() ? realDirectory + "/" : (dos.back() == '\\' ? dos : dos + "\\");
     if (mkdir(parent.c_str(), 0700) != 0 || symlink(realDirectory.c_str(), link.linkDirectory.c_str()) != 0)
         return nullptr;
     plan.links.push_back(link);
     return &plan.links.back();
+}
+
+// How the tool's output shows the paths it was given: under their DOS
+// names in its own lines, and as host paths in keyword values.
+void AddShownDirectory(Plan& plan, const std::string& given, const std::string& hostDirectory) {
+    for (const ShownDirectory& known : plan.shown)
+        if (known.given == given + "/") return;
+    std::string dos = HostToDosPath(hostDirectory);
+    ShownDirectory entry;
+    entry.given = given + "/";
+    entry.shown = dos.empty() ? hostDirectory + "/" : (dos.back() == '\\' ? dos : dos + "\\");
+    entry.keyword = hostDirectory + "/";
+    plan.shown.push_back(entry);
 }
 
 void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateDirectory,
@@ -152,7 +167,8 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
         return;
     }
     std::string name = BaseNameOf(host);
-    std::string directory = RealPath(DirectoryOf(host));
+    const std::string hostDirectory = DirectoryOf(host);
+    std::string directory = RealPath(hostDirectory);
     if (name.empty() || directory.empty()) {
         plan.problems.push_back(dosPath + ": its directory does not exist");
         return;
@@ -179,17 +195,23 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
     // name.
     const bool exists = stat((directory + "/" + name).c_str(), &st) == 0;
     if (!exists) name = RcsNameOf(EntryFor(workingDirectory, WorkingNameOf(name)), NamingOf(name));
-    const RcsLink* link = LinkFor(plan, directory, privateDirectory);
-    if (!link) {
-        plan.problems.push_back(dosPath + ": cannot prepare it for the tool");
-        return;
-    }
     PlannedFile file;
     file.dosPath = dosPath;
     file.rcsHost = directory + "/" + name;
-    file.linkPath = link->linkDirectory + "/" + name;
+    file.hostPath = hostDirectory + "/" + name;
     file.workingHost = workingDirectory + "/" + WorkingNameOf(name);
     file.suffixes = SuffixesFor(name);
+    file.argument = file.hostPath;
+    if (!ReadAsRcsFile(file.hostPath, file.suffixes)) {
+        const RcsLink* link = LinkFor(plan, directory, privateDirectory);
+        if (!link) {
+            plan.problems.push_back(dosPath + ": cannot prepare it for the tool");
+            return;
+        }
+        file.argument = link->linkDirectory + "/" + name;
+        file.throughLink = true;
+    }
+    AddShownDirectory(plan, file.argument.substr(0, file.argument.rfind('/')), hostDirectory);
     file.alone = exists && S_ISREG(st.st_mode) && BeginsAsNoRcsFile(file.rcsHost);
     plan.files.push_back(file);
 }
@@ -201,6 +223,24 @@ bool IsScratchDirectory(const std::string& workingDirectory) {
 }
 
 }  // namespace
+
+bool ReadAsRcsFile(const std::string& path, const std::string& suffixes) {
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = suffixes.find('/', start);
+        if (end == std::string::npos) end = suffixes.size();
+        const std::string suffix = suffixes.substr(start, end - start);
+        if (suffix.empty()) {
+            const std::string directory = path.substr(0, path.rfind('/') + 1);
+            if (directory.compare(0, 4, "RCS/") == 0 || directory.find("/RCS/") != std::string::npos) return true;
+        } else if (path.size() >= suffix.size() &&
+                   path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            return true;
+        }
+        if (end == suffixes.size()) return false;
+        start = end + 1;
+    }
+}
 
 std::string RcsToolName(const std::string& tool) {
     std::string name = Lower(tool);
@@ -349,6 +389,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
         plan.timeRule = TimeRule::AfterLock;
     else if (toolName == "co" && !printOnly && !IsScratchDirectory(workingDirectory))
         plan.timeRule = TimeRule::AfterCheckOut;
+    plan.writesWorkingFiles = (toolName == "ci" && lockOrUnlock) || (toolName == "co" && !printOnly);
     plan.differencesAreResult = toolName == "rcsdiff";
     return plan;
 }
@@ -364,10 +405,10 @@ std::vector<Batch> Batches(const Plan& plan, std::size_t room) {
         // Every run takes at least one file, whatever its length; one -x
         // serves all the files of a run.
         while (end < plan.files.size() &&
-               (end == first || (used + cost(plan.files[end].linkPath) <= room && !plan.files[first].alone &&
+               (end == first || (used + cost(plan.files[end].argument) <= room && !plan.files[first].alone &&
                                  !plan.files[end].alone &&
                                  plan.files[end].suffixes == plan.files[first].suffixes)))
-            used += cost(plan.files[end++].linkPath);
+            used += cost(plan.files[end++].argument);
         batches.emplace_back(first, end - first);
         first = end;
     }
@@ -391,6 +432,6 @@ std::vector<std::string> RunArguments(const Plan& plan, const Batch& batch) {
     if (plan.rcsTool)
         args.push_back("-x" + (batch.first < plan.files.size() ? plan.files[batch.first].suffixes : ""));
     args.insert(args.end(), plan.options.begin(), plan.options.end());
-    for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) args.push_back(plan.files[i].linkPath);
+    for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) args.push_back(plan.files[i].argument);
     return args;
 }

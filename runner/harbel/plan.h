@@ -13,8 +13,10 @@
 // One RCS file the command acts on.
 struct PlannedFile {
     std::string dosPath;    // as the command line or the list file names it
-    std::string rcsHost;    // the real RCS file on the host
-    std::string linkPath;   // what the tool is given: <private dir>/<n>/RCS/<name>
+    std::string rcsHost;    // the real RCS file on the host (its directory resolved)
+    std::string hostPath;   // the RCS file as the drive mapping names it: what its keywords show
+    std::string argument;   // what the tool is given: hostPath, or <private dir>/<n>/RCS/<name>
+    bool throughLink = false;  // given through a link directory: GNU RCS reads hostPath as no RCS file
     std::string workingHost;  // the working file the tool derives in the current directory
     std::string suffixes;   // the tool's -x: how it reads the file's name ("" the empty suffix)
     bool alone = false;     // run on its own: a file that is no RCS file makes the tool stop
@@ -24,7 +26,13 @@ struct PlannedFile {
 struct RcsLink {
     std::string linkDirectory;  // <private dir>/<n>/RCS
     std::string realDirectory;  // the real RCS directory on the host
-    std::string shownDirectory; // how the tool's output shows it (its DOS form)
+};
+
+// A directory as the tool's paths begin, and how its output shows it.
+struct ShownDirectory {
+    std::string given;    // ends in "/"
+    std::string shown;    // its DOS form, for the tool's own lines
+    std::string keyword;  // the host directory, for the values of $Source$ and $Header$
 };
 
 struct Plan {
@@ -35,6 +43,8 @@ struct Plan {
     std::vector<PlannedFile> files;    // none: one run with the options only
     bool filesNamed = false;           // the command named files (a list may be empty)
     std::vector<RcsLink> links;
+    std::vector<ShownDirectory> shown;  // the directories of the files given
+    bool writesWorkingFiles = false;    // co without -p, ci with -l or -u
     std::string stdinHost;             // a file for standard input; "" for the console
     std::string stdoutHost;            // a file for standard output; "" for the console
     TimeRule timeRule = TimeRule::None;  // applied to each file a run did
@@ -61,6 +71,10 @@ std::size_t ArgumentRoom();
 // The argument vector of one run.
 std::vector<std::string> RunArguments(const Plan& plan, const Batch& batch);
 
+// Whether GNU RCS, with the suffixes of its -x, reads the path as an RCS
+// file: a name that ends in one of them, or, for the empty suffix, a path
+// with a directory named RCS on its way.
+bool ReadAsRcsFile(const std::string& path, const std::string& suffixes);
 // The tool's name as GNU RCS calls it: lower case, without a DOS ".exe".
 std::string RcsToolName(const std::string& tool);
 // "CR LF" to "LF", for texts GNU RCS reads.

@@ -110,14 +110,14 @@ TEST(Batches, TakeEveryFileInOrderWithinTheRoom) {
     plan.options = {"-l"};
     for (const char* link : {"/p/1/RCS/aaaa", "/p/1/RCS/bb", "/p/1/RCS/cccccccccccccccccccc", "/p/1/RCS/d"}) {
         PlannedFile file;
-        file.linkPath = link;
+        file.argument = link;
         plan.files.push_back(file);
     }
     // Each argument costs its bytes, its terminator and its pointer.
     auto cost = [](const std::string& argument) { return argument.size() + 1 + sizeof(char*); };
     const std::size_t fixed = cost("co") + cost("-x") + cost("-l");
-    const std::size_t a = cost(plan.files[0].linkPath), b = cost(plan.files[1].linkPath);
-    const std::size_t c = cost(plan.files[2].linkPath), d = cost(plan.files[3].linkPath);
+    const std::size_t a = cost(plan.files[0].argument), b = cost(plan.files[1].argument);
+    const std::size_t c = cost(plan.files[2].argument), d = cost(plan.files[3].argument);
     const struct { std::size_t room; std::vector<Batch> batches; } cases[] = {
         {1 << 20, {{0, 4}}},
         {fixed + a + b + c + d, {{0, 4}}},
@@ -129,7 +129,7 @@ TEST(Batches, TakeEveryFileInOrderWithinTheRoom) {
     // A file read with other suffixes (",v" alone, bare) runs on its own.
     plan.files[2].suffixes = ",v/";
     EXPECT_EQ(Batches(plan, 1 << 20), (std::vector<Batch>{{0, 2}, {2, 1}, {3, 1}}));
-    EXPECT_EQ(RunArguments(plan, Batch{2, 1}), (std::vector<std::string>{"co", "-x,v/", "-l", plan.files[2].linkPath}));
+    EXPECT_EQ(RunArguments(plan, Batch{2, 1}), (std::vector<std::string>{"co", "-x,v/", "-l", plan.files[2].argument}));
     plan.files.clear();
     EXPECT_EQ(Batches(plan, 1 << 20), (std::vector<Batch>{{0, 0}})) << "a command without files runs once";
 }

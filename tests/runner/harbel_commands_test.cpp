@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,39 +84,37 @@ TEST_P(HarbelCommands, ChecksOutLockedAndAtARevision) {
     expectTimesTogether("a.c");
 }
 
-// rcs -l and -u change no revision: files in step stay together, and one
-// edited without a lock (newer) or left behind (older) keeps looking so,
-// the RCS file getting its time back.
+// rcs -l and -u change no revision: the RCS file gets its time back and the
+// working file keeps its own, so that files in step (one step of two
+// seconds) stay so, and one edited without a lock (newer) or left behind
+// (older) keeps looking so.
 TEST_P(HarbelCommands, LocksAndUnlocksKeepEachFilesStep) {
     const std::time_t even = (std::time(nullptr) - 1000) / 2 * 2;
     auto at = [](const std::string& path, std::time_t seconds, long nanoseconds) {
         struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
         utimensat(AT_FDCWD, path.c_str(), times, 0);
     };
-    world.checkedIn("a.c", "text\n");
-    world.checkedIn("edited.c", "text\n");
-    world.checkedIn("stale.c", "text\n");
+    const char* const names[] = {"a.c", "edited.c", "stale.c"};
+    for (const char* name : names) world.checkedIn(name, "text\n");
     at(rcsFile("a.c"), even, 0);  // one step of two seconds: in step
     at(working("a.c"), even + 1, 500000000);
     at(rcsFile("edited.c"), even, 0);
     at(working("edited.c"), even + 2, 0);
     at(rcsFile("stale.c"), even + 2, 0);
     at(working("stale.c"), even + 1, 0);
-    const struct timespec editedRcs = WriteTime(rcsFile("edited.c")), staleRcs = WriteTime(rcsFile("stale.c"));
-    const struct timespec edited = WriteTime(working("edited.c")), stale = WriteTime(working("stale.c"));
+    std::vector<std::pair<struct timespec, struct timespec>> before;
+    for (const char* name : names) before.emplace_back(WriteTime(rcsFile(name)), WriteTime(working(name)));
     world.writeList("rcs.fil", {"a.c", "edited.c", "stale.c"});
     for (const char* option : {"-l", "-u1.1"}) {
         HarbelRun r = world.run({"con:", "con:", "rcs", "-Frcs.fil", option});
         ASSERT_EQ(r.status, 0) << r.output;
-        for (const char* name : {"a.c", "edited.c", "stale.c"})
-            EXPECT_NE(world.read(rcsFile(name)).find(option[1] == 'l' ? "locks\n\t" : "locks; strict;"),
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_NE(world.read(rcsFile(names[i])).find(option[1] == 'l' ? "locks\n\t" : "locks; strict;"),
                       std::string::npos)
-                << option << " " << name;
-        expectTimesTogether("a.c");
-        EXPECT_TRUE(SameTime(WriteTime(rcsFile("edited.c")), editedRcs)) << option;
-        EXPECT_TRUE(SameTime(WriteTime(working("edited.c")), edited)) << option;
-        EXPECT_TRUE(SameTime(WriteTime(rcsFile("stale.c")), staleRcs)) << option;
-        EXPECT_TRUE(SameTime(WriteTime(working("stale.c")), stale)) << option;
+                << option << " " << names[i];
+            EXPECT_TRUE(SameTime(WriteTime(rcsFile(names[i])), before[i].first)) << option << " " << names[i];
+            EXPECT_TRUE(SameTime(WriteTime(working(names[i])), before[i].second)) << option << " " << names[i];
+        }
     }
 }
 
