@@ -71,20 +71,6 @@ std::string DosNameOf(const std::string& hostPath) {
     return dos.empty() ? hostPath : dos;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // What goes to OUT; after a failed write the rest is dropped (OUT is
 // removed at the end), and the tool is never held up by it.
 void WriteOutput(CommandRun& run, const std::string& text) {

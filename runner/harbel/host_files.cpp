@@ -23,6 +23,20 @@ int OpenWithoutBlocking(const std::string& hostPath, int flags, bool regularOnly
     return fd;
 }
 
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool ReadWholeFile(const std::string& hostPath, std::string* text) {
     std::string reason;
     int fd = OpenWithoutBlocking(hostPath, O_RDONLY, true, &reason);

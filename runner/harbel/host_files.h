@@ -11,5 +11,7 @@
 // then gives a descriptor that blocks as usual; -1 with the reason when it
 // cannot, or when regularOnly and it is not a regular file.
 int OpenWithoutBlocking(const std::string& hostPath, int flags, bool regularOnly, std::string* reason);
+// Writes the whole text, going on after short writes; false with errno set.
+bool WriteAll(int fd, const std::string& text);
 // A job file's whole text (a regular file only).
 bool ReadWholeFile(const std::string& hostPath, std::string* text);

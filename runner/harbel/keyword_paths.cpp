@@ -8,23 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runner/harbel/host_files.h"
 #include "runner/harbel/path_filter.h"
 
 namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Feeds the whole file through the filter (and into out, when given);
 // stops early, without out, once a keyword value was found.

@@ -2,6 +2,7 @@
 // GNU RCS expands) are what GNU RCS writes when it is run by hand from the
 // working directory on that file, after each command that writes a working
 // file, in every layout of RCS files.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -71,6 +72,10 @@ protected:
         EXPECT_NE(text.find("$Source: " + hostPath() + " $"), std::string::npos) << step << "\n" << text;
         EXPECT_NE(text.find("$Header: " + hostPath() + " 1."), std::string::npos) << step << "\n" << text;
         EXPECT_EQ(text.find("harbel."), std::string::npos) << step << ": the runner's private path\n" << text;
+        // Locked, the working file is writable; otherwise read-only.
+        struct stat st = {};
+        stat(file.c_str(), &st);
+        EXPECT_EQ((st.st_mode & 0222) != 0, options == "-l") << step;
     }
 };
 
