@@ -81,14 +81,23 @@ void CheckBatches(const Plan& plan, std::size_t room, const std::vector<std::str
                 "a run of " + std::to_string(batch.second) + " files takes " + std::to_string(used) +
                     " bytes of a room of " + std::to_string(room));
         const std::string suffixes = batch.second ? plan.files[batch.first].suffixes : "";
-        Require(args.size() >= 2 + batch.second && args[1] == "-x" + suffixes,
+        // The files' words: each RCS file, and the working file it is
+        // compared with where that is not the one in the directory.
+        std::vector<std::string> fileWords;
+        for (std::size_t i = 0; i < batch.second; ++i) {
+            fileWords.push_back(plan.files[batch.first + i].argument);
+            if (!plan.files[batch.first + i].workingArgument.empty())
+                fileWords.push_back(plan.files[batch.first + i].workingArgument);
+        }
+        Require(args.size() >= 2 + fileWords.size() && args[1] == "-x" + suffixes,
                 "a run's suffix rule is " + Escaped(args.size() > 1 ? args[1] : ""));
-        for (std::size_t a = 2; a < args.size() - batch.second; ++a)
+        for (std::size_t a = 2; a < args.size() - fileWords.size(); ++a)
             Require(std::find(command.begin(), command.end(), args[a]) != command.end(),
                     "the option " + Escaped(args[a]) + " came from no word of the command");
+        Require(std::equal(fileWords.begin(), fileWords.end(), args.end() - fileWords.size()),
+                "a run names other files");
         for (std::size_t i = 0; i < batch.second; ++i) {
             const PlannedFile& file = plan.files[batch.first + i];
-            Require(args[args.size() - batch.second + i] == file.argument, "a run names other files");
             Require(file.suffixes == suffixes, "a run of files of two suffix rules");
             Require(!file.alone || batch.second == 1, "a file that must run alone shares its run");
         }

@@ -69,3 +69,30 @@ bool PutHostPathInKeywords(const std::string& workingHost, const std::string& li
     *error = std::strerror(failure);
     return false;
 }
+
+bool CopyWithLinkInKeywords(const std::string& workingHost, const std::string& hostDirectory,
+                            const std::string& linkDirectory, const std::string& copyHost, std::string* error) {
+    const std::vector<PathShown> replacement = {{hostDirectory, hostDirectory, linkDirectory}};
+    std::string reason;
+    int fd = OpenWithoutBlocking(workingHost, O_RDONLY, true, &reason);
+    if (fd < 0) return false;  // rcsdiff says what is wrong with it
+    PathFilter scan(replacement);
+    if (!Pass(fd, scan, -1) || scan.keywordReplacements() == 0) {
+        close(fd);
+        return false;
+    }
+    int out = open(copyHost.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    PathFilter filter(replacement);
+    errno = 0;
+    bool ok = out >= 0 && Pass(fd, filter, out);
+    int failure = ok ? 0 : (errno ? errno : EIO);
+    if (out >= 0 && close(out) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    close(fd);
+    if (ok) return true;
+    if (out >= 0) unlink(copyHost.c_str());
+    *error = std::strerror(failure);
+    return false;
+}

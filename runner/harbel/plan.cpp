@@ -22,12 +22,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/kernel.h"
 #include "runner/harbel/host_files.h"
+#include "runner/harbel/keyword_paths.h"
 #include "runner/harbel/list_file.h"
 #include "runner/rcs_names.h"
 
@@ -216,6 +218,30 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
     plan.files.push_back(file);
 }
 
+// rcsdiff against the working file expands the revision with the link's
+// path: it gets a copy of the working file whose keyword values name the
+// link too, so that they compare as a run by hand compares them.
+void CompareWithLinkInKeywords(Plan& plan, const std::string& privateDirectory) {
+    std::size_t copies = 0;
+    for (PlannedFile& file : plan.files) {
+        if (!file.throughLink) continue;
+        const std::string directory = privateDirectory + "/w" + std::to_string(++copies);
+        const std::string copy = directory + "/" + BaseNameOf(file.workingHost);
+        std::string error;
+        if (mkdir(directory.c_str(), 0700) != 0) {
+            error = std::strerror(errno);
+        } else if (CopyWithLinkInKeywords(file.workingHost, file.hostPath.substr(0, file.hostPath.rfind('/') + 1),
+                                          file.argument.substr(0, file.argument.rfind('/') + 1), copy, &error)) {
+            file.workingArgument = copy;
+            // Its lines name it as they name the working file itself.
+            plan.shown.push_back({directory + "/", "", ""});
+            continue;
+        }
+        if (!error.empty())
+            plan.problems.push_back(file.dosPath + ": cannot prepare its working file for the comparison: " + error);
+    }
+}
+
 bool IsScratchDirectory(const std::string& workingDirectory) {
     // The operations that only look at a revision check it out into RCSTMP;
     // those copies must not move the RCS file's time.
@@ -331,6 +357,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
 
     bool lockOrUnlock = false;
     bool printOnly = false;
+    int revisions = 0;  // rcsdiff compares the working file unless given two
     std::vector<std::string> fileWords;
     for (std::size_t i = 1; i < command.size(); ++i) {
         const std::string& word = command[i];
@@ -374,6 +401,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
             if (option == 'x') continue;  // the suffix rule is ours
             if (option == 'l' || option == 'u') lockOrUnlock = true;
             if (option == 'p') printOnly = true;
+            if (option == 'r') ++revisions;
             plan.options.push_back(word);
             continue;
         }
@@ -390,6 +418,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
     else if (toolName == "co" && !printOnly && !IsScratchDirectory(workingDirectory))
         plan.timeRule = TimeRule::AfterCheckOut;
     plan.writesWorkingFiles = (toolName == "ci" && lockOrUnlock) || (toolName == "co" && !printOnly);
+    if (toolName == "rcsdiff" && revisions < 2) CompareWithLinkInKeywords(plan, privateDirectory);
     plan.differencesAreResult = toolName == "rcsdiff";
     return plan;
 }
@@ -401,14 +430,17 @@ std::vector<Batch> Batches(const Plan& plan, std::size_t room) {
     while (first < plan.files.size() || batches.empty()) {
         std::size_t used = 0;
         for (const std::string& argument : RunArguments(plan, Batch{first, 0})) used += cost(argument);
+        auto fileCost = [&](const PlannedFile& file) {
+            return cost(file.argument) + (file.workingArgument.empty() ? 0 : cost(file.workingArgument));
+        };
         std::size_t end = first;
         // Every run takes at least one file, whatever its length; one -x
         // serves all the files of a run.
         while (end < plan.files.size() &&
-               (end == first || (used + cost(plan.files[end].argument) <= room && !plan.files[first].alone &&
+               (end == first || (used + fileCost(plan.files[end]) <= room && !plan.files[first].alone &&
                                  !plan.files[end].alone &&
                                  plan.files[end].suffixes == plan.files[first].suffixes)))
-            used += cost(plan.files[end++].argument);
+            used += fileCost(plan.files[end++]);
         batches.emplace_back(first, end - first);
         first = end;
     }
@@ -432,6 +464,9 @@ std::vector<std::string> RunArguments(const Plan& plan, const Batch& batch) {
     if (plan.rcsTool)
         args.push_back("-x" + (batch.first < plan.files.size() ? plan.files[batch.first].suffixes : ""));
     args.insert(args.end(), plan.options.begin(), plan.options.end());
-    for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) args.push_back(plan.files[i].argument);
+    for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) {
+        args.push_back(plan.files[i].argument);
+        if (!plan.files[i].workingArgument.empty()) args.push_back(plan.files[i].workingArgument);
+    }
     return args;
 }

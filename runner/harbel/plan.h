@@ -17,6 +17,7 @@ struct PlannedFile {
     std::string hostPath;   // the RCS file as the drive mapping names it: what its keywords show
     std::string argument;   // what the tool is given: hostPath, or <private dir>/<n>/RCS/<name>
     bool throughLink = false;  // given through a link directory: GNU RCS reads hostPath as no RCS file
+    std::string workingArgument;  // rcsdiff: the working file to compare, when not the one in the directory
     std::string workingHost;  // the working file the tool derives in the current directory
     std::string suffixes;   // the tool's -x: how it reads the file's name ("" the empty suffix)
     bool alone = false;     // run on its own: a file that is no RCS file makes the tool stop

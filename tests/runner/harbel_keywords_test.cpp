@@ -1,7 +1,8 @@
 // The keywords that name the RCS file ($Header$, $Source$, and the others
 // GNU RCS expands) are what GNU RCS writes when it is run by hand from the
 // working directory on that file, after each command that writes a working
-// file, in every layout of RCS files.
+// file, in every layout of RCS files; and Diff compares them as such a run
+// does.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,12 @@ TEST_P(HarbelKeywords, AreThoseOfARunByHandAfterEachCommand) {
     r = world.run({"con:", "ci.txt", "ci", "-Fci.fil", "-u"});
     ASSERT_EQ(r.status, 0) << r.output;
     expectByHand(working(), "ci -u");
+
+    // Diff finds the unchanged working file equal to its revision.
+    r = world.run({"rcsdiff.tmp", "con:", "rcsdiff", dosPath()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(world.read(world.work() + "/rcsdiff.tmp"), "");
+    EXPECT_NE(r.output.find("diff -r1.3 kv.txt\n"), std::string::npos) << r.output;
 
     // Contents checks a revision out into the scratch directory.
     const std::string scratch = world.work() + "/RCSTMP";
