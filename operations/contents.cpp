@@ -22,7 +22,9 @@ void Ok(HWND dialog) {
     std::string title = ContentsTitle(CurrentRcsDir, name, revision);
     std::string copy = RevisionCopyName(CurrentRcsDir, name);
     EnterDirectory(CurrentWorkDir);
-    if (!EnterScratchDirectory()) {
+    const Scratch scratch = EnterScratchDirectory(dialog);
+    if (scratch == Scratch::Refused) return;
+    if (scratch == Scratch::Blocked) {
         // Run in the working directory, co would write over the working
         // file; the viewer says that there is no copy.
         OpenTextViewer(dialog, std::string(ScratchDirectory) + "\\" + copy, title, "Contents");

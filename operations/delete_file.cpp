@@ -15,19 +15,17 @@ const int DeleteFileBoxes[] = {DeleteWorkingFilesBox, 0};
 
 void Initialise(HWND dialog) { CheckDlgButton(dialog, DeleteWorkingFilesBox, 0); }
 
-enum class Outcome { Deleted, Kept, Cancelled };
+// Kept: not there, or the user said No; Failed: the file system kept it.
+enum class Outcome { Deleted, Kept, Failed, Cancelled };
 
-// Asks about and deletes directory\name, a file of exactly that name; one
-// the file system keeps (a write-protected directory) is reported.
+// Asks about and deletes directory\name, a file of exactly that name.
 Outcome DeleteOne(HWND dialog, const char* caption, const std::string& directory,
                   const std::string& name) {
     if (!HasExactEntry(directory, name)) return Outcome::Kept;
     int answer = ConfirmAndDeleteFile(dialog, caption, Settings.ConfirmDel, directory, name);
     if (answer == IDCANCEL) return Outcome::Cancelled;
     if (answer != IDYES) return Outcome::Kept;
-    if (!HasExactEntry(directory, name)) return Outcome::Deleted;
-    ShowMessage(dialog, MB_ICONHAND, "Cannot delete %s.", directory + "\\" + name);
-    return Outcome::Kept;
+    return HasExactEntry(directory, name) ? Outcome::Failed : Outcome::Deleted;
 }
 
 void Ok(HWND dialog) {
@@ -45,6 +43,20 @@ void Ok(HWND dialog) {
         std::string working = WorkingNameOf(name);
         Outcome deleted = DeleteOne(dialog, "Delete RCS file", CurrentRcsDir, name);
         if (deleted == Outcome::Cancelled) break;
+        // An RCS file the file system keeps (a write-protected directory)
+        // keeps its working file too: the pair stays whole, and uncommitted
+        // edits are not lost.
+        if (deleted == Outcome::Failed) {
+            const std::string rcsPath = CurrentRcsDir + "\\" + name;
+            const std::string workPath = CurrentWorkDir + "\\" + working;
+            if (withWorkingFiles && HasExactEntry(CurrentWorkDir, working) && !SameFile(rcsPath, workPath))
+                ShowMessage(dialog, MB_ICONHAND,
+                            ("Cannot delete " + rcsPath + ". Its working file " + workPath +
+                             " is kept as well.").c_str());
+            else
+                ShowMessage(dialog, MB_ICONHAND, "Cannot delete %s.", rcsPath);
+            continue;
+        }
         // A second RCS file for the same working file is not this one: it
         // stays, and the user learns why the name is still listed.
         std::string hidden = deleted == Outcome::Deleted ? rcsFiles.hiddenBehind(name) : "";
@@ -57,7 +69,10 @@ void Ok(HWND dialog) {
         if (!withWorkingFiles) continue;
         // Kept when asked: one directory for both is no working file to delete.
         if (SameFile(CurrentRcsDir + "\\" + name, CurrentWorkDir + "\\" + working)) continue;
-        if (DeleteOne(dialog, "Delete working file", CurrentWorkDir, working) == Outcome::Cancelled) break;
+        Outcome workDeleted = DeleteOne(dialog, "Delete working file", CurrentWorkDir, working);
+        if (workDeleted == Outcome::Cancelled) break;
+        if (workDeleted == Outcome::Failed)
+            ShowMessage(dialog, MB_ICONHAND, "Cannot delete %s.", CurrentWorkDir + "\\" + working);
     }
     EndDialog(dialog, 1);
 }

@@ -19,7 +19,9 @@ void Ok(HWND dialog) {
         HistoryCommandLine(IsDlgButtonChecked(dialog, LongFormatBox) != 0, CurrentRcsDir, CurrentRcsName(name));
     std::string title = "RCS log of [" + name + "]";
     EnterDirectory(CurrentWorkDir);
-    if (!EnterScratchDirectory()) {
+    const Scratch scratch = EnterScratchDirectory(dialog);
+    if (scratch == Scratch::Refused) return;
+    if (scratch == Scratch::Blocked) {
         // Run in the working directory, rlog would write over a file of the
         // user's there; the viewer says that there is no log.
         OpenTextViewer(dialog, std::string(ScratchDirectory) + "\\" + HistoryReport, title, "History");

@@ -1,5 +1,7 @@
 #include "operations/rename.h"
 
+#include <cerrno>
+
 #include "app/dialog_services.h"
 #include "app/startup.h"
 #include "operations/chosen_file.h"
@@ -35,16 +37,32 @@ BOOL NewNameAcceptable(HWND dialog) {
            !(RcsFilesBeside && IsSuffixedRcsName(name));
 }
 
-// Renames the file of exactly this name within its directory. A rename
-// never replaces a file: one that the file system refuses (a file of the
-// new name exists, a write-protected directory) stays as it was, and is
-// reported.
-bool RenameOne(HWND dialog, const std::string& directory, const std::string& oldName,
-               const std::string& newName) {
-    if (DosRename(directory + "\\" + oldName, directory + "\\" + newName) == 0) return true;
+// What stood in the way of a rename, for its message.
+std::string Hindrance(int error) {
+    if (error == EEXIST) return ": a file of that name exists";
+    if (error == EACCES || error == EPERM || error == EROFS) return ": its directory cannot be changed";
+    return "";
+}
+
+// True when an entry that the new name finds (in any case, as a DOS rename
+// finds it) is another than the file to rename.
+bool NameTaken(const std::string& directory, const std::string& oldName, const std::string& newName) {
+    const std::string path = directory + "\\" + newName;
+    return DosEntryExists(path) && HostEntryName(path) != HostEntryName(directory + "\\" + oldName);
+}
+
+void RefuseTakenName(HWND dialog, const std::string& directory, const std::string& oldName,
+                     const std::string& newName) {
     ShowMessage(dialog, MB_ICONHAND,
-                ("Cannot rename " + directory + "\\" + oldName + " to " + newName + ".").c_str());
-    return false;
+                ("Cannot rename " + directory + "\\" + oldName + " to " + newName + Hindrance(EEXIST) + ".")
+                    .c_str());
+}
+
+// A rename never replaces a file; 0, or the error that stopped it.
+int RenameInPlace(const std::string& directory, const std::string& oldName, const std::string& newName) {
+    errno = 0;
+    if (DosRename(directory + "\\" + oldName, directory + "\\" + newName) == 0) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
 void Ok(HWND dialog) {
@@ -60,24 +78,55 @@ void Ok(HWND dialog) {
     const std::string oldName = rcsFiles.find(item, false, &rcs) ? rcs.name : item;
     const std::string newRcsName = RcsNameOf(newName, NamingOf(oldName));
     const std::string hidden = rcsFiles.hiddenBehind(oldName);
-    // An RCS file is read-only under its new name, whatever it was before;
-    // a link keeps the attributes of the file it points to.
-    if (RenameOne(dialog, CurrentRcsDir, oldName, newRcsName)) {
-        if (!IsLink(CurrentRcsDir + "\\" + newRcsName))
-            DosSetFileAttr(CurrentRcsDir + "\\" + newRcsName, DOS_A_RDONLY);
-        // A second RCS file for the same working file is not this one.
-        if (!hidden.empty())
-            ShowMessage(dialog, MB_ICONASTERISK,
-                        (CurrentRcsDir + "\\" + oldName + " is now " + newRcsName +
-                         ". The RCS directory also holds " + hidden + ", another RCS file for " +
-                         WorkingNameOf(oldName) + "; it keeps its name, and is listed in its place.")
-                            .c_str());
+    const std::string oldWorking = WorkingNameOf(oldName);
+    const bool withWorkingFile =
+        IsDlgButtonChecked(dialog, RenameWorkingFileBox) && HasExactEntry(CurrentWorkDir, oldWorking);
+    const std::string rcsPath = CurrentRcsDir + "\\" + oldName;
+    const std::string workPath = CurrentWorkDir + "\\" + oldWorking;
+
+    // Both new names must be free before either file moves: a history
+    // renamed onto an unrelated working file would make it the next
+    // revision. Nothing has changed yet, so the user may pick another name.
+    if (NameTaken(CurrentRcsDir, oldName, newRcsName)) {
+        RefuseTakenName(dialog, CurrentRcsDir, oldName, newRcsName);
+        return;
+    }
+    if (withWorkingFile && NameTaken(CurrentWorkDir, oldWorking, newName)) {
+        RefuseTakenName(dialog, CurrentWorkDir, oldWorking, newName);
+        return;
+    }
+
+    if (int error = RenameInPlace(CurrentRcsDir, oldName, newRcsName)) {
+        std::string text = "Cannot rename " + rcsPath + " to " + newRcsName + Hindrance(error) + ".";
+        if (withWorkingFile) text += " Its working file " + workPath + " keeps its name as well.";
+        ShowMessage(dialog, MB_ICONHAND, text.c_str());
+        EndDialog(dialog, 1);
+        return;
     }
     EnterDirectory(CurrentWorkDir);
-    // The host keeps a file's read-only state through a rename.
-    const std::string oldWorking = WorkingNameOf(oldName);
-    if (IsDlgButtonChecked(dialog, RenameWorkingFileBox) && HasExactEntry(CurrentWorkDir, oldWorking))
-        RenameOne(dialog, CurrentWorkDir, oldWorking, newName);
+    // The host keeps a file's read-only state through a rename. One that
+    // fails takes the RCS file's rename back, so the pair keeps one name.
+    if (int error = withWorkingFile ? RenameInPlace(CurrentWorkDir, oldWorking, newName) : 0) {
+        std::string text = "Cannot rename " + workPath + " to " + newName + Hindrance(error) + ".";
+        if (RenameInPlace(CurrentRcsDir, newRcsName, oldName) == 0)
+            text += " Its RCS file " + rcsPath + " keeps its name as well.";
+        else
+            text += " Its RCS file is now " + CurrentRcsDir + "\\" + newRcsName +
+                    " and cannot get its name back: rename one of the two so that their names match.";
+        ShowMessage(dialog, MB_ICONHAND, text.c_str());
+        EndDialog(dialog, 1);
+        return;
+    }
+    // An RCS file is read-only under its new name, whatever it was before;
+    // a link keeps the attributes of the file it points to.
+    const std::string renamed = CurrentRcsDir + "\\" + newRcsName;
+    if (!IsLink(renamed)) DosSetFileAttr(renamed, DOS_A_RDONLY);
+    // A second RCS file for the same working file is not this one.
+    if (!hidden.empty())
+        ShowMessage(dialog, MB_ICONASTERISK,
+                    (rcsPath + " is now " + newRcsName + ". The RCS directory also holds " + hidden +
+                     ", another RCS file for " + oldWorking + "; it keeps its name, and is listed in its place.")
+                        .c_str());
     EndDialog(dialog, 1);
 }
 

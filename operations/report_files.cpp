@@ -1,11 +1,24 @@
 #include "operations/report_files.h"
 
+#include "app/dialog_services.h"
 #include "platform/windows.h"
+#include "runner/file_operations.h"
 #include "runner/runner.h"
 
-bool EnterScratchDirectory() {
+Scratch EnterScratchDirectory(HWND owner) {
+    // A link would have the copies made, and the clean-up (".." included)
+    // done, in another place than the project.
+    if (IsLink(ScratchDirectory)) {
+        std::string name = HostEntryName(ScratchDirectory);
+        if (name.empty()) name = ScratchDirectory;  // a dangling link
+        ShowMessage(owner, MB_ICONHAND,
+                    "Cannot make the report in %s: it is a link to another place, not a directory of "
+                    "the working directory, and it is left as it is. Rename or remove it, then try again.",
+                    DosGetCwd() + "\\" + name);
+        return Scratch::Refused;
+    }
     DosMkdir(ScratchDirectory);
-    return DosChangeDir(ScratchDirectory) == 0;
+    return DosChangeDir(ScratchDirectory) == 0 ? Scratch::Entered : Scratch::Blocked;
 }
 
 void LeaveScratchDirectory() {

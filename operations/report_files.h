@@ -6,12 +6,18 @@
 
 #include <string>
 
+#include "platform/windows.h"
+
 constexpr const char* ScratchDirectory = "RCSTMP";
 
-// Makes "RCSTMP" in the current directory (one that exists is used as it
-// is) and enters it. False when it cannot be entered, a file of that name
-// being in its place: the caller then runs nothing there.
-bool EnterScratchDirectory();
+enum class Scratch {
+    Entered,
+    Blocked,  // it cannot be entered (a file of that name): nothing runs there
+    Refused,  // a link to another place: said, and the caller runs nothing
+};
+// Makes "RCSTMP" in the current directory (a directory that exists there
+// is used as it is) and enters it. A link of that name is never used.
+Scratch EnterScratchDirectory(HWND owner);
 // Makes the directory above current again and removes "RCSTMP" when nothing
 // else is in it.
 void LeaveScratchDirectory();

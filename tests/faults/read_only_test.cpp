@@ -32,7 +32,9 @@ const ReadOnlyCase ReadOnlyCases[] = {
     {"LockList", Work, {}, true, false, "", "", ""},
     {"LockList", Rcs, {}, true, false, "", "", ""},
     {"DeleteFile", Work, {"Cannot delete C:\\tools\\work\\a.c."}, false, false, "", "-a.c", ""},
-    {"DeleteFile", Rcs, {"Cannot delete C:\\tools\\rcs\\a.c."}, false, false, "-a.c", "", ""},
+    // The working file stays with its RCS file.
+    {"DeleteFile", Rcs, {"Cannot delete C:\\tools\\rcs\\a.c. Its working file C:\\tools\\work\\a.c is kept as well."},
+     false, false, "", "", ""},
     {"CopyMove", Work, {}, false, false, "", "", "+rcs/a.c +work/a.c"},
     {"CopyMove", Rcs, {}, false, false, "", "", "+rcs/a.c +work/a.c"},
     {"History", Work, {"Cannot open file RCSTMP\\RLOG.TMP."}, true, false, "", "", ""},
@@ -43,8 +45,11 @@ const ReadOnlyCase ReadOnlyCases[] = {
     {"Contents", Rcs, {}, true, false, "", "", ""},
     {"DeleteRevision", Work, {}, false, false, "", "", ""},
     {"DeleteRevision", Rcs, {}, false, false, "", "", ""},  // rcs says it, in its console
-    {"Rename", Work, {"Cannot rename C:\\tools\\work\\a.c to b.c."}, false, false, "", "+b.c -a.c", ""},
-    {"Rename", Rcs, {"Cannot rename C:\\tools\\rcs\\a.c to b.c."}, false, false, "+b.c -a.c", "", ""},
+    // Neither file is renamed without the other.
+    {"Rename", Work, {"Cannot rename C:\\tools\\work\\a.c to b.c: its directory cannot be changed. Its RCS file"},
+     false, false, "", "", ""},
+    {"Rename", Rcs, {"Cannot rename C:\\tools\\rcs\\a.c to b.c: its directory cannot be changed. Its working file"},
+     false, false, "", "", ""},
 };
 
 TEST(ReadOnlyDirectories, EveryOperationSaysWhatItCouldNotDoAndChangesNothingElse) {

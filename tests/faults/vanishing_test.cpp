@@ -29,7 +29,8 @@ const VanishingCase VanishingCases[] = {
     {"Diff", {"Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed."}, false, ""},
     {"Contents", {"Cannot open file a.c."}, true, ""},
     {"DeleteRevision", {}, false, ""},
-    {"Rename", {"Cannot rename C:\\tools\\rcs\\a.c to b.c."}, false, "+b.c -a.c"},
+    {"Rename", {"Cannot rename C:\\tools\\rcs\\a.c to b.c. Its working file C:\\tools\\work\\a.c keeps its name"},
+     false, ""},
 };
 
 TEST(VanishingRcsDirectory, NothingIsMadeInItsPlaceAndOnlyTheChosenFilesChange) {

@@ -118,28 +118,40 @@ TEST(DeleteFile, OnlyTheWorkingFileOfExactlyThatNameGoes) {
     EXPECT_TRUE(world.exists(world.workPath("makefile")));
 }
 
-TEST(DeleteFile, WhatTheFileSystemRefusesStaysAsItWasAndIsReported) {
-    World world;
-    world.project("tools").inStep("a.c").inStep("b.c");
-    SetWritable(world.rcsPath("a.c"), false);
-    WriteProtected rcsDir(world.rcsPath(""));
-    if (!rcsDir.ok()) GTEST_SKIP() << "no write protection for directories here";
-    Settings.ConfirmDel = 0;
-    Ui ui;
-    OpenDeleteFile(ui, [&](Dialog& d) {
-        d.click(SelectAllButton);
-        d.click(DeleteWorkingFilesBox);
-        ui.onMessage("Cannot delete C:\\tools\\rcs\\b.c.");
-        ui.onMessage("Cannot delete C:\\tools\\rcs\\a.c.");
-        d.click(IDOK);
-    });
-    EXPECT_TRUE(ui.scriptDone());
-    EXPECT_TRUE(world.exists(world.rcsPath("a.c")));
-    EXPECT_FALSE(IsWritable(world.rcsPath("a.c")));
-    EXPECT_TRUE(world.exists(world.rcsPath("b.c")));
-    // The working directory lets its files go.
-    EXPECT_FALSE(world.exists(world.workPath("a.c")));
-    EXPECT_FALSE(world.exists(world.workPath("b.c")));
+// An RCS file the file system keeps takes its working file with it: the
+// pair stays whole, and the message says so.
+TEST(DeleteFile, WhatTheFileSystemRefusesStaysAsItWasWithItsWorkingFile) {
+    for (bool withWorkingFiles : {true, false}) {
+        SCOPED_TRACE(withWorkingFiles);
+        World world;
+        world.project("tools").inStep("a.c").inStep("b.c").rcsFile("c.c");
+        SetWritable(world.rcsPath("a.c"), false);
+        WriteProtected rcsDir(world.rcsPath(""));
+        if (!rcsDir.ok()) GTEST_SKIP() << "no write protection for directories here";
+        Settings.ConfirmDel = 0;
+        Ui ui;
+        OpenDeleteFile(ui, [&](Dialog& d) {
+            d.click(SelectAllButton);
+            if (withWorkingFiles) d.click(DeleteWorkingFilesBox);
+            // c.c has no working file to keep.
+            ui.onMessage("Cannot delete C:\\tools\\rcs\\c.c.");
+            for (const char* name : {"b.c", "a.c"}) {
+                const std::string rcs = std::string("Cannot delete C:\\tools\\rcs\\") + name + ".";
+                ui.onMessage(withWorkingFiles ? rcs + " Its working file C:\\tools\\work\\" + name +
+                                                    " is kept as well."
+                                              : rcs);
+            }
+            d.click(IDOK);
+        });
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(ui.messages().size(), 3u);
+        EXPECT_TRUE(world.exists(world.rcsPath("a.c")));
+        EXPECT_FALSE(IsWritable(world.rcsPath("a.c")));
+        for (const char* name : {"a.c", "b.c"}) {
+            EXPECT_TRUE(world.exists(world.rcsPath(name))) << name;
+            EXPECT_EQ(world.read(world.workPath(name)), "work\n") << name;
+        }
+    }
 }
 
 }  // namespace

@@ -130,6 +130,37 @@ TEST(History, AScratchDirectoryThatExistsIsUsedAndLeftAsFound) {
     }
 }
 
+// A link named "RCSTMP" would have the log written, deleted and its
+// directory removed in another place: it is left as it is, nothing runs,
+// and the dialog stays open.
+TEST(History, AScratchDirectoryThatIsALinkIsNeverUsed) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a directory");
+        World world;
+        world.project("tools");
+        CheckedInRevisions(world, "a.c", ThreeRevisions);
+        const std::string elsewhere = world.drives.home() + "/elsewhere";
+        if (!dangling) std::filesystem::create_directory(elsewhere);
+        std::filesystem::create_directory_symlink(elsewhere, world.drives.home() + "/tools/work/RCSTMP");
+        DosFlushDirectoryCache();
+        Ui ui;
+        int result = OpenHistory(ui, [&](Dialog& d) {
+            d.select(AvailableList, "a.c");
+            ui.onMessage("Cannot make the report in C:\\tools\\work\\RCSTMP: it is a link to another place");
+            d.click(IDOK);
+            EXPECT_TRUE(d.isOpen());
+            d.click(IDCANCEL);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_symlink(world.drives.home() + "/tools/work/RCSTMP"));
+        if (!dangling) {
+            EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+        }
+    }
+}
+
 TEST(History, AnRcsFileThatVanishedShowsAnEmptyLogAndLeavesNothing) {
     World world;
     world.project("tools");

@@ -182,7 +182,7 @@ std::vector<HostileName> Names(Layout layout) {
              },
          .refusedBy = {History, Contents},
          .only = {History, Contents},
-         .named = [](Operation op) -> std::string { return op == History ? "rlog.tmp" : "plain.c"; }},
+         .named = [](Operation) -> std::string { return "RCSTMP"; }},
         {.label = "set-aside folder linked outside",
          .name = "plain.c",
          .decoys =

@@ -72,44 +72,80 @@ TEST(Rename, TheRcsFileTurnsReadOnlyAndTheWorkingFileKeepsItsState) {
     }
 }
 
-// A rename never replaces a file: a working file of the new name keeps its
-// contents, and the other rename goes ahead.
-TEST(Rename, AnExistingWorkingFileOfTheNewNameKeepsItsContents) {
-    World world;
-    world.project("tools").inStep("a.c").workFile("b.c", BaseTime, "mine");
-    Ui ui;
-    OpenRename(ui, [&](Dialog& d) {
-        d.select(AvailableList, "a.c");
-        d.type(NewNameField, "B.C");
-        ui.onMessage("Cannot rename C:\\tools\\work\\a.c to B.C.");
-        d.click(IDOK);
-    });
-    EXPECT_TRUE(ui.scriptDone());
-    EXPECT_EQ(ui.messages().at(0).type & MB_ICONMASK, MB_ICONHAND);
-    EXPECT_EQ(world.read(world.workPath("b.c")), "mine");
-    EXPECT_EQ(world.read(world.workPath("a.c")), "work\n");
-    EXPECT_FALSE(world.exists(world.workPath("B.C")));
-    EXPECT_TRUE(world.exists(world.rcsPath("B.C")));
+// Both new names are looked at before either file moves: an entry that
+// the list does not show, or a working file of the new name, stops the
+// whole rename, and the dialog stays open for another name.
+TEST(Rename, ANewNameTakenOnDiskRenamesNothing) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(World&)> take;
+        const char* message;
+    } cases[] = {
+        {"a working file of that name, in other letters",
+         [](World& w) { w.workFile("b.c", BaseTime, "mine"); },
+         "Cannot rename C:\\tools\\work\\a.c to B.C: a file of that name exists."},
+        {"a directory in the RCS directory",
+         [](World& w) { fs::create_directory(w.rcsPath("b.c")); },
+         "Cannot rename C:\\tools\\rcs\\a.c to B.C: a file of that name exists."},
+        {"a dangling link in the RCS directory",
+         [](World& w) { fs::create_symlink("gone", w.rcsPath("b.c")); },
+         "Cannot rename C:\\tools\\rcs\\a.c to B.C: a file of that name exists."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        world.project("tools").inStep("a.c");
+        c.take(world);
+        DosFlushDirectoryCache();
+        Ui ui;
+        int result = OpenRename(ui, [&](Dialog& d) {
+            d.select(AvailableList, "a.c");
+            d.type(NewNameField, "B.C");
+            ui.onMessage(c.message);
+            d.click(IDOK);
+            EXPECT_TRUE(d.isOpen());
+            d.click(IDCANCEL);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(ui.messages().at(0).type & MB_ICONMASK, MB_ICONHAND);
+        EXPECT_EQ(world.read(world.rcsPath("a.c")), "rcs\n");
+        EXPECT_EQ(world.read(world.workPath("a.c")), "work\n");
+        EXPECT_FALSE(world.exists(world.rcsPath("B.C")));
+        EXPECT_FALSE(world.exists(world.workPath("B.C")));
+    }
 }
 
-TEST(Rename, AWriteProtectedDirectoryKeepsEverythingAsItWas) {
-    World world;
-    world.project("tools").inStep("a.c");
-    SetWritable(world.rcsPath("a.c"), true);
-    WriteProtected rcsDir(world.rcsPath(""));
-    if (!rcsDir.ok()) GTEST_SKIP() << "no write protection for directories here";
-    Ui ui;
-    OpenRename(ui, [&](Dialog& d) {
-        d.select(AvailableList, "a.c");
-        d.type(NewNameField, "b.c");
-        ui.onMessage("Cannot rename C:\\tools\\rcs\\a.c to b.c.");
-        d.click(IDOK);
-    });
-    EXPECT_TRUE(ui.scriptDone());
-    EXPECT_TRUE(world.exists(world.rcsPath("a.c")));
-    EXPECT_TRUE(IsWritable(world.rcsPath("a.c")));
-    // Each rename is made whether or not the other succeeded.
-    EXPECT_TRUE(world.exists(world.workPath("b.c")));
+// A rename the file system refuses leaves the pair under its old name:
+// the working file's is not made without the RCS file's, and the RCS
+// file's is taken back when the working file's fails.
+TEST(Rename, AWriteProtectedDirectoryKeepsThePairUnderItsOldName) {
+    for (bool rcsProtected : {true, false}) {
+        SCOPED_TRACE(rcsProtected ? "RCS directory" : "working directory");
+        World world;
+        world.project("tools").inStep("a.c");
+        SetWritable(world.rcsPath("a.c"), true);
+        WriteProtected protect(rcsProtected ? world.rcsPath("") : world.workPath(""));
+        if (!protect.ok()) GTEST_SKIP() << "no write protection for directories here";
+        Ui ui;
+        OpenRename(ui, [&](Dialog& d) {
+            d.select(AvailableList, "a.c");
+            d.type(NewNameField, "b.c");
+            ui.onMessage(rcsProtected ? "Cannot rename C:\\tools\\rcs\\a.c to b.c: its directory cannot be "
+                                        "changed. Its working file C:\\tools\\work\\a.c keeps its name as well."
+                                      : "Cannot rename C:\\tools\\work\\a.c to b.c: its directory cannot be "
+                                        "changed. Its RCS file C:\\tools\\rcs\\a.c keeps its name as well.");
+            d.click(IDOK);
+        });
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(ui.messages().size(), 1u);
+        EXPECT_TRUE(world.exists(world.rcsPath("a.c")));
+        EXPECT_TRUE(IsWritable(world.rcsPath("a.c")));
+        EXPECT_TRUE(world.exists(world.workPath("a.c")));
+        EXPECT_FALSE(world.exists(world.rcsPath("b.c")));
+        EXPECT_FALSE(world.exists(world.workPath("b.c")));
+    }
 }
 
 TEST(Rename, TheProjectDialogChecksTheBoxAgainAndKeepsTheNewName) {
