@@ -142,9 +142,12 @@ bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode) 
                 "It has been defaulted to 'unknown'. Define it prior to checking in any files.");
     CheckEnvVar(MainWindow, "ROOTDIR", "Define it prior to checking in any files.");
 
-    // Working files that a Force check out killed half way had set aside.
-    for (WORD i = 0; i < ProjectCount(); ++i)
-        RecoverWorkingCopies(MainWindow, ProjectTable.Projects[i].WorkDir);
+    // What a killed run left in the projects' directories: working files a
+    // Force check out had set aside, job files, copies on their way.
+    for (WORD i = 0; i < ProjectCount(); ++i) {
+        RecoverLeftovers(MainWindow, ProjectTable.Projects[i].WorkDir);
+        RecoverLeftovers(MainWindow, ProjectTable.Projects[i].RcsDir);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/dialog_services.h"
 #include "operations/file_times.h"
+#include "operations/working_copies.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/project_table.h"
@@ -108,20 +109,20 @@ BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
 
 void Ok(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
-    if (!WriteFileList(dialog, CheckInLists.selected, CurrentRcsDir, CurrentWorkDir, "ci.fil")) return;
+    // What a killed run left in the way goes first.
+    RecoverLeftovers(dialog, CurrentWorkDir);
+    JobFiles jobs;
+    if (!WriteFileList(dialog, CheckInLists.selected, CurrentRcsDir, CurrentWorkDir, "ci.fil", &jobs)) return;
     std::string symbolicName = GetDlgItemString(dialog, SymbolicNameField, ShortFieldLimit);
     FirstWord(symbolicName);
     std::string commandLine = CheckInCommandLine(IsDlgButtonChecked(dialog, NewCheckBox) != 0,
                                                  symbolicName,
                                                  IsDlgButtonChecked(dialog, LockAfterCheckInBox) != 0,
                                                  IsDlgButtonChecked(dialog, ForceCheckInBox) != 0);
-    if (!SaveWindowText(dialog, GetDlgItem(dialog, CommentField), "ci.txt")) {
-        DosUnlink("ci.fil");  // the list written a moment ago, not left in the way
-        return;
-    }
+    // On failure the list written a moment ago goes with jobs.
+    if (!SaveWindowText(dialog, GetDlgItem(dialog, CommentField), "ci.txt", &jobs)) return;
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
-    DosUnlink("ci.txt");
-    DosUnlink("ci.fil");
+    jobs.remove();
     EndDialog(dialog, 1);
 }
 

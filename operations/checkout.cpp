@@ -18,7 +18,7 @@ const int CheckOutBoxes[] = {LockBox, ForceCheckOutBox, 0};
 
 void Initialise(HWND dialog) {
     // Copies a killed Force check out set aside come back before the pass.
-    RecoverWorkingCopies(dialog, CurrentWorkDir);
+    RecoverLeftovers(dialog, CurrentWorkDir);
     CheckDlgButton(dialog, LockBox, Settings.DefLockCheckout ? 1 : 0);
     CheckDlgButton(dialog, ForceCheckOutBox, 0);
     SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, RevisionFieldLimit, 0);
@@ -40,7 +40,9 @@ BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
 void Ok(HWND dialog) {
     std::string revision = RevisionFieldText(dialog, RevisionField);
     EnterDirectory(CurrentWorkDir);
-    if (!WriteFileList(dialog, CheckOutLists.selected, CurrentRcsDir, CurrentWorkDir, "co.fil")) return;
+    RecoverLeftovers(dialog, CurrentWorkDir);
+    JobFiles jobs;
+    if (!WriteFileList(dialog, CheckOutLists.selected, CurrentRcsDir, CurrentWorkDir, "co.fil", &jobs)) return;
     std::string commandLine =
         CheckOutCommandLine(IsDlgButtonChecked(dialog, LockBox) != 0, revision);
     SetAsideCopies setAside;
@@ -48,7 +50,7 @@ void Ok(HWND dialog) {
         setAside = DeleteWorkingCopies(CheckOutLists.selected, CurrentWorkDir, CurrentRcsDir);
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
     RestoreWorkingCopies(dialog, setAside);
-    DosUnlink("co.fil");
+    jobs.remove();
     EndDialog(dialog, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/dialog_services.h"
 #include "operations/chosen_file.h"
+#include "operations/working_copies.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
@@ -123,6 +124,9 @@ void Ok(HWND dialog) {
     const std::string sourceWorkDir = FindProjectWorkDir(SourceProject);
     const std::string targetRcsDir = FindProjectRcsDir(TargetProject);
     const std::string targetWorkDir = FindProjectWorkDir(TargetProject);
+    // Copies a killed run left on their way into the target go first.
+    RecoverLeftovers(dialog, targetRcsDir);
+    RecoverLeftovers(dialog, targetWorkDir);
     RcsFiles sourceFiles(sourceRcsDir, sourceWorkDir);
     RcsFiles targetFiles(targetRcsDir, targetWorkDir);
     const int count = ListItemCount(CopyMoveLists.selected);

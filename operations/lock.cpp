@@ -1,6 +1,7 @@
 #include "operations/lock.h"
 
 #include "operations/chosen_file.h"
+#include "operations/working_copies.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
 
@@ -16,10 +17,12 @@ void Initialise(HWND dialog) {
 void Ok(HWND dialog) {
     std::string revision = RevisionFieldText(dialog, RevisionField);
     EnterDirectory(CurrentWorkDir);
-    if (!WriteFileList(dialog, LockLists.selected, CurrentRcsDir, CurrentWorkDir, "rcs.fil")) return;
+    RecoverLeftovers(dialog, CurrentWorkDir);
+    JobFiles jobs;
+    if (!WriteFileList(dialog, LockLists.selected, CurrentRcsDir, CurrentWorkDir, "rcs.fil", &jobs)) return;
     std::string commandLine = LockCommandLine(IsDlgButtonChecked(dialog, LockRadio) != 0, revision);
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
-    DosUnlink("rcs.fil");
+    jobs.remove();
     EndDialog(dialog, 1);
 }
 

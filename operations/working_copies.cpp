@@ -102,9 +102,9 @@ void RestoreWorkingCopies(HWND owner, SetAsideCopies& copies) {
     TellKeptCopies(owner, copies.workDir, kept);
 }
 
-void RecoverWorkingCopies(HWND owner, const std::string& workDir) {
-    if (workDir.empty()) return;
+void RecoverLeftovers(HWND owner, const std::string& directory) {
+    if (directory.empty()) return;
     std::vector<DosKeptCopy> kept;
-    DosRecoverAside(workDir, &kept);
-    TellKeptCopies(owner, workDir, kept);
+    DosRecoverAside(directory, &kept);
+    TellKeptCopies(owner, directory, kept);
 }

@@ -1,6 +1,6 @@
 // Force check out's working copies: set aside before the runner writes them
 // again, given back when it did not, and recovered after a run that was
-// killed before it could give them back.
+// killed before it could give them back, with the rest such a run leaves.
 #pragma once
 
 #include <string>
@@ -35,7 +35,9 @@ SetAsideCopies DeleteWorkingCopies(HWND list, const std::string& workDir, const 
 // another, a runner that did not start) goes back under its own name, or
 // beside a file that has taken that name meanwhile (and the user is told).
 void RestoreWorkingCopies(HWND owner, SetAsideCopies& copies);
-// Gives back what a Force check out set aside in the directory in a run that
-// is over without having given it back; copies kept beside a file that has
-// taken their name are told to the user.
-void RecoverWorkingCopies(HWND owner, const std::string& workDir);
+// Finishes in the directory what runs that are over left undone (a program
+// killed meanwhile): gives back what a Force check out set aside, removes
+// the job files and the copies on their way that the program wrote and that
+// are still the files it wrote. Copies kept beside a file that has taken
+// their name are told to the user.
+void RecoverLeftovers(HWND owner, const std::string& directory);

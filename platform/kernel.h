@@ -149,14 +149,21 @@ private:
     std::unordered_map<std::string, std::string> byLowerName_;
 };
 
-// ---- Files set aside ---------------------------------------------------------
-// A run of files taken out of one directory's way for a while (Force check
-// out, until the runner has written them again). Each goes under a short
-// name into the run's folder inside the directory's hidden folder
-// ".quillmark-aside", with a record of its own name, so that any name fits
-// and each comes back exactly, also through a later process when the one
-// that set it aside was killed: a run's folder is locked while the run
-// lasts, and a run whose lock is free is over.
+// ---- Files set aside, and the program's own files -------------------------
+// A run of the program's files in one directory, kept in the directory's
+// hidden folder ".quillmark-aside" with a record of each, so that a later
+// process can finish what a killed one left: a run's folder is locked while
+// the run lasts, and a run whose lock is free is over. A run holds
+// - files taken out of the directory's way for a while (Force check out,
+//   until the runner has written them again): each goes under a short name
+//   into the run's folder, with a record of its own name, and comes back
+//   exactly;
+// - files the program wrote into the directory for a while (job files for
+//   the runner): each is made in the run's folder and given its name in the
+//   directory only when complete, so that one left by a killed run is known
+//   for the program's own, and only that very file is ever removed;
+// - temporaries the layer writes there (a copy on its way to its name),
+//   which a run that is over leaves for removal.
 constexpr const char* DosAsideFolder = ".quillmark-aside";
 
 struct DosAsideCopy {
@@ -165,18 +172,29 @@ struct DosAsideCopy {
     DosFileId id;
 };
 
+// What became of a file a run writes as its own.
+enum class DosOwnWrite {
+    Written,
+    InTheWay,    // an entry of that name (in any case) is there, and stays
+    Failed,      // it could not be made or written whole (a full disk)
+    Unrecorded,  // no record can be kept here (no hidden folder, no links)
+};
+
 class DosAsideRun {
 public:
     DosAsideRun() = default;
-    // Ends the run; what is still set aside waits for DosRecoverAside.
+    // Ends the run; what is still set aside, or still written, waits for
+    // DosRecoverAside.
     ~DosAsideRun();
     DosAsideRun(const DosAsideRun&) = delete;
     DosAsideRun& operator=(const DosAsideRun&) = delete;
     DosAsideRun(DosAsideRun&& other) noexcept;
     DosAsideRun& operator=(DosAsideRun&& other) noexcept;
-    // Starts a run in the directory; false when its hidden folder cannot be
-    // made or used.
+    // Starts a run in the directory (a DOS path, or a host path for the
+    // layer's own copies); false when its hidden folder cannot be made or
+    // used.
     bool begin(const std::string& dirPath);
+    bool beginHost(const std::string& hostDir);
     // Takes the entry spelled exactly as the name out of the way, provided it
     // is still the file id names. False when it stays where it is.
     bool setAside(const std::string& name, const DosFileId& id);
@@ -188,15 +206,32 @@ public:
     // fit), which *keptAs receives ("" otherwise). False when it cannot go
     // back at all: it stays set aside.
     bool giveBack(const DosAsideCopy& copy, std::string* keptAs);
+    // Writes a new file of the name into the directory, whole, as one of the
+    // run's own; never over an entry that is there (in any case).
+    DosOwnWrite writeOwn(const std::string& name, const std::string& content);
+    // Removes the run's own files, each only while its name still holds the
+    // very file the run wrote.
+    void removeOwn();
+    // A temporary in the run's folder, open for writing (-1 when it cannot
+    // be made); its slot goes to *slot. placeTemporary gives it the name in
+    // the directory (over an entry of that name only when replace is true);
+    // dropTemporary removes one that was not placed.
+    int makeTemporary(std::string* slot);
+    bool placeTemporary(const std::string& slot, const std::string& name, bool replace);
+    void dropTemporary(const std::string& slot);
     // Removes the run's folder when nothing is left in it; the run is over.
     void end();
 private:
+    bool beginIn(int dirFd);
+    std::string nextSlot(const char* recordSuffix, const std::string& recordText);
     std::string host_;    // the directory
     int dirFd_ = -1;
     int asideFd_ = -1;    // its hidden folder
     int runFd_ = -1;      // the run's folder in it, locked
     std::string runName_;
+    int slots_ = 0;       // slots given out in this run
     std::vector<DosAsideCopy> copies_;
+    std::vector<DosAsideCopy> own_;
 };
 
 // A copy that a recovery could not give back under its own name: kept as
@@ -206,7 +241,9 @@ struct DosKeptCopy {
     std::string name;
     std::string keptAs;
 };
-// Gives back the copies of every run of the directory that is over.
+// Finishes every run of the directory that is over: gives back the copies
+// it set aside, removes the files it wrote that are still the ones it
+// wrote, and removes its temporaries.
 void DosRecoverAside(const std::string& dirPath, std::vector<DosKeptCopy>* kept);
 
 // ---- OpenFile ---------------------------------------------------------------

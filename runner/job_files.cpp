@@ -3,6 +3,8 @@
 // that cannot be created, so that no command runs on half a job. A job file
 // is always a new file: an entry of its name that is already there (a file
 // of the user's, a link to somewhere else) is neither written nor deleted.
+// Each is written as the program's own (see JobFiles), so that one that a
+// killed program left is known for its own and removed by the next.
 #include <cstdio>
 
 #include "app/dialog_services.h"
@@ -12,9 +14,15 @@
 namespace {
 
 constexpr const char* InTheWayFormat =
-    "Cannot create file %s. An entry of that name is already in the directory; it is left as it is.";
+    "Cannot create file %s. An entry of that name, which this program did not write, is already in "
+    "the directory; it is left as it is. Rename or remove it, then try again.";
+constexpr const char* ReportInTheWayFormat =
+    "Cannot create file %s. An entry of that name is already in the directory; it is left as it is. "
+    "Rename or remove it, then try again.";
 
-bool WriteWholeFile(const std::string& fileName, const std::string& content, bool* inTheWay) {
+bool WriteWholeFile(const std::string& fileName, const std::string& content, bool* inTheWay,
+                    JobFiles* jobs) {
+    if (jobs) return jobs->write(fileName, content, inTheWay);
     HFILE file = DosCreateNew(fileName, inTheWay);
     if (file == HFILE_ERROR) return false;
     bool written = content.empty() ||
@@ -35,10 +43,37 @@ bool TravelsInListFile(const std::string& text, bool isName) {
 
 }  // namespace
 
+JobFiles::~JobFiles() { remove(); }
+
+bool JobFiles::write(const std::string& fileName, const std::string& content, bool* inTheWay) {
+    *inTheWay = false;
+    if (!begun_) recorded_ = run_.begin(DosGetCwd());
+    begun_ = true;
+    switch (recorded_ ? run_.writeOwn(fileName, content) : DosOwnWrite::Unrecorded) {
+    case DosOwnWrite::Written: return true;
+    case DosOwnWrite::InTheWay: *inTheWay = true; return false;
+    case DosOwnWrite::Failed: return false;
+    case DosOwnWrite::Unrecorded: break;
+    }
+    // No record can be kept here (the hidden folder is not to be had): the
+    // file is written as a plain new file, which a killed program leaves.
+    if (!WriteWholeFile(fileName, content, inTheWay, nullptr)) return false;
+    unrecorded_.push_back(fileName);
+    return true;
+}
+
+void JobFiles::remove() {
+    run_.removeOwn();
+    for (const std::string& name : unrecorded_) DosUnlink(name);
+    unrecorded_.clear();
+    run_.end();
+    begun_ = false;
+}
+
 std::string VisibleFileName(const std::string& name) { return VisibleText(name); }
 
 int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
-                  const std::string& listFileName) {
+                  const std::string& listFileName, JobFiles* jobs) {
     RcsFiles rcsFiles(rcsDir, workDir);
     std::string content;
     LRESULT count = SendMessage(listBox, LB_GETCOUNT, 0, 0);
@@ -60,7 +95,7 @@ int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std
         content += rcsFiles.pathFor(item) + "\r\n";
     }
     bool inTheWay = false;
-    if (!WriteWholeFile(listFileName, content, &inTheWay)) {
+    if (!WriteWholeFile(listFileName, content, &inTheWay, jobs)) {
         ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : "Cannot create file %s", listFileName);
         return 0;
     }
@@ -69,14 +104,14 @@ int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std
 
 bool ReportNameFree(HWND owner, const std::string& fileName, bool exactName) {
     if (!DosEntryExists(fileName, exactName)) return true;
-    ShowMessage(owner, MB_ICONHAND, InTheWayFormat, DosFullPath(fileName));
+    ShowMessage(owner, MB_ICONHAND, ReportInTheWayFormat, DosFullPath(fileName));
     return false;
 }
 
-int SaveWindowText(HWND owner, HWND window, const std::string& fileName) {
+int SaveWindowText(HWND owner, HWND window, const std::string& fileName, JobFiles* jobs) {
     std::string text = GetWindowString(window);
     bool inTheWay = false;
-    if (!WriteWholeFile(fileName, text, &inTheWay)) {
+    if (!WriteWholeFile(fileName, text, &inTheWay, jobs)) {
         ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : "Cannot create file %s.", fileName);
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/windows.h"
 
@@ -54,15 +55,39 @@ int ConfirmAndDeleteFile(HWND owner, const char* caption, BOOL confirm,
 int ConfirmFileAction(HWND owner, const char* caption, BOOL confirm, const std::string& fileName);
 
 // ---- Job files ------------------------------------------------------------------
+// The job files of one command, written into the current directory as the
+// program's own: each is recorded in a run of the directory's hidden folder
+// (platform/kernel.h) for as long as the object lives, so that one that a
+// killed program leaves behind is known for the program's and removed by the
+// next one (DosRecoverAside, at start-up and before the next command). Where
+// no record can be kept, a file is written plainly as before. Going out of
+// scope removes what it wrote, each file only while its name still holds it.
+class JobFiles {
+public:
+    JobFiles() = default;
+    ~JobFiles();
+    JobFiles(const JobFiles&) = delete;
+    JobFiles& operator=(const JobFiles&) = delete;
+    // A new file of that name, whole; false when it cannot be made, with
+    // *inTheWay telling whether an entry of its name was there.
+    bool write(const std::string& fileName, const std::string& content, bool* inTheWay);
+    // Removes what was written so far; the object may be used again.
+    void remove();
+private:
+    DosAsideRun run_;
+    bool begun_ = false, recorded_ = false;
+    std::vector<std::string> unrecorded_;
+};
+
 // Writes one line CR LF per item of the list box into listFileName (current
 // directory), naming the item's RCS file in the RCS directory: the one that
 // stands for it ("rcsDir\a.c,v" or "rcsDir\a.c"), or the name a new one
 // gets there. 1, or 0 after "Cannot create file %s".
 // A name that the runner could not read back exactly (one that holds a line
 // break or a backslash) is refused, with a message naming it, before
-// anything is written: 0.
+// anything is written: 0. With jobs, the file is one of theirs.
 int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
-                  const std::string& listFileName);
+                  const std::string& listFileName, JobFiles* jobs = nullptr);
 // A file name as a message can show it, as the lists show it: control
 // characters as <LF>, <CR>, <TAB> or <0xNN>, bytes that are no part of a
 // UTF-8 letter as <0xNN>, everything else as it is.
@@ -74,8 +99,8 @@ std::string VisibleFileName(const std::string& name);
 // clean-up delete it): false.
 bool ReportNameFree(HWND owner, const std::string& fileName, bool exactName = false);
 // Writes the window's text unchanged (no terminator, no added line end).
-// 1, or 0 after its message.
-int SaveWindowText(HWND owner, HWND window, const std::string& fileName);
+// 1, or 0 after its message. With jobs, the file is one of theirs.
+int SaveWindowText(HWND owner, HWND window, const std::string& fileName, JobFiles* jobs = nullptr);
 
 // ---- The RCS file's header -----------------------------------------------------
 // The longest revision the program reads from an RCS file or takes from a

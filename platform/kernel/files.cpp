@@ -268,10 +268,20 @@ int DosCopyFile(const std::string& from, const std::string& to, bool overwrite) 
     }
     const int in = OpenRegularFile(source, O_RDONLY);
     if (in < 0) return -1;
-    // The copy is made beside the target and moved into place whole, so that
-    // a failure halfway leaves the old target (or none) behind.
-    std::string temp = JoinHost(HostDirName(target), ".qmcopy.XXXXXX");
-    const int out = MakeTemporaryFile(&temp);
+    // The copy is made in a run of the target directory's hidden folder and
+    // moved into place whole, so that a failure halfway leaves the old
+    // target (or none) behind, and one whose process was killed is known
+    // for a temporary and removed by the next. Where no run can be had (a
+    // link in the hidden folder's place, no room), it is made beside the
+    // target.
+    const std::string targetDir = HostDirName(target), targetName = HostBaseName(target);
+    DosAsideRun run;
+    std::string slot, temp;
+    int out = run.beginHost(targetDir) ? run.makeTemporary(&slot) : -1;
+    if (out < 0) {
+        temp = JoinHost(targetDir, ".qmcopy.XXXXXX");
+        out = MakeTemporaryFile(&temp);
+    }
     if (out < 0) {
         close(in);
         return -1;
@@ -296,12 +306,15 @@ int DosCopyFile(const std::string& from, const std::string& to, bool overwrite) 
     timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
     ok = ok && futimens(out, times) == 0;
     ok = close(out) == 0 && ok;
-    if (ok) {
-        if (overwrite) ok = rename(temp.c_str(), target.c_str()) == 0;
-        else ok = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ||
-                  ((errno == EINVAL || errno == ENOSYS) && link(temp.c_str(), target.c_str()) == 0);
+    if (!slot.empty()) {
+        ok = ok && run.placeTemporary(slot, targetName, overwrite);
+        if (!ok) run.dropTemporary(slot);
+    } else {
+        if (ok && overwrite) ok = rename(temp.c_str(), target.c_str()) == 0;
+        else if (ok) ok = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ||
+                          ((errno == EINVAL || errno == ENOSYS) && link(temp.c_str(), target.c_str()) == 0);
+        unlink(temp.c_str());
     }
-    unlink(temp.c_str());
-    ForgetDirectory(HostDirName(target));
+    ForgetDirectory(targetDir);
     return ok ? 0 : -1;
 }

@@ -1,12 +1,22 @@
-// Files set aside in a directory's hidden folder and given back exactly.
-// Everything is done relative to open directories with exact names, so no
-// case fall-back, no path string and no name length can pick another file.
+// The runs of the program's files in a directory's hidden folder: files set
+// aside and given back exactly, files written as the program's own and
+// removed only while they are still those files, and temporaries. Everything
+// is done relative to open directories with exact names, so no case
+// fall-back, no path string and no name length can pick another file.
 //
-// Layout: <dir>/.quillmark-aside/run.XXXXXX/ holds, per copy, the file under
-// its slot ("1", "2", ...) and its own name in "<slot>.name". The record is
-// written before the file moves and removed after it has moved back, so a
-// process killed at any moment leaves either the file in its place or the
-// file with its record.
+// Layout: <dir>/.quillmark-aside/run.XXXXXX/ holds, per file, a slot ("1",
+// "2", ...) and a record beside it:
+// - "<slot>.name", a copy set aside: the slot is the file, the record its
+//   own name. The record is written before the file moves and removed after
+//   it has moved back, so a process killed at any moment leaves either the
+//   file in its place or the file with its record.
+// - "<slot>.own", a file written into the directory: the record is its name
+//   and the slot a second link to it, which tells it by its inode. The
+//   record comes first, the file is made and filled as the slot, and only
+//   then linked under its name, so it never appears unrecorded or half
+//   written.
+// - "<slot>.temp", a temporary: the slot is it, renamed out to its name
+//   when complete.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,6 +37,9 @@ using namespace dos;
 namespace {
 
 constexpr const char* RecordSuffix = ".name";
+constexpr const char* OwnSuffix = ".own";
+constexpr const char* TemporarySuffix = ".temp";
+constexpr const char* const RecordSuffixes[] = {RecordSuffix, OwnSuffix, TemporarySuffix};
 constexpr int KeptNameTries = 100;  // "name.forced" to "name.forced99"
 
 DosFileId IdOf(const struct stat& st) {
@@ -75,8 +88,28 @@ bool MoveBack(int dirFd, int runFd, const std::string& slot, const std::string& 
     return false;
 }
 
-void RemoveRecord(int runFd, const std::string& slot) {
-    unlinkat(runFd, (slot + RecordSuffix).c_str(), 0);
+void RemoveRecord(int runFd, const std::string& slot, const char* suffix = RecordSuffix) {
+    unlinkat(runFd, (slot + suffix).c_str(), 0);
+}
+
+bool SameEntry(int dirA, const std::string& a, int dirB, const std::string& b) {
+    struct stat sa, sb;
+    return fstatat(dirA, a.c_str(), &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstatat(dirB, b.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(sa.st_mode) &&
+           IdOf(sa) == IdOf(sb);
+}
+
+// A file the run wrote goes only while its name holds that very file (the
+// slot's inode); one the user has put in its place since stays.
+void RemoveOwnFile(int dirFd, int runFd, const std::string& slot, const std::string& name) {
+    if (SameEntry(runFd, slot, dirFd, name)) unlinkat(dirFd, name.c_str(), 0);
+    unlinkat(runFd, slot.c_str(), 0);
+    RemoveRecord(runFd, slot, OwnSuffix);
+}
+
+bool ValidName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." &&
+           name != DosAsideFolder;
 }
 
 // A record's name, read without blocking and only from a regular file.
@@ -118,7 +151,7 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-// Gives back what one run that is over left; its folder goes when empty.
+// Finishes what one run that is over left; its folder goes when empty.
 void RecoverRun(int dirFd, int asideFd, const std::string& runName, std::vector<DosKeptCopy>* kept) {
     const int runFd = openat(asideFd, runName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (runFd < 0) return;
@@ -126,27 +159,42 @@ void RecoverRun(int dirFd, int asideFd, const std::string& runName, std::vector<
         close(runFd);
         return;
     }
-    std::vector<std::string> slots;
+    struct Record {
+        std::string slot;
+        const char* suffix;
+    };
+    std::vector<Record> records;
     for (const std::string& entry : EntryNames(runFd)) {
-        const std::size_t n = entry.size(), s = std::char_traits<char>::length(RecordSuffix);
-        if (n > s && entry.compare(n - s, s, RecordSuffix) == 0) slots.push_back(entry.substr(0, n - s));
+        for (const char* suffix : RecordSuffixes) {
+            const std::size_t n = entry.size(), s = std::char_traits<char>::length(suffix);
+            if (n > s && entry.compare(n - s, s, suffix) == 0) records.push_back({entry.substr(0, n - s), suffix});
+        }
     }
-    std::sort(slots.begin(), slots.end(), [](const std::string& a, const std::string& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        return a.slot.size() != b.slot.size() ? a.slot.size() < b.slot.size() : a.slot < b.slot;
     });
-    for (const std::string& slot : slots) {
-        std::string name, keptAs;
-        struct stat st;
-        if (!ReadRecord(runFd, slot + RecordSuffix, &name)) continue;
-        if (fstatat(runFd, slot.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            RemoveRecord(runFd, slot);  // killed before the file moved, or after it moved back
+    for (const Record& record : records) {
+        if (record.suffix == TemporarySuffix) {
+            unlinkat(runFd, record.slot.c_str(), 0);
+            RemoveRecord(runFd, record.slot, TemporarySuffix);
             continue;
         }
-        if (!MoveBack(dirFd, runFd, slot, name, &keptAs)) {
+        std::string name, keptAs;
+        if (!ReadRecord(runFd, record.slot + record.suffix, &name)) continue;
+        if (record.suffix == OwnSuffix) {
+            RemoveOwnFile(dirFd, runFd, record.slot, name);
+            continue;
+        }
+        struct stat st;
+        if (fstatat(runFd, record.slot.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            RemoveRecord(runFd, record.slot);  // killed before the file moved, or after it moved back
+            continue;
+        }
+        if (!MoveBack(dirFd, runFd, record.slot, name, &keptAs)) {
             if (kept) kept->push_back({name, ""});
             continue;
         }
-        RemoveRecord(runFd, slot);
+        RemoveRecord(runFd, record.slot);
         if (!keptAs.empty() && kept) kept->push_back({name, keptAs});
     }
     unlinkat(asideFd, runName.c_str(), AT_REMOVEDIR);
@@ -165,6 +213,8 @@ DosAsideRun& DosAsideRun::operator=(DosAsideRun&& other) noexcept {
     host_ = std::move(other.host_);
     runName_ = std::move(other.runName_);
     copies_ = std::move(other.copies_);
+    own_ = std::move(other.own_);
+    slots_ = std::exchange(other.slots_, 0);
     dirFd_ = std::exchange(other.dirFd_, -1);
     asideFd_ = std::exchange(other.asideFd_, -1);
     runFd_ = std::exchange(other.runFd_, -1);
@@ -173,7 +223,17 @@ DosAsideRun& DosAsideRun::operator=(DosAsideRun&& other) noexcept {
 
 bool DosAsideRun::begin(const std::string& dirPath) {
     end();
-    dirFd_ = OpenDosDirectory(dirPath, &host_);
+    return beginIn(OpenDosDirectory(dirPath, &host_));
+}
+
+bool DosAsideRun::beginHost(const std::string& hostDir) {
+    end();
+    host_ = hostDir;
+    return beginIn(open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool DosAsideRun::beginIn(int dirFd) {
+    dirFd_ = dirFd;
     if (dirFd_ < 0) return false;
     // Another process may remove an empty hidden folder at any moment.
     for (int attempt = 0; attempt < 3 && runFd_ < 0; ++attempt) {
@@ -194,20 +254,31 @@ bool DosAsideRun::begin(const std::string& dirPath) {
     return true;
 }
 
+// A slot of the run with its record written; "" when the record cannot be.
+std::string DosAsideRun::nextSlot(const char* recordSuffix, const std::string& recordText) {
+    if (runFd_ < 0) return "";
+    const std::string slot = std::to_string(++slots_);
+    const std::string record = slot + recordSuffix;
+    IgnoreFileSizeSignal();
+    const int fd = openat(runFd_, record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return "";
+    const bool written = WriteAll(fd, recordText.data(), recordText.size());
+    if (close(fd) != 0 || !written) {
+        unlinkat(runFd_, record.c_str(), 0);
+        return "";
+    }
+    return slot;
+}
+
 bool DosAsideRun::setAside(const std::string& name, const DosFileId& id) {
-    if (runFd_ < 0 || name.empty() || name.find('/') != std::string::npos || name == DosAsideFolder)
-        return false;
+    if (runFd_ < 0 || !ValidName(name)) return false;
     struct stat st;
     if (fstatat(dirFd_, name.c_str(), &st, 0) != 0 || S_ISDIR(st.st_mode) || !(IdOf(st) == id))
         return false;
-    const std::string slot = std::to_string(copies_.size() + 1);
-    const std::string record = slot + RecordSuffix;
-    IgnoreFileSizeSignal();
-    const int fd = openat(runFd_, record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, name.data(), name.size());
-    if (close(fd) != 0 || !written || !MoveNoReplace(dirFd_, name, runFd_, slot)) {
-        unlinkat(runFd_, record.c_str(), 0);
+    const std::string slot = nextSlot(RecordSuffix, name);
+    if (slot.empty()) return false;
+    if (!MoveNoReplace(dirFd_, name, runFd_, slot)) {
+        RemoveRecord(runFd_, slot);
         return false;
     }
     ForgetDirectory(host_);
@@ -229,6 +300,67 @@ bool DosAsideRun::giveBack(const DosAsideCopy& copy, std::string* keptAs) {
     return true;
 }
 
+DosOwnWrite DosAsideRun::writeOwn(const std::string& name, const std::string& content) {
+    if (runFd_ < 0 || !ValidName(name)) return DosOwnWrite::Unrecorded;
+    // The name as DOS finds it: another spelling of it is in the way too.
+    if (!FindEntry(host_, name).empty()) return DosOwnWrite::InTheWay;
+    const std::string slot = nextSlot(OwnSuffix, name);
+    if (slot.empty()) return DosOwnWrite::Unrecorded;
+    auto drop = [&](DosOwnWrite result) {
+        unlinkat(runFd_, slot.c_str(), 0);
+        RemoveRecord(runFd_, slot, OwnSuffix);
+        return result;
+    };
+    const int fd = openat(runFd_, slot.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return drop(DosOwnWrite::Failed);
+    struct stat st;
+    const bool written = WriteAll(fd, content.data(), content.size()) && fstat(fd, &st) == 0;
+    if (close(fd) != 0 || !written) return drop(DosOwnWrite::Failed);
+    if (linkat(runFd_, slot.c_str(), dirFd_, name.c_str(), 0) != 0) {
+        if (errno == EEXIST) return drop(DosOwnWrite::InTheWay);
+        // A file system without hard links keeps no record of this kind.
+        const bool noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV || errno == EMLINK;
+        return drop(noLinks ? DosOwnWrite::Unrecorded : DosOwnWrite::Failed);
+    }
+    ForgetDirectory(host_);
+    own_.push_back({name, slot, IdOf(st)});
+    return DosOwnWrite::Written;
+}
+
+void DosAsideRun::removeOwn() {
+    if (runFd_ < 0) return;
+    for (const DosAsideCopy& file : own_) RemoveOwnFile(dirFd_, runFd_, file.slot, file.name);
+    if (!own_.empty()) ForgetDirectory(host_);
+    own_.clear();
+}
+
+int DosAsideRun::makeTemporary(std::string* slot) {
+    *slot = nextSlot(TemporarySuffix, "");
+    if (slot->empty()) return -1;
+    const int fd = openat(runFd_, slot->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        RemoveRecord(runFd_, *slot, TemporarySuffix);
+        slot->clear();
+    }
+    return fd;
+}
+
+bool DosAsideRun::placeTemporary(const std::string& slot, const std::string& name, bool replace) {
+    if (runFd_ < 0 || !ValidName(name)) return false;
+    const bool placed = replace ? renameat(runFd_, slot.c_str(), dirFd_, name.c_str()) == 0
+                                : MoveNoReplace(runFd_, slot, dirFd_, name);
+    if (!placed) return false;
+    RemoveRecord(runFd_, slot, TemporarySuffix);
+    ForgetDirectory(host_);
+    return true;
+}
+
+void DosAsideRun::dropTemporary(const std::string& slot) {
+    if (runFd_ < 0 || slot.empty()) return;
+    unlinkat(runFd_, slot.c_str(), 0);
+    RemoveRecord(runFd_, slot, TemporarySuffix);
+}
+
 void DosAsideRun::end() {
     if (runFd_ >= 0) unlinkat(asideFd_, runName_.c_str(), AT_REMOVEDIR);
     CloseFd(runFd_);  // releases the lock: the run is over
@@ -237,6 +369,8 @@ void DosAsideRun::end() {
     CloseFd(dirFd_);
     runName_.clear();
     copies_.clear();
+    own_.clear();
+    slots_ = 0;
 }
 
 void DosRecoverAside(const std::string& dirPath, std::vector<DosKeptCopy>* kept) {

@@ -28,7 +28,8 @@ TEST(DiskFull, AJobFileThatDoesNotFitRunsNothingAndLeavesNothing) {
         const char* said;
     } cases[] = {
         {"Checkin", 0, "Cannot create file ci.fil"},
-        {"Checkin", SmallDisk::Page, "Cannot create file ci.txt."},  // the list fits, the comment not
+        // The list and the record kept of it fit, the comment not.
+        {"Checkin", 2 * SmallDisk::Page, "Cannot create file ci.txt."},
         {"Checkout", 0, "Cannot create file co.fil"},
         {"Lock", 0, "Cannot create file rcs.fil"},
     };
