@@ -307,6 +307,34 @@ BOOL WritePrivateProfileKeys(const std::string& section, const std::vector<Profi
                              const std::string& fileName);
 // The host path a profile file name resolves to.
 std::string ProfileFilePath(const std::string& fileName);
+// The largest profile file read whole. Of a larger one only the lines that
+// lie wholly within its first ProfileSizeLimit bytes are read, and it is
+// never written (the writes give FALSE, the file untouched); nor is a file
+// that a write would take beyond the limit.
+constexpr std::size_t ProfileSizeLimit = std::size_t{16} << 20;
+// A profile file read once, for a reader of many keys (the settings
+// loader): the answers of the single-key reads, from one read of the file
+// and in memory about its size, whatever changes the file afterwards.
+class ProfileSnapshot {
+public:
+    explicit ProfileSnapshot(const std::string& fileName);
+    // GetPrivateProfileString's and GetPrivateProfileInt's answers.
+    std::string getString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue, int maxLength) const;
+    UINT getInt(const std::string& section, const std::string& key, int defaultValue) const;
+    // The names of the sections (section NULL) or of one section's keys,
+    // as GetPrivateProfileString lists them into a buffer.
+    int names(const char* section, char* buffer, int size) const;
+
+private:
+    bool lookUp(const std::string& section, const std::string& key, std::string* value) const;
+    std::string content_;
+    // The section last looked up, so that its keys are found without
+    // passing over the sections before it again.
+    mutable bool sectionKnown_ = false;
+    mutable std::string sectionName_;
+    mutable std::size_t sectionHeader_ = 0, sectionEnd_ = 0;
+};
 
 // ---- Programs -----------------------------------------------------------
 // Starts a program from a command line split by the quoting rule of

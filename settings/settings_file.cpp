@@ -23,24 +23,22 @@ std::string StorableField(const std::string& field) {
     return field.substr(0, field.find_first_of(std::string("\r\n\0", 3)));
 }
 
-// A text key, cut to its width whatever the file holds.
-std::string ReadText(const char* key, const std::string& missing, std::size_t limit,
-                     const std::string& fileName) {
-    return CutText(GetPrivateProfileString(SettingsSection, key, missing,
-                                           static_cast<int>(limit + 1), fileName),
-                   limit);
+// A text key, cut to its width whatever the file holds. Every key of one
+// load comes from one read of the file.
+std::string ReadText(const ProfileSnapshot& file, const char* key, const std::string& missing,
+                     std::size_t limit) {
+    return CutText(file.getString(SettingsSection, key, missing, static_cast<int>(limit + 1)), limit);
 }
 
-std::string ReadField(const char* key, const std::string& missing, std::size_t limit,
-                      const std::string& fileName) {
-    return StorableField(ReadText(key, missing, limit, fileName));
+std::string ReadField(const ProfileSnapshot& file, const char* key, const std::string& missing,
+                      std::size_t limit) {
+    return StorableField(ReadText(file, key, missing, limit));
 }
 
 // A number key as a 16-bit setting. Values beyond the 16-bit range are held
 // at its ends, so that a large "on" never wraps round to 0 ("off").
-std::int16_t ReadNumber(const char* key, std::int16_t missing, const std::string& fileName) {
-    int value = static_cast<int>(
-        GetPrivateProfileInt(SettingsSection, key, missing, fileName.c_str()));
+std::int16_t ReadNumber(const ProfileSnapshot& file, const char* key, std::int16_t missing) {
+    int value = static_cast<int>(file.getInt(SettingsSection, key, missing));
     if (value > SHRT_MAX)
         return SHRT_MAX;
     if (value < SHRT_MIN)
@@ -134,8 +132,9 @@ std::string LowerCase(std::string text) {
 
 void LoadProjects(const std::string& fileName, ProjectTableRecord& table) {
     ClearProjectTable(table);
+    const ProfileSnapshot file(fileName);
     for (int n = 1; n <= MaxProjects; ++n) {
-        std::string value = ReadText(ProjectKey(n).c_str(), "", ProjectLineLimit, fileName);
+        std::string value = ReadText(file, ProjectKey(n).c_str(), "", ProjectLineLimit);
         if (ParseProjectLine(value, &table.Projects[table.Count]))
             ++table.Count;
     }
@@ -143,9 +142,10 @@ void LoadProjects(const std::string& fileName, ProjectTableRecord& table) {
 }
 
 void LoadPreferences(const std::string& fileName) {
-    Settings.WinPos = ReadField("WinPos", Settings.WinPos, WinPosLimit, fileName);
-    Settings.Iconic = ReadNumber("Iconic", Settings.Iconic, fileName);
-    CurrentProject = ReadField("CurrProject", CurrentProject, CurrentProjectLimit, fileName);
+    const ProfileSnapshot file(fileName);
+    Settings.WinPos = ReadField(file, "WinPos", Settings.WinPos, WinPosLimit);
+    Settings.Iconic = ReadNumber(file, "Iconic", Settings.Iconic);
+    CurrentProject = ReadField(file, "CurrProject", CurrentProject, CurrentProjectLimit);
 
     CurrentRcsDir = FindProjectRcsDir(CurrentProject);
     CurrentWorkDir = FindProjectWorkDir(CurrentProject);
@@ -158,18 +158,18 @@ void LoadPreferences(const std::string& fileName) {
         DosChangeDir("c:\\");
     }
 
-    Settings.TabStop = ReadField("TabStop", "8", TabStopLimit, fileName);
-    Settings.ConfirmDel = ReadNumber("ConfirmDel", Settings.ConfirmDel, fileName);
-    Settings.ConfirmExit = ReadNumber("ConfirmExit", Settings.ConfirmExit, fileName);
-    Settings.DefLockCheckin = ReadNumber("DefLockCheckin", Settings.DefLockCheckin, fileName);
-    Settings.DefLockCheckout = ReadNumber("DefLockCheckout", Settings.DefLockCheckout, fileName);
-    Settings.DefLongList = ReadNumber("DefLongList", Settings.DefLongList, fileName);
-    Settings.AnimatedIcon = ReadNumber("AnimatedIcon", Settings.AnimatedIcon, fileName);
-    Settings.RunDosAsIcon = ReadNumber("RunDosAsIcon", Settings.RunDosAsIcon, fileName);
-    Settings.PauseAfterRCS = ReadNumber("PauseAfterRCS", Settings.PauseAfterRCS, fileName);
+    Settings.TabStop = ReadField(file, "TabStop", "8", TabStopLimit);
+    Settings.ConfirmDel = ReadNumber(file, "ConfirmDel", Settings.ConfirmDel);
+    Settings.ConfirmExit = ReadNumber(file, "ConfirmExit", Settings.ConfirmExit);
+    Settings.DefLockCheckin = ReadNumber(file, "DefLockCheckin", Settings.DefLockCheckin);
+    Settings.DefLockCheckout = ReadNumber(file, "DefLockCheckout", Settings.DefLockCheckout);
+    Settings.DefLongList = ReadNumber(file, "DefLongList", Settings.DefLongList);
+    Settings.AnimatedIcon = ReadNumber(file, "AnimatedIcon", Settings.AnimatedIcon);
+    Settings.RunDosAsIcon = ReadNumber(file, "RunDosAsIcon", Settings.RunDosAsIcon);
+    Settings.PauseAfterRCS = ReadNumber(file, "PauseAfterRCS", Settings.PauseAfterRCS);
     Settings.ConfirmEmptySuggest =
-        ReadNumber("ConfirmEmptySuggest", Settings.ConfirmEmptySuggest, fileName);
-    Settings.FontName = ReadField("FontName", Settings.FontName, FontNameLimit, fileName);
+        ReadNumber(file, "ConfirmEmptySuggest", Settings.ConfirmEmptySuggest);
+    Settings.FontName = ReadField(file, "FontName", Settings.FontName, FontNameLimit);
 }
 
 }  // namespace

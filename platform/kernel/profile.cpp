@@ -1,12 +1,15 @@
 // The profile (INI) files: single keys read and written in place. Every byte
 // that an operation does not touch stays as it was, the file's own line ends
-// included, and each change replaces the file atomically.
+// included, and each change replaces the file atomically. The file is held
+// as one text and taken apart by offsets, never copied line by line, so a
+// read or a write costs about the file's size in memory.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,137 +20,151 @@ using namespace dos;
 
 namespace {
 
-struct Line {
-    std::string text;  // without its line end
-    std::string end;   // "\r\n", "\n" or "" for a last line without one
-};
+constexpr size_t None = std::string::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && IsBlank(s[b])) ++b;
     while (e > b && IsBlank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
-std::vector<Line> SplitLines(const std::string& content) {
-    std::vector<Line> lines;
-    size_t start = 0;
-    while (start < content.size()) {
-        const size_t nl = content.find('\n', start);
-        Line line;
-        if (nl == std::string::npos) {
-            line.text = content.substr(start);
-            // A last line cut inside its CR LF: the CR is its end, so that
-            // the line reads the same once that end is completed.
-            if (!line.text.empty() && line.text.back() == '\r') {
-                line.text.pop_back();
-                line.end = "\r";
-            }
-            start = content.size();
-        } else {
-            const bool crlf = nl > start && content[nl - 1] == '\r';
-            line.text = content.substr(start, nl - start - (crlf ? 1 : 0));
-            line.end = crlf ? "\r\n" : "\n";
-            start = nl + 1;
-        }
-        lines.push_back(std::move(line));
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
     }
-    return lines;
+    return true;
 }
 
-std::string JoinLines(const std::vector<Line>& lines) {
-    std::string content;
-    for (const Line& line : lines) content += line.text + line.end;
-    return content;
+// One line of the content: its text is [start, textEnd), its end
+// [textEnd, next): "\r\n", "\n", "" for a last line without one, or "\r"
+// for a last line cut inside its CR LF (so that it reads the same once that
+// end is completed).
+struct Line {
+    size_t start = 0, textEnd = 0, next = 0;
+    std::string_view text(std::string_view content) const {
+        return content.substr(start, textEnd - start);
+    }
+    bool hasEnd() const { return next > textEnd; }
+};
+
+Line LineFrom(std::string_view content, size_t start) {
+    const size_t nl = content.find('\n', start);
+    if (nl == None) {
+        size_t textEnd = content.size();
+        if (textEnd > start && content[textEnd - 1] == '\r') --textEnd;
+        return {start, textEnd, content.size()};
+    }
+    const bool crlf = nl > start && content[nl - 1] == '\r';
+    return {start, nl - (crlf ? 1 : 0), nl + 1};
 }
 
 // The line end the file uses already (a cut CR LF is one); a new file gets
 // the host's.
-std::string LineEndOf(const std::vector<Line>& lines) {
-    for (const Line& line : lines)
-        if (!line.end.empty()) return line.end == "\r" ? "\r\n" : line.end;
-    return "\n";
-}
-
-// Gives a last line the end it lacks before a line is added after it.
-void EndLine(Line* line, const std::string& lineEnd) {
-    if (line->end.empty()) line->end = lineEnd;
-    else if (line->end == "\r") line->end = "\r\n";
+std::string LineEndOf(std::string_view content) {
+    const size_t nl = content.find('\n');
+    if (nl != None) return nl > 0 && content[nl - 1] == '\r' ? "\r\n" : "\n";
+    return !content.empty() && content.back() == '\r' ? "\r\n" : "\n";
 }
 
 // An editor's UTF-8 byte-order mark is kept but is no part of the first name.
-size_t SkipByteOrderMark(const std::string& text) {
-    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+size_t SkipByteOrderMark(std::string_view text) {
+    return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
-bool SectionOf(const Line& line, std::string* name) {
-    size_t first = SkipByteOrderMark(line.text);
-    while (first < line.text.size() && IsBlank(line.text[first])) ++first;
+bool SectionOf(std::string_view text, std::string_view* name) {
+    size_t first = SkipByteOrderMark(text);
+    while (first < text.size() && IsBlank(text[first])) ++first;
     // Most lines are keys: only a "[" line is taken apart.
-    if (first == line.text.size() || line.text[first] != '[') return false;
-    const std::string t = Trim(line.text.substr(first));
+    if (first == text.size() || text[first] != '[') return false;
+    const std::string_view t = Trim(text.substr(first));
     const size_t close = t.find(']');
-    *name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    *name = Trim(t.substr(1, close == None ? None : close - 1));
     return true;
 }
 
-// A key line: the key and where the value starts (after "=" and blanks).
-bool KeyOf(const Line& line, std::string* key, size_t* valueStart) {
-    const std::string& t = line.text;
-    size_t first = SkipByteOrderMark(t);
-    while (first < t.size() && IsBlank(t[first])) ++first;
-    if (first == t.size() || t[first] == ';' || t[first] == '[') return false;
-    const size_t eq = t.find('=');
-    if (eq == std::string::npos) return false;
-    *key = Trim(t.substr(first, eq - first));
+// A key line: the key and where the value starts in the text (after "="
+// and blanks).
+bool KeyOf(std::string_view text, std::string_view* key, size_t* valueStart) {
+    size_t first = SkipByteOrderMark(text);
+    while (first < text.size() && IsBlank(text[first])) ++first;
+    if (first == text.size() || text[first] == ';' || text[first] == '[') return false;
+    const size_t eq = text.find('=');
+    if (eq == None) return false;
+    *key = Trim(text.substr(first, eq - first));
     if (key->empty()) return false;
     size_t v = eq + 1;
-    while (v < t.size() && IsBlank(t[v])) ++v;
+    while (v < text.size() && IsBlank(text[v])) ++v;
     *valueStart = v;
     return true;
 }
 
+// Where a section lies: its header line and the start of the next section's
+// header (or the end of the content).
 struct SectionSpan {
-    size_t header = std::string::npos;  // npos when the section is missing
-    size_t end = 0;                     // the next section's header or the end
+    size_t header = None;  // None when the section is missing
+    size_t end = 0;
 };
 
-SectionSpan FindSection(const std::vector<Line>& lines, const std::string& section) {
+SectionSpan FindSection(std::string_view content, std::string_view section) {
     SectionSpan span;
-    std::string name;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!SectionOf(lines[i], &name)) continue;
-        if (span.header != std::string::npos) {
-            span.end = i;
-            return span;
+    std::string_view name;
+    for (size_t pos = 0; pos < content.size();) {
+        const Line line = LineFrom(content, pos);
+        if (SectionOf(line.text(content), &name)) {
+            if (span.header != None) {
+                span.end = line.start;
+                return span;
+            }
+            if (SameName(name, section)) span.header = line.start;
         }
-        if (EqualNoCase(name, section)) span.header = i;
+        pos = line.next;
     }
-    span.end = lines.size();
+    span.end = content.size();
     return span;
 }
 
-size_t FindKey(const std::vector<Line>& lines, const SectionSpan& span, const std::string& key,
-               size_t* valueStart) {
-    if (span.header == std::string::npos) return std::string::npos;
-    std::string name;
-    for (size_t i = span.header + 1; i < span.end; ++i)
-        if (KeyOf(lines[i], &name, valueStart) && EqualNoCase(name, key)) return i;
-    return std::string::npos;
+// The first line of the section that holds the key, and where its value
+// starts in the content; false when there is none.
+bool FindKey(std::string_view content, const SectionSpan& span, std::string_view key, Line* found,
+             size_t* valueStart) {
+    if (span.header == None) return false;
+    std::string_view name;
+    for (size_t pos = LineFrom(content, span.header).next; pos < span.end;) {
+        const Line line = LineFrom(content, pos);
+        size_t v = 0;
+        if (KeyOf(line.text(content), &name, &v) && SameName(name, key)) {
+            *found = line;
+            *valueStart = line.start + v;
+            return true;
+        }
+        pos = line.next;
+    }
+    return false;
 }
 
-// Reads a whole file; a missing one is empty. False when it exists but
-// cannot be read (or is no regular file), so that it is never replaced by a
-// guess.
-bool ReadWholeFile(const std::string& hostPath, std::string* content) {
+// Reads a whole file of at most ProfileSizeLimit bytes; a missing one is
+// empty. False when it exists but cannot be read (or is no regular file),
+// so that it is never replaced by a guess. *larger tells that the file went
+// on beyond the limit: content then holds its first ProfileSizeLimit bytes.
+bool ReadProfileFile(const std::string& hostPath, std::string* content, bool* larger) {
     content->clear();
+    *larger = false;
     const int fd = OpenRegularFile(hostPath, O_RDONLY);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
-    char buffer[16384];
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        content->reserve(std::min<size_t>(static_cast<size_t>(st.st_size), ProfileSizeLimit) + 1);
+    char buffer[65536];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const size_t room = ProfileSizeLimit + 1 - content->size();
+        const ssize_t n = read(fd, buffer, std::min(sizeof buffer, room));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             close(fd);
@@ -155,6 +172,11 @@ bool ReadWholeFile(const std::string& hostPath, std::string* content) {
         }
         if (n == 0) break;
         content->append(buffer, static_cast<size_t>(n));
+        if (content->size() > ProfileSizeLimit) {
+            content->resize(ProfileSizeLimit);
+            *larger = true;
+            break;
+        }
     }
     close(fd);
     return true;
@@ -205,35 +227,16 @@ bool IsBareName(const std::string& fileName) {
 
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
-// The raw value of a key, or false when the key is missing. The names are
-// trimmed as the writer trims them, so that what was written reads back.
-bool LookUp(const std::string& content, const std::string& section, const std::string& key,
-            std::string* value) {
-    const std::vector<Line> lines = SplitLines(content);
-    size_t valueStart = 0;
-    const size_t at = FindKey(lines, FindSection(lines, Trim(section)), Trim(key), &valueStart);
-    if (at == std::string::npos) return false;
-    *value = Trim(lines[at].text.substr(valueStart));
-    return true;
-}
-
-std::string ReadProfile(const std::string& fileName) {
-    std::string content;
-    const std::string path = ProfileFilePath(fileName);
-    if (path.empty() || !ReadWholeFile(path, &content)) return "";
-    return content;
-}
-
 // The names of a file's sections, or of one section's keys, each ended by a
 // zero and the whole list by another, cut to the buffer as the system does.
-int CopyNameList(const std::vector<std::string>& names, char* buffer, int size) {
+int CopyNameList(const std::vector<std::string_view>& names, char* buffer, int size) {
     if (size <= 0) return 0;
     if (size == 1) {
         buffer[0] = '\0';
         return 0;
     }
     int used = 0;
-    for (const std::string& name : names) {
+    for (const std::string_view name : names) {
         if (used + static_cast<int>(name.size()) + 1 > size - 1) {
             const int room = size - 2 - used;
             if (room > 0) {
@@ -246,7 +249,8 @@ int CopyNameList(const std::vector<std::string>& names, char* buffer, int size) 
             buffer[size - 1] = '\0';
             return size - 2;
         }
-        std::memcpy(buffer + used, name.c_str(), name.size() + 1);
+        std::memcpy(buffer + used, name.data(), name.size());
+        buffer[used + static_cast<int>(name.size())] = '\0';
         used += static_cast<int>(name.size()) + 1;
     }
     buffer[used] = '\0';
@@ -262,60 +266,99 @@ bool StorableSection(const char* section) {
 // A key that begins with a byte-order mark would be read without it.
 bool StorableKey(const char* key) {
     if (HasLineBreak(key)) return false;
-    const std::string name = Trim(key);
-    return !name.empty() && name.find('=') == std::string::npos && name[0] != '[' && name[0] != ';' &&
+    const std::string_view name = Trim(key);
+    return !name.empty() && name.find('=') == None && name[0] != '[' && name[0] != ';' &&
            SkipByteOrderMark(name) == 0;
 }
 
 bool StorableValue(const char* value) { return !HasLineBreak(value); }
 
-// Sets one key of a section whose place in the file is span (kept up to date
-// for the next key): in place when it is there, else after the section's
-// last line that is not blank, else in a new section at the end.
-void SetKey(std::vector<Line>* lines, SectionSpan* span, const std::string& section,
-            const std::string& key, const char* value, const std::string& lineEnd) {
-    size_t valueStart = 0;
-    const size_t at = FindKey(*lines, *span, key, &valueStart);
-    if (at != std::string::npos) {
-        (*lines)[at].text = (*lines)[at].text.substr(0, valueStart) + Trim(value);
-    } else if (span->header != std::string::npos) {
-        size_t last = span->end - 1;
-        while (last > span->header && Trim((*lines)[last].text).empty()) --last;
-        EndLine(&(*lines)[last], lineEnd);
-        lines->insert(lines->begin() + static_cast<long>(last + 1), Line{key + "=" + Trim(value), lineEnd});
-        ++span->end;
-    } else {
-        if (!lines->empty()) {
-            EndLine(&lines->back(), lineEnd);
-            if (!Trim(lines->back().text).empty()) lines->push_back(Line{"", lineEnd});
-        }
-        span->header = lines->size();
-        lines->push_back(Line{"[" + section + "]", lineEnd});
-        lines->push_back(Line{key + "=" + Trim(value), lineEnd});
-        span->end = lines->size();
-    }
-}
-
-// One change of a profile file: read whole, edited as lines, and written
-// back in one replacement only when it changed.
-struct ProfileEdit {
-    std::string name, path, content, lineEnd;
-    std::vector<Line> lines;
-
+// One change of a profile file: read whole, edited in place, and written
+// back in one replacement only when it changed. A file beyond
+// ProfileSizeLimit is never written, nor one that a change would take
+// beyond it: it could not be read back whole.
+class ProfileEdit {
+public:
     bool open(const std::string& fileName) {
-        name = fileName;
-        path = ProfileFilePath(name);
-        if (path.empty() || !ReadWholeFile(path, &content)) return false;
-        lines = SplitLines(content);
-        lineEnd = LineEndOf(lines);
+        name_ = fileName;
+        path_ = ProfileFilePath(name_);
+        bool larger = false;
+        if (path_.empty() || !ReadProfileFile(path_, &content_, &larger) || larger) return false;
+        lineEnd_ = LineEndOf(content_);
         return true;
     }
-    bool commit() const {
-        const std::string updated = JoinLines(lines);
-        if (updated == content) return true;
-        if (IsBareName(name) && !MakeHostDirs(ProfileDirectory())) return false;
-        return ReplaceFile(path, updated);
+    std::string_view content() const { return content_; }
+
+    // Sets one key of a section whose place in the file is span (kept up to
+    // date for the next key): in place when it is there, else after the
+    // section's last line that is not blank, else in a new section at the end.
+    void setKey(SectionSpan* span, std::string_view section, std::string_view key,
+                std::string_view value) {
+        Line line;
+        size_t valueStart = 0;
+        const std::string_view kept = Trim(value);
+        if (FindKey(content_, *span, key, &line, &valueStart)) {
+            replace(valueStart, line.textEnd - valueStart, kept, span);
+        } else if (span->header != None) {
+            // The last line of the section that is not blank, the header at least.
+            Line last = LineFrom(content_, span->header);
+            for (size_t pos = last.next; pos < span->end;) {
+                const Line l = LineFrom(content_, pos);
+                if (!Trim(l.text(content_)).empty()) last = l;
+                pos = l.next;
+            }
+            std::string added = EndOf(last) + std::string(key) + "=" + std::string(kept) + lineEnd_;
+            replace(last.textEnd, last.next - last.textEnd, added, span);
+        } else {
+            std::string added;
+            if (!content_.empty()) {
+                const Line last = LastLine();
+                added = EndOf(last);
+                if (!Trim(last.text(content_)).empty()) added += lineEnd_;
+                content_.replace(last.textEnd, last.next - last.textEnd, "");
+            }
+            span->header = content_.size() + added.size();
+            added += "[" + std::string(section) + "]" + lineEnd_ + std::string(key) + "=" +
+                     std::string(kept) + lineEnd_;
+            content_ += added;
+            changed_ = true;
+            span->end = content_.size();
+        }
     }
+    void eraseLines(size_t from, size_t to) {
+        if (to <= from) return;
+        content_.erase(from, to - from);
+        changed_ = true;
+    }
+    bool commit() const {
+        if (!changed_) return true;
+        if (content_.size() > ProfileSizeLimit) return false;
+        if (IsBareName(name_) && !MakeHostDirs(ProfileDirectory())) return false;
+        return ReplaceFile(path_, content_);
+    }
+
+private:
+    Line LastLine() const {
+        Line line;
+        for (size_t pos = 0; pos < content_.size(); pos = line.next) line = LineFrom(content_, pos);
+        return line;
+    }
+    // A line's end as it is to stay when a line follows it: one it lacks is
+    // added, and a cut CR LF completed.
+    std::string EndOf(const Line& line) const {
+        if (!line.hasEnd()) return lineEnd_;
+        const std::string_view end = std::string_view(content_).substr(line.textEnd, line.next - line.textEnd);
+        return end == "\r" ? "\r\n" : std::string(end);
+    }
+    void replace(size_t at, size_t length, std::string_view text, SectionSpan* span) {
+        if (std::string_view(content_).substr(at, length) == text) return;
+        content_.replace(at, length, text);
+        span->end = span->end + text.size() - length;
+        changed_ = true;
+    }
+
+    std::string name_, path_, content_, lineEnd_;
+    bool changed_ = false;
 };
 
 }  // namespace
@@ -329,47 +372,48 @@ std::string ProfileFilePath(const std::string& fileName) {
     return JoinHost(dir, entry.empty() ? fileName : entry);
 }
 
-int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                            char* buffer, int size, const char* fileName) {
-    if (!buffer || size <= 0) return 0;
-    const std::string content = ReadProfile(fileName ? fileName : "");
-    if (!section || !key) {
-        std::vector<std::string> names;
-        std::string name;
-        size_t valueStart = 0;
-        const std::vector<Line> lines = SplitLines(content);
-        const SectionSpan span = section ? FindSection(lines, Trim(section)) : SectionSpan{};
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (!section && SectionOf(lines[i], &name)) names.push_back(name);
-            if (section && span.header != std::string::npos && i > span.header && i < span.end &&
-                KeyOf(lines[i], &name, &valueStart))
-                names.push_back(name);
-        }
-        return CopyNameList(names, buffer, size);
+ProfileSnapshot::ProfileSnapshot(const std::string& fileName) {
+    const std::string path = ProfileFilePath(fileName);
+    bool larger = false;
+    if (path.empty() || !ReadProfileFile(path, &content_, &larger)) {
+        content_.clear();
+        return;
     }
-    std::string value;
-    if (!LookUp(content, section, key, &value)) value = defaultValue ? defaultValue : "";
-    const size_t n = Utf8FitLength(value, static_cast<size_t>(size - 1));
-    std::memcpy(buffer, value.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    // What lies beyond the limit is not read: neither is the line it cuts.
+    if (larger) content_.resize(content_.rfind('\n') == None ? 0 : content_.rfind('\n') + 1);
 }
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, int maxLength,
-                                    const std::string& fileName) {
+bool ProfileSnapshot::lookUp(const std::string& section, const std::string& key,
+                             std::string* value) const {
+    const std::string_view sectionName = Trim(section);
+    if (!sectionKnown_ || !SameName(sectionName, sectionName_)) {
+        const SectionSpan span = FindSection(content_, sectionName);
+        sectionName_ = sectionName;
+        sectionHeader_ = span.header;
+        sectionEnd_ = span.end;
+        sectionKnown_ = true;
+    }
+    Line line;
+    size_t valueStart = 0;
+    if (!FindKey(content_, SectionSpan{sectionHeader_, sectionEnd_}, Trim(key), &line, &valueStart))
+        return false;
+    *value = Trim(std::string_view(content_).substr(valueStart, line.textEnd - valueStart));
+    return true;
+}
+
+std::string ProfileSnapshot::getString(const std::string& section, const std::string& key,
+                                       const std::string& defaultValue, int maxLength) const {
     std::string value;
-    if (!LookUp(ReadProfile(fileName), section, key, &value)) value = defaultValue;
+    if (!lookUp(section, key, &value)) value = defaultValue;
     if (maxLength < 0) maxLength = 0;
     value.resize(Utf8FitLength(value, static_cast<size_t>(maxLength)));
     return value;
 }
 
-UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
-                          const char* fileName) {
+UINT ProfileSnapshot::getInt(const std::string& section, const std::string& key,
+                             int defaultValue) const {
     std::string value;
-    if (!section || !key || !LookUp(ReadProfile(fileName ? fileName : ""), section, key, &value))
-        return static_cast<UINT>(defaultValue);
+    if (!lookUp(section, key, &value)) return static_cast<UINT>(defaultValue);
     size_t i = 0;
     const bool negative = !value.empty() && value[0] == '-';
     if (negative) ++i;
@@ -381,6 +425,49 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue
     return static_cast<UINT>(static_cast<int>(negative ? -number : number));
 }
 
+int ProfileSnapshot::names(const char* section, char* buffer, int size) const {
+    std::vector<std::string_view> names;
+    std::string_view name;
+    size_t valueStart = 0;
+    const SectionSpan span = section ? FindSection(content_, Trim(section)) : SectionSpan{};
+    if (!section || span.header != None) {
+        const size_t from = section ? LineFrom(content_, span.header).next : 0;
+        const size_t to = section ? span.end : content_.size();
+        for (size_t pos = from; pos < to;) {
+            const Line line = LineFrom(content_, pos);
+            const std::string_view text = line.text(content_);
+            if (!section ? SectionOf(text, &name) : KeyOf(text, &name, &valueStart))
+                names.push_back(name);
+            pos = line.next;
+        }
+    }
+    return CopyNameList(names, buffer, size);
+}
+
+int GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                            char* buffer, int size, const char* fileName) {
+    if (!buffer || size <= 0) return 0;
+    const ProfileSnapshot profile(fileName ? fileName : "");
+    if (!section || !key) return profile.names(section, buffer, size);
+    const std::string value =
+        profile.getString(section, key, defaultValue ? defaultValue : "", size - 1);
+    std::memcpy(buffer, value.data(), value.size());
+    buffer[value.size()] = '\0';
+    return static_cast<int>(value.size());
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, int maxLength,
+                                    const std::string& fileName) {
+    return ProfileSnapshot(fileName).getString(section, key, defaultValue, maxLength);
+}
+
+UINT GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                          const char* fileName) {
+    if (!section || !key) return static_cast<UINT>(defaultValue);
+    return ProfileSnapshot(fileName ? fileName : "").getInt(section, key, defaultValue);
+}
+
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* fileName) {
     if (!section) return key ? FALSE : TRUE;  // nothing cached to flush
@@ -388,18 +475,17 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         return FALSE;
     ProfileEdit edit;
     if (!edit.open(fileName ? fileName : "")) return FALSE;
-    const std::string sectionName = Trim(section);
-    SectionSpan span = FindSection(edit.lines, sectionName);
+    const std::string_view sectionName = Trim(section);
+    SectionSpan span = FindSection(edit.content(), sectionName);
     if (!key) {
-        if (span.header != std::string::npos)
-            edit.lines.erase(edit.lines.begin() + static_cast<long>(span.header),
-                             edit.lines.begin() + static_cast<long>(span.end));
+        if (span.header != None) edit.eraseLines(span.header, span.end);
     } else if (!value) {
+        Line line;
         size_t valueStart = 0;
-        const size_t at = FindKey(edit.lines, span, Trim(key), &valueStart);
-        if (at != std::string::npos) edit.lines.erase(edit.lines.begin() + static_cast<long>(at));
+        if (FindKey(edit.content(), span, Trim(key), &line, &valueStart))
+            edit.eraseLines(line.start, line.next);
     } else {
-        SetKey(&edit.lines, &span, sectionName, Trim(key), value, edit.lineEnd);
+        edit.setKey(&span, sectionName, Trim(key), value);
     }
     return edit.commit() ? TRUE : FALSE;
 }
@@ -413,9 +499,8 @@ BOOL WritePrivateProfileKeys(const std::string& section, const std::vector<Profi
             return FALSE;
     ProfileEdit edit;
     if (!edit.open(fileName)) return FALSE;
-    const std::string sectionName = Trim(section);
-    SectionSpan span = FindSection(edit.lines, sectionName);
-    for (const ProfileKey& k : keys)
-        SetKey(&edit.lines, &span, sectionName, Trim(k.key), k.value.c_str(), edit.lineEnd);
+    const std::string_view sectionName = Trim(section);
+    SectionSpan span = FindSection(edit.content(), sectionName);
+    for (const ProfileKey& k : keys) edit.setKey(&span, sectionName, Trim(k.key), k.value);
     return edit.commit() ? TRUE : FALSE;
 }

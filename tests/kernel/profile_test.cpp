@@ -2,6 +2,7 @@
 // file out; everything the operation does not name stays byte for byte.
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -271,4 +272,42 @@ TEST_F(Profile, AFileSizeLimitFailsTheWriteAndLeavesTheOldFile) {
     EXPECT_FALSE(several);
     EXPECT_EQ(Read(file), "[Q]\nA=1\n");
     EXPECT_EQ(Names(profile), std::vector<std::string>{"verdex.ini"});
+}
+
+// A file beyond the size limit (a damaged one, say) is read only as far as
+// the limit's last whole line, at once, and never rewritten; nor is one
+// that a write would take beyond the limit.
+TEST_F(Profile, AFileBeyondTheLimitIsReadToItAndNeverWritten) {
+    const std::string file = Write(profile + "/verdex.ini", "[Q]\nA=1\n");
+    auto put = [&](off_t at, const std::string& text) {
+        const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_EQ(pwrite(fd, text.data(), text.size(), at), static_cast<ssize_t>(text.size()));
+        close(fd);
+    };
+    const off_t limit = static_cast<off_t>(ProfileSizeLimit);
+    put(limit - 4, "\nB=2\n");    // its line end lies beyond the limit
+    put(limit + 100, "\nC=3\n");  // and a whole line too
+    ASSERT_EQ(truncate(file.c_str(), 1 << 30), 0);  // sparse: a gigabyte costs nothing
+    struct stat before, after;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+    EXPECT_EQ(GetPrivateProfileString("Q", "A", "none", 10, "verdex.ini"), "1");
+    EXPECT_EQ(GetPrivateProfileString("Q", "B", "none", 10, "verdex.ini"), "none");
+    EXPECT_EQ(GetPrivateProfileString("Q", "C", "none", 10, "verdex.ini"), "none");
+    EXPECT_EQ(GetPrivateProfileInt("Q", "A", 7, "verdex.ini"), 1u);
+    EXPECT_FALSE(WritePrivateProfileString("Q", "A", "2", "verdex.ini"));
+    EXPECT_FALSE(WritePrivateProfileKeys("Q", {{"A", "2"}}, "verdex.ini"));
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(Names(profile), std::vector<std::string>{"verdex.ini"});
+
+    // Just within the limit: read and written, until a write would pass it.
+    ASSERT_EQ(truncate(file.c_str(), limit - 8), 0);
+    put(limit - 9, "\n");
+    EXPECT_EQ(GetPrivateProfileString("Q", "A", "none", 10, "verdex.ini"), "1");
+    EXPECT_TRUE(WritePrivateProfileString("Q", "A", "2", "verdex.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("Q", "Longer", "12345678", "verdex.ini"));
+    EXPECT_EQ(GetPrivateProfileString("Q", "A", "none", 10, "verdex.ini"), "2");
+    EXPECT_EQ(GetPrivateProfileString("Q", "Longer", "none", 10, "verdex.ini"), "none");
 }
