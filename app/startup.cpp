@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,12 +52,19 @@ std::string SettingsNameFromCommandLine(const std::string& commandLine) {
 
 namespace {
 
+// A coordinate as the system holds one, in 16 bits: a number beyond them
+// is held at their end, as the number keys are, never wrapped round.
+int HeldCoordinate(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, SHRT_MIN, SHRT_MAX));
+}
+
 // "x,y": each part read as a decimal number, a missing or non-numeric one as 0.
 POINT ParseWinPos(const std::string& text) {
     POINT point;
     std::size_t comma = text.find(',');
-    point.x = std::atoi(text.substr(0, comma).c_str());
-    if (comma != std::string::npos) point.y = std::atoi(text.c_str() + comma + 1);
+    point.x = HeldCoordinate(text.substr(0, comma));
+    if (comma != std::string::npos) point.y = HeldCoordinate(text.substr(comma + 1));
     return point;
 }
 

@@ -3,14 +3,24 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
+
+#include "platform/user/dialog.h"
 
 namespace user {
 
 bool TopLevelPositionsKnown() {
     static const bool known = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     return known;
+}
+
+QPoint PlaceOnDesktop(QPoint corner, const QSize& frame) {
+    const QRect wanted(corner, frame);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(wanted)) return corner;
+    return KeepOnScreen(corner, frame);
 }
 
 void NoteTopLevelPositionsUnknown() {

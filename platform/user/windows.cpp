@@ -231,7 +231,7 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
             if (w->minimumSize() == w->maximumSize()) w->setFixedSize(size); else w->resize(size);
         }
         if (!(flags & SWP_NOMOVE)) {
-            if (TopLevelPositionsKnown()) w->move(x, y);
+            if (TopLevelPositionsKnown()) w->move(PlaceOnDesktop(QPoint(x, y), w->frameGeometry().size()));
             else NoteTopLevelPositionsUnknown();
         }
     } else {

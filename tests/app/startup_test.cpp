@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +117,43 @@ TEST(StartUp, PlacesTheWindowAtWinPos) {
         GetWindowRect(MainWindow, &rect);
         EXPECT_EQ(rect.left, c.x);
         EXPECT_EQ(rect.top, c.y);
+    }
+}
+
+// A coordinate beyond the 16 bits a position holds is held at their end,
+// never wrapped round (4294967596 is 300 in 32 bits); a window that would
+// then lie on no screen comes to the nearest place on the screen (to within
+// the frame the desktop adds once the window shows).
+TEST(StartUp, AFarWinPosIsHeldAtItsEndAndTheWindowStaysOnTheScreen) {
+    struct Case {
+        const char* lines;
+        bool right, bottom;  // at the screen's right or bottom edge; else at its left or top
+    } cases[] = {{"WinPos=4294967596,20\n", true, false},
+                 {"WinPos=20,99999999999999999999999\n", false, true},
+                 {"WinPos=-4294967596,-32769\n", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        AppWorld world;
+        world.settings(c.lines);
+        Ui ui;
+        world.start(ui);
+        RECT rect;
+        GetWindowRect(MainWindow, &rect);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        constexpr int Frame = 8;
+        if (c.right) {
+            EXPECT_NEAR(rect.right, screen.right() + 1, Frame);
+        } else if (!c.bottom) {
+            EXPECT_EQ(rect.left, screen.left());
+        }
+        if (c.bottom) {
+            EXPECT_NEAR(rect.bottom, screen.bottom() + 1, Frame);
+        } else if (!c.right) {
+            EXPECT_EQ(rect.top, screen.top());
+        }
+        if (c.right || c.bottom) {
+            EXPECT_EQ(c.right ? rect.top : rect.left, 20);
+        }
     }
 }
 
