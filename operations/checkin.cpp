@@ -159,6 +159,8 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
     DosDirectoryFiles workFiles(workDir);
     for (int i = 0; i < count; ++i) {
         const DlgDirEntry& entry = listed[static_cast<std::size_t>(i)];
+        // A lock file or a FIFO stays in view, never suggested.
+        if (IsShownOnly(available, entry.item)) continue;
         DosFileInfo working;
         if (!PassesFilter(entry, mode, fileSpecs) || !FindCounterpart(workFiles, entry, &working)) {
             drop[i] = true;

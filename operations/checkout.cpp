@@ -99,6 +99,8 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
     for (int i = 0; i < count; ++i) {
         const DlgDirEntry* rcs = rcsFiles[i];
         std::string item = rcs ? rcs->item : ListItemText(available, i);
+        // A lock file or a FIFO is shown, never checked out.
+        if (IsShownOnly(available, item)) continue;
         DosFileInfo working;
         bool missing = !FindCounterpart(workFiles, item, rcs && rcs->caseTwin, &working);
         // An RCS file gone since the listing has nothing to check out.

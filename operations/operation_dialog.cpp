@@ -1,10 +1,15 @@
 #include "operations/operation_dialog.h"
 
 #include <cctype>
+#include <ctime>
+#include <map>
+#include <unordered_map>
 
 #include "app/dialog_services.h"
 #include "operations/chosen_file.h"
+#include "runner/file_operations.h"
 #include "runner/rcs_files.h"
+#include "runner/rcs_lock_files.h"
 #include "runner/runner.h"
 #include "settings/project_dialog.h"
 #include "settings/settings_file.h"
@@ -60,11 +65,96 @@ void AppendListItem(HWND list, const std::string& text) {
 
 namespace {
 
+// What a list shows without offering it, by item, for each list that has
+// been filled with a directory's listing.
+struct ShownOnlyEntry {
+    std::string directory;  // where it lies
+    DosFileInfo info;       // its entry there
+    std::string rcsName;    // the RCS file a lock file locks; "" for no lock file
+};
+std::map<HWND, std::unordered_map<std::string, ShownOnlyEntry>> ShownOnlyItems;
+
+const ShownOnlyEntry* ShownOnlyItem(HWND list, const std::string& item) {
+    auto inList = ShownOnlyItems.find(list);
+    if (inList == ShownOnlyItems.end()) return nullptr;
+    auto found = inList->second.find(item);
+    return found == inList->second.end() ? nullptr : &found->second;
+}
+
 int ItemCount(HWND dialog, int listId) { return ListItemCount(GetDlgItem(dialog, listId)); }
 
+std::string CurrentItem(HWND list) {
+    LRESULT index = list ? SendMessage(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+    return index == LB_ERR ? "" : ListItemText(list, static_cast<int>(index));
+}
+
+// A file is chosen in the list: an item that stands for one to act on.
 bool HasCurrentItem(HWND dialog, int listId) {
     HWND list = GetDlgItem(dialog, listId);
-    return list && SendMessage(list, LB_GETCURSEL, 0, 0) != LB_ERR;
+    return list && SendMessage(list, LB_GETCURSEL, 0, 0) != LB_ERR && !IsShownOnly(list, CurrentItem(list));
+}
+
+// Select All: every file that may be acted on.
+void MoveOfferedItems(HWND target, HWND source) {
+    SendMessage(source, WM_SETREDRAW, FALSE, 0);
+    SendMessage(target, WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < ListItemCount(source);) {
+        std::string text = ListItemText(source, i);
+        if (IsShownOnly(source, text)) {
+            ++i;
+            continue;
+        }
+        SendMessage(source, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+        AddListItem(target, text);
+    }
+    SendMessage(source, WM_SETREDRAW, TRUE, 0);
+    SendMessage(target, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(source, nullptr, TRUE);
+    InvalidateRect(target, nullptr, TRUE);
+}
+
+std::string LocalTimeText(std::time_t time) {
+    char text[32] = "";
+    if (const std::tm* local = std::localtime(&time)) std::strftime(text, sizeof text, "%Y-%m-%d at %H:%M:%S", local);
+    return text;
+}
+
+// A double-click on an entry shown for what it is. A lock file GNU RCS
+// left goes only when the user says so, after a question that names its
+// RCS file and when it was made, and only as that very entry (the one
+// listed, not one that took its name since).
+void ExplainShownOnly(HWND dialog, HWND list, const std::string& item) {
+    const ShownOnlyEntry* lock = ShownOnlyItem(list, item);
+    if (!lock) return;
+    // The list may show only the start of the item: a double-click says it whole.
+    if (lock->rcsName.empty()) {
+        ShowMessage(dialog, MB_ICONASTERISK, "%s is not a regular file (a FIFO, a device or a socket): it is "
+                    "listed, but nothing is done to it.", VisibleFileName(lock->directory + "\\" + lock->info.name));
+        return;
+    }
+    const ShownOnlyEntry entry = *lock;
+    const std::string path = entry.directory + "\\" + entry.info.name;
+    const std::string rcsPath = entry.directory + "\\" + entry.rcsName;
+    const std::string question =
+        "Remove the lock file " + VisibleFileName(path) + "? GNU RCS made it on " +
+        LocalTimeText(entry.info.writeTime) + " when a tool began to change " + VisibleFileName(rcsPath) +
+        ", and a tool that was stopped leaves it behind; while it is there, " +
+        VisibleFileName(entry.rcsName) + " is in use to every tool. Remove it only when nobody is working on " +
+        VisibleFileName(entry.rcsName) + " any more.";
+    if (StyledMessageBox(dialog, question.c_str(), "Remove lock file", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    DosFileInfo now;
+    const bool same = DosStatEntry(entry.directory, entry.info.name, &now) == 0 && now.id == entry.info.id &&
+                      !(now.attributes & DOS_A_SUBDIR);
+    if (same) DeleteFileForced(path);
+    if (same && !HasExactEntry(entry.directory, entry.info.name)) {
+        LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(item.c_str()));
+        if (index != LB_ERR) SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+        ShownOnlyItems[list].erase(item);
+        return;
+    }
+    ShowMessage(dialog, MB_ICONHAND, "Cannot remove %s.", VisibleFileName(path));
 }
 
 // OK follows the rule before every message; only a change touches the button.
@@ -125,6 +215,13 @@ void ListCommand(const OperationHooks& operation, HWND dialog, int id, WORD noti
         if (notification == LBN_DBLCLK && selected) MoveCurrentItem(available, selected);
         return;
     }
+    // An entry shown for what it is: no head revision, no move, no OK; a
+    // lock file may be removed.
+    const std::string current = CurrentItem(available);
+    if (IsShownOnly(available, current)) {
+        if (notification == LBN_DBLCLK) ExplainShownOnly(dialog, available, current);
+        return;
+    }
     if (notification == LBN_SELCHANGE) {
         if (operation.selectionChange) operation.selectionChange(dialog);
         return;
@@ -175,7 +272,7 @@ BOOL FrameCommand(const OperationHooks& operation, HWND dialog, WPARAM wParam, L
     if (row.lists == 2 && (id == SelectAllButton || id == ResetButton)) {
         HWND available = GetDlgItem(dialog, AvailableList);
         HWND selected = GetDlgItem(dialog, SelectedList);
-        if (id == SelectAllButton) MoveAllItems(selected, available);
+        if (id == SelectAllButton) MoveOfferedItems(selected, available);
         else MoveAllItems(available, selected);
         return TRUE;
     }
@@ -261,14 +358,52 @@ std::string ListingPath(const std::string& directory, const std::string& pattern
 
 }  // namespace
 
+namespace {
+
+// Fills the list in the entries' order (the list's own: no item needs a
+// search for its place), each entry that is not a regular file marked as
+// such, and then the lock files at their sorted places, each entry
+// staying behind its item.
+void FillListing(HWND list, const std::string& directory, std::vector<DlgDirEntry>* entries,
+                 std::vector<RcsLockFile> locks) {
+    auto& shown = ShownOnlyItems[list];
+    shown.clear();
+    SendMessage(list, WM_SETREDRAW, FALSE, 0);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (DlgDirEntry& entry : *entries) {
+        if (entry.info.attributes & DOS_A_DEVICE) {
+            entry.item += NotRegularFileMark;
+            shown[entry.item] = {directory, entry.info, ""};
+        }
+        AppendListItem(list, entry.item);
+    }
+    const std::time_t now = std::time(nullptr);
+    for (RcsLockFile& lock : locks) {
+        lock.entry.item = lock.entry.info.name + " [lock file, " + LockFileAge(lock.entry.info.writeTime, now) + "]";
+        shown[lock.entry.item] = {directory, lock.entry.info, lock.rcsName};
+        LRESULT index = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lock.entry.item.c_str()));
+        if (index < 0 || static_cast<std::size_t>(index) > entries->size()) index = static_cast<LRESULT>(entries->size());
+        entries->insert(entries->begin() + index, std::move(lock.entry));
+    }
+    SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace
+
 void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
                         const std::string& pattern, std::vector<DlgDirEntry>* listed) {
     if (listed) listed->clear();
+    std::vector<DlgDirEntry> entries;
     // Without a project there is no directory: "\\*.*" would list the root.
     std::string path = ListingPath(directory, pattern);
-    if (!directory.empty() && DlgDirList(dialog, path, listId, PathText, DDL_READWRITE, listed) != 0)
+    if (directory.empty() || DlgDirList(dialog, path, 0, PathText, DDL_READWRITE, &entries) == 0) {
+        ShowUnlisted(dialog, listId, directory);
+        ShownOnlyItems.erase(GetDlgItem(dialog, listId));
         return;
-    ShowUnlisted(dialog, listId, directory);
+    }
+    FillListing(GetDlgItem(dialog, listId), directory, &entries, {});
+    if (listed) *listed = std::move(entries);
 }
 
 void ListRcsFiles(HWND dialog, int listId, const std::string& rcsDir, const std::string& workDir,
@@ -278,18 +413,17 @@ void ListRcsFiles(HWND dialog, int listId, const std::string& rcsDir, const std:
     std::string path = ListingPath(rcsDir, pattern);
     if (rcsDir.empty() || DlgDirList(dialog, path, 0, PathText, DDL_READWRITE, &entries) == 0) {
         ShowUnlisted(dialog, listId, rcsDir);
+        ShownOnlyItems.erase(GetDlgItem(dialog, listId));
         return;
     }
-    ArrangeRcsListing(&entries, SameDirectory(rcsDir, workDir));
-    HWND list = GetDlgItem(dialog, listId);
-    SendMessage(list, WM_SETREDRAW, FALSE, 0);
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
-    // In the list's own order: no item needs a search for its place.
-    for (const DlgDirEntry& entry : entries) AppendListItem(list, entry.item);
-    SendMessage(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    const bool beside = SameDirectory(rcsDir, workDir);
+    std::vector<RcsLockFile> locks = TakeRcsLockFiles(&entries, beside);
+    ArrangeRcsListing(&entries, beside);
+    FillListing(GetDlgItem(dialog, listId), rcsDir, &entries, std::move(locks));
     if (listed) *listed = std::move(entries);
 }
+
+bool IsShownOnly(HWND list, const std::string& item) { return ShownOnlyItem(list, item) != nullptr; }
 
 std::string CurrentRcsName(const std::string& item) {
     return RcsFiles(CurrentRcsDir, CurrentWorkDir).nameFor(item);
@@ -323,6 +457,9 @@ BOOL OperationDialogProc(const OperationHooks& operation, HWND dialog, UINT mess
         InitialiseFrame(operation, dialog);
         ApplyOkRule(operation, dialog);
         return TRUE;
+    case WM_DESTROY:
+        ShownOnlyItems.erase(GetDlgItem(dialog, AvailableList));
+        return FALSE;
     case WM_COMMAND: {
         BOOL handled = FrameCommand(operation, dialog, wParam, lParam);
         if (IsWindow(dialog)) ApplyOkRule(operation, dialog);

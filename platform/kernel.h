@@ -71,6 +71,9 @@ constexpr unsigned DOS_A_RDONLY = 0x01;
 constexpr unsigned DOS_A_HIDDEN = 0x02;
 constexpr unsigned DOS_A_SUBDIR = 0x10;
 constexpr unsigned DOS_A_ARCH = 0x20;
+// Neither a regular file nor a directory (a FIFO, a device, a socket), as
+// DOS marked its devices: never opened as a file.
+constexpr unsigned DOS_A_DEVICE = 0x40;
 
 int DosMkdir(const std::string& path);   // 0 or -1
 int DosRmdir(const std::string& path);   // 0 or -1

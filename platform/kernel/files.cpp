@@ -23,7 +23,8 @@ unsigned AttributesOf(const std::string& name, const struct stat& st) {
     if (IsReadOnlyMode(st.st_mode)) attributes |= DOS_A_RDONLY;
     if (!name.empty() && name[0] == '.') attributes |= DOS_A_HIDDEN;
     if (S_ISDIR(st.st_mode)) attributes |= DOS_A_SUBDIR;
-    else attributes |= DOS_A_ARCH;
+    else if (S_ISREG(st.st_mode)) attributes |= DOS_A_ARCH;
+    else attributes |= DOS_A_DEVICE;
     return attributes;
 }
 

@@ -197,10 +197,6 @@ TEST(CopyMove, AFullDiskOrAnUnreadableSourceLeavesNoPartialTarget) {
         SCOPED_TRACE(fullDisk ? "full disk" : "unreadable source");
         TwoProjects world;
         world.rcsFile("a.c", BaseTime, std::string(100000, 'a'));
-        if (!fullDisk) {
-            std::filesystem::remove(world.rcsPath("a.c"));
-            ASSERT_EQ(mkfifo(world.rcsPath("a.c").c_str(), 0644), 0);
-        }
         DosFlushDirectoryCache();
         struct rlimit saved;
         getrlimit(RLIMIT_FSIZE, &saved);
@@ -208,7 +204,13 @@ TEST(CopyMove, AFullDiskOrAnUnreadableSourceLeavesNoPartialTarget) {
         Ui ui;
         int result = CopyAll(ui, true, true, [&] {
             ui.onMessage("Error copying C:\\src\\rcs\\a.c!");
-            if (!fullDisk) return;
+            if (!fullDisk) {
+                // A FIFO in the listed file's place since the listing.
+                std::filesystem::remove(world.rcsPath("a.c"));
+                ASSERT_EQ(mkfifo(world.rcsPath("a.c").c_str(), 0644), 0);
+                DosFlushDirectoryCache();
+                return;
+            }
             struct rlimit small = saved;
             small.rlim_cur = 4096;
             setrlimit(RLIMIT_FSIZE, &small);

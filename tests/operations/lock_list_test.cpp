@@ -141,16 +141,21 @@ TEST(LockList, FilesOfOtherKindsEachGetALine) {
     world.rcsFile("long", BaseTime, std::string(1 << 20, 'x'));
     world.rcsFile("head.c", BaseTime, "head 1.1;" + std::string(1 << 20, ' '));
     world.rcsFile("gone.c", BaseTime, RcsFileText(1));
+    world.rcsFile("late.c", BaseTime, RcsFileText(1));
     world.rcsFile("z.c", BaseTime, RcsFileText(1));
     ASSERT_EQ(mkfifo(world.rcsPath("fifo").c_str(), 0644), 0);
     DosFlushDirectoryCache();
     Ui ui;
     OpenLockList(ui, [&](Dialog& d) {
         d.click(SelectAllButton);
+        // Listed as what it is, and never offered.
+        EXPECT_EQ(d.items(AvailableList), Items{"fifo [not a regular file]"});
         EXPECT_EQ(d.items(SelectedList).size(), 7u);
-        // A directory in the place of a listed file.
+        // A directory and a FIFO in the place of listed files.
         std::filesystem::remove(world.rcsPath("gone.c"));
         std::filesystem::create_directory(world.rcsPath("gone.c"));
+        std::filesystem::remove(world.rcsPath("late.c"));
+        ASSERT_EQ(mkfifo(world.rcsPath("late.c").c_str(), 0644), 0);
         DosFlushDirectoryCache();
         WriteLockList(d.item(SelectedList), CurrentRcsDir, CurrentWorkDir);
         d.click(IDCANCEL);
@@ -158,9 +163,9 @@ TEST(LockList, FilesOfOtherKindsEachGetALine) {
     EXPECT_EQ(LockListFile(world),
               "      binary: [not an RCS file]\r\n"
               "       empty: [not an RCS file]\r\n"
-              "        fifo: [not a regular file]\r\n"
               "      gone.c: [not a regular file]\r\n"
               "      head.c: [not an RCS file]\r\n"
+              "      late.c: [not a regular file]\r\n"
               "        long: [not an RCS file]\r\n"
               "         z.c: [unlocked]\r\n");
     EXPECT_TRUE(ui.messages().empty());
