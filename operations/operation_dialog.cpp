@@ -144,7 +144,10 @@ void ExplainShownOnly(HWND dialog, HWND list, const std::string& item) {
     if (StyledMessageBox(dialog, question.c_str(), "Remove lock file", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     DosFileInfo now;
+    // An inode number may be given again to a file made since: its size
+    // and time must be the listed ones too.
     const bool same = DosStatEntry(entry.directory, entry.info.name, &now) == 0 && now.id == entry.info.id &&
+                      now.size == entry.info.size && now.writeTime == entry.info.writeTime &&
                       !(now.attributes & DOS_A_SUBDIR);
     if (same) DeleteFileForced(path);
     if (same && !HasExactEntry(entry.directory, entry.info.name)) {
