@@ -115,10 +115,31 @@ int DefaultButtonId(HWND dialog) {
     return IDOK;
 }
 
+namespace {
+
+// The window the desktop is to keep a new one above: its owner, or, while
+// that is not on the screen yet (a dialog showing a box while it opens),
+// the nearest owner up the chain that is. A window that is not mapped
+// keeps nothing above anything, and the box would go under the window it
+// blocks at the first click on that window.
+HWND ShownOwner(HWND owner) {
+    constexpr int ChainLimit = 64;  // guards against a loop of owners
+    HWND window = TopLevelOf(owner);
+    for (int i = 0; window && i < ChainLimit; ++i) {
+        WindowRecord* record = FindRecord(window);
+        if (!record) return 0;
+        if (record->widget && record->widget->isVisible()) return window;
+        window = TopLevelOf(record->owner);
+    }
+    return 0;
+}
+
+}  // namespace
+
 void SetTransientOwner(HWND dialog, HWND owner) {
     // Kept above its owner by the window manager.
     QWidget* window = WidgetOf(dialog);
-    QWidget* above = WidgetOf(TopLevelOf(owner));
+    QWidget* above = WidgetOf(ShownOwner(owner));
     if (!window || !above || !above->windowHandle()) return;
     window->winId();
     if (window->windowHandle()) window->windowHandle()->setTransientParent(above->windowHandle());
