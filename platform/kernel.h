@@ -55,6 +55,10 @@ std::string DosToHostPath(const std::string& dosPath);
 // The DOS form of a host path: under the drive whose root is its longest
 // prefix. "" when no drive holds it.
 std::string HostToDosPath(const std::string& hostPath);
+// The nearest directory at or above the path, links resolved and up to the
+// host's root, that holds a directory of that exact name ("CVSROOT"), as a
+// DOS path; "" when none does or the path does not exist.
+std::string DosFindDirectoryAbove(const std::string& dosPath, const std::string& name);
 // Fully qualifies a DOS path ("sub\f.c" -> "C:\HOME\SUB\f.c") without
 // resolving case; the form OpenFile's OF_PARSE gives.
 std::string DosFullPath(const std::string& dosPath);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/dialog_services.h"
+#include "runner/rcs_files.h"
 #include "settings/project_dialog.h"
+#include "settings/project_directories.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -133,7 +135,11 @@ void OnOk(HWND dialog) {
     if (name.empty()) return Refuse(dialog, "Project required.", NameEdit);
     if (HasComma(name)) return Refuse(dialog, "Project name cannot contain a comma.", NameEdit);
     StoreShownDirectory(dialog);
-    if (EditedProject.RcsDir == EditedProject.WorkDir)
+    // One directory for both holds ",v" files beside their working files;
+    // in the bare-name layout an RCS file would be taken for its working file.
+    const bool oneDirectory = EditedProject.RcsDir == EditedProject.WorkDir ||
+                              SameDirectory(EditedProject.RcsDir, EditedProject.WorkDir);
+    if (oneDirectory && !ServesAsBothDirectories(EditedProject.RcsDir))
         return Refuse(dialog, "Working and RCS directories must be different.", RcsDirButton);
     for (int button : {WorkDirButton, RcsDirButton}) {
         const std::string& directory =

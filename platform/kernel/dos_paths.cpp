@@ -148,6 +148,19 @@ std::string HostToDosPath(const std::string& hostPath) {
     return shown;
 }
 
+std::string DosFindDirectoryAbove(const std::string& dosPath, const std::string& name) {
+    const std::string host = DosToHostPath(dosPath);
+    char real[PATH_MAX];
+    if (host.empty() || name.empty() || !realpath(host.c_str(), real)) return "";
+    // Up to the host's root: a drive's root is no end here, since what is
+    // looked for is where the files really are.
+    for (std::string dir = real;; dir = HostDirName(dir)) {
+        struct stat st;
+        if (stat(JoinHost(dir, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return HostToDosPath(dir);
+        if (dir == "/" || dir.empty()) return "";
+    }
+}
+
 std::string DosFullPath(const std::string& dosPath) {
     ParsedPath parsed;
     if (!ParseDosPath(dosPath, &parsed)) return "";

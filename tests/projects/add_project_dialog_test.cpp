@@ -1,7 +1,9 @@
 // The Add/Modify project dialog on real directories and drives.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -179,7 +181,7 @@ TEST_F(ProjectsWorld, CreateMakesAndEntersRcsButNotInsideOne) {
     EXPECT_EQ(EditedProject.WorkDir, "c:\\beta");
 }
 
-TEST_F(ProjectsWorld, OkRefusesAMissingOrUnsafeNameAndEqualDirectories) {
+TEST_F(ProjectsWorld, OkRefusesAMissingOrUnsafeName) {
     MakeDir("alpha/rcs");
     EditedProject = NewProject();
     struct Refusal {
@@ -191,7 +193,6 @@ TEST_F(ProjectsWorld, OkRefusesAMissingOrUnsafeNameAndEqualDirectories) {
         {"", "Project required.", NameEdit},
         {"   ", "Project required.", NameEdit},
         {"a,b", "Project name cannot contain a comma.", NameEdit},
-        {"alpha", "Working and RCS directories must be different.", RcsDirButton},
     };
     Ui ui;
     for (const Refusal& r : refusals) ui.onMessage(r.message);
@@ -215,6 +216,58 @@ TEST_F(ProjectsWorld, OkRefusesAMissingOrUnsafeNameAndEqualDirectories) {
     EXPECT_EQ(EditedProject.WorkDir, "c:\\alpha");
     EXPECT_EQ(EditedProject.RcsDir, "c:\\");
     EXPECT_TRUE(PreferencesDirty);
+}
+
+// One directory serves as both where its RCS files lie beside their
+// working files as ",v" files (or will, once there are any); an RCS file of
+// the bare-name layout has its working file's own name and cannot.
+TEST_F(ProjectsWorld, OneDirectoryServesAsBothUnlessItHoldsBareNamedRcsFiles) {
+    const std::string rcsText = "head\t1.1;\naccess;\nsymbols;\nlocks; strict;\n";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        bool throughLink;  // the RCS directory named by a link to the working directory
+        bool accepted;
+    } const cases[] = {
+        {"no files yet", {}, false, true},
+        {"working files and their ,v files", {{"main.c", "int main;\n"}, {"main.c,v", rcsText}}, false, true},
+        {"a text that only begins like one", {{"notes", "header\n"}, {"head", "head"}}, false, true},
+        {"a bare-named RCS file", {{"main.c", rcsText}}, false, false},
+        {"one of the padded classic layout", {{"main.c", "head     1.12;\n"}}, false, false},
+        {"one of no revisions", {{"empty.c", "head;\n"}}, false, false},
+        {"a bare-named RCS file, the directory through a link", {{"main.c", rcsText}}, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "both" + std::to_string(n++);
+        const std::string dir = MakeDir(name);
+        for (const auto& [file, text] : c.files) std::ofstream(HostPath(name + "/" + file)) << text;
+        // Never read as a file: a FIFO would hang the reader.
+        ASSERT_EQ(mkfifo(HostPath(name + "/fifo").c_str(), 0644), 0);
+        std::string rcsDir = dir;
+        if (c.throughLink) {
+            std::filesystem::create_directory_symlink(HostPath(name), HostPath(name + "-link"));
+            rcsDir += "-link";
+        }
+        DosFlushDirectoryCache();
+        EditedProject = ProjectRecord{"p", dir, rcsDir, SpecIgnored, ""};
+        Ui ui;
+        if (!c.accepted) ui.onMessage("Working and RCS directories must be different.");
+        int result = OpenAddProject([&](Dialog& d) {
+            d.click(IDOK);
+            if (c.accepted) return;
+            EXPECT_TRUE(d.isOpen());
+            EXPECT_TRUE(d.hasFocus(RcsDirButton));
+            d.click(IDCANCEL);
+        });
+        EXPECT_EQ(result, c.accepted ? 1 : 0);
+        EXPECT_TRUE(ui.scriptDone());
+        if (c.accepted) {
+            EXPECT_EQ(EditedProject.WorkDir, dir);
+            EXPECT_EQ(EditedProject.RcsDir, rcsDir);
+        }
+    }
 }
 
 TEST_F(ProjectsWorld, OkAndCancelReturnToTheDirectoryCurrentAtOpening) {
