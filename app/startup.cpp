@@ -10,6 +10,7 @@
 #include "app/dialog_services.h"
 #include "app/main_window.h"
 #include "operations/working_copies.h"
+#include "settings/cvs_notice.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 
@@ -150,6 +151,7 @@ bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode) 
     CheckEnvVar(MainWindow, "LOGNAME",
                 "It has been defaulted to 'unknown'. Define it prior to checking in any files.");
     CheckEnvVar(MainWindow, "ROOTDIR", "Define it prior to checking in any files.");
+    NoteCvsRepository(MainWindow);
 
     // What a killed run left in the projects' directories: working files a
     // Force check out had set aside, job files, copies on their way.

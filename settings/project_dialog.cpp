@@ -5,6 +5,7 @@
 #include "app/dialog_services.h"
 #include "app/startup.h"
 #include "settings/add_project_dialog.h"
+#include "settings/cvs_notice.h"
 #include "settings/settings_file.h"
 
 ProjectRecord EditedProject;
@@ -161,6 +162,7 @@ void OnModify(HWND dialog) {
 void OnOk(HWND dialog) {
     SetMainTitle(MainWindow, CurrentProject);
     PreferencesDirty = true;
+    NoteCvsRepository(dialog);
     EndDialog(dialog, 1);
 }
 

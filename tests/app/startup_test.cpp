@@ -157,6 +157,29 @@ TEST(StartUp, AFarWinPosIsHeldAtItsEndAndTheWindowStaysOnTheScreen) {
     }
 }
 
+// The project current at start-up keeps its RCS files in a CVS
+// repository: after the About box one information box says that the
+// program's locks and check-ins bypass CVS, and the project stays current.
+TEST(StartUp, ACurrentProjectInACvsRepositoryIsToldOfOnce) {
+    AppWorld world;
+    world.drives.write("cvs/CVSROOT/modules", "");
+    world.drives.write("cvs/tools/main.c,v", "head\t1.1;\n");
+    world.drives.write("tools/main.c", "int main;\n");
+    world.settings("Project1=tools,c:\\tools,c:\\cvs\\tools,154,^\nCurrProject=tools\n");
+    Ui ui;
+    ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
+    ui.onMessage("CVS repository");
+    int exitCode = -1;
+    ASSERT_TRUE(world.startScripted("test.ini", &exitCode));
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].type, static_cast<UINT>(MB_OK | MB_ICONASTERISK));
+    EXPECT_EQ(ui.messages()[0].owner, MainWindow);
+    EXPECT_NE(ui.messages()[0].text.find("(C:\\cvs)"), std::string::npos) << ui.messages()[0].text;
+    EXPECT_EQ(CurrentProject, "tools");
+    EXPECT_EQ(GetWindowString(MainWindow), "Quillmark - [tools]");
+}
+
 TEST(StartUp, NoTimerLeft) {
     AppWorld world;
     world.settings("");

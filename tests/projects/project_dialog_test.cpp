@@ -1,4 +1,5 @@
 // The Project dialog, driven as a user drives it, on real directories.
+#include <filesystem>
 #include <string>
 
 #include "app/startup.h"
@@ -339,4 +340,51 @@ TEST_F(ProjectsWorld, HelpInBothDialogsShowsTheProjectsTopic) {
         d.click(IDCANCEL);
     });
     EXPECT_TRUE(ui.scriptDone());
+}
+
+// An RCS directory at or below a directory holding "CVSROOT" is a CVS
+// repository's: making its project current says once per repository, in
+// an information box, that the program's locks and check-ins bypass CVS,
+// and the project stays current. Other projects, and Cancel, say nothing.
+TEST_F(ProjectsWorld, ACvsRepositoryIsToldOfOnceWhenItsProjectIsMadeCurrent) {
+    for (const char* repository : {"cvs", "cvs2", "cvs3"}) MakeDir(std::string(repository) + "/CVSROOT");
+    MakeDir("cvs/mod/sub/deeper");
+    MakeDir("cvs2/other");
+    MakeDir("cvs3/late");
+    MakeDir("linked");
+    std::filesystem::create_directory_symlink(HostPath("cvs2/other"), HostPath("linked/rcs"));
+    Define({Project("plain"), "mod,c:\\plain,c:\\cvs\\mod,154,^",
+            "deep,c:\\plain,c:\\cvs\\mod\\sub\\deeper,154,^", "linked,c:\\linked,c:\\linked\\rcs,154,^",
+            "late,c:\\plain,c:\\cvs3\\late,154,^"},
+           "plain");
+    struct Step {
+        const char* pick;
+        bool ok;
+        const char* repository;  // the one the box names, or none
+    } const steps[] = {
+        {"mod", true, "C:\\cvs"},   {"deep", true, nullptr},           // the same repository
+        {"linked", true, "C:\\cvs2"}, {"plain", true, nullptr},
+        {"late", false, nullptr},    {"late", true, "C:\\cvs3"},     // Cancel made it not current
+        {"mod", true, nullptr},      // told already in this run
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.pick) + (step.ok ? " OK" : " Cancel"));
+        Ui ui;
+        if (step.repository) ui.onMessage("CVS repository");
+        OpenProjects([&](Dialog& d) {
+            d.select(ProjectCombo, step.pick);
+            d.click(step.ok ? IDOK : IDCANCEL);
+        });
+        EXPECT_TRUE(ui.scriptDone());
+        ASSERT_EQ(ui.messages().size(), step.repository ? 1u : 0u);
+        if (step.repository) {
+            const testdriver::MessageSeen& box = ui.messages()[0];
+            EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONASTERISK);
+            EXPECT_EQ(box.type & MB_TYPEMASK, MB_OK);
+            EXPECT_NE(box.text.find("project " + std::string(step.pick) + " "), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find(std::string("(") + step.repository + ")"), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find("bypass CVS"), std::string::npos) << box.text;
+        }
+        EXPECT_EQ(CurrentProject, step.ok ? step.pick : "plain");
+    }
 }
