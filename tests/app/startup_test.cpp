@@ -101,6 +101,17 @@ TEST(StartUp, CreatesTitlesAndDeletesSemaphores) {
     EXPECT_TRUE(ui.messages().empty());
 }
 
+// Where start-up puts the main window's frame with these settings.
+RECT WindowPlaceAtStart(const char* lines) {
+    AppWorld world;
+    world.settings(lines);
+    Ui ui;
+    world.start(ui);
+    RECT rect;
+    GetWindowRect(MainWindow, &rect);
+    return rect;
+}
+
 TEST(StartUp, PlacesTheWindowAtWinPos) {
     struct Case {
         const char* lines;
@@ -109,12 +120,7 @@ TEST(StartUp, PlacesTheWindowAtWinPos) {
                  {"WinPos=x,60\n", 0, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        AppWorld world;
-        world.settings(c.lines);
-        Ui ui;
-        world.start(ui);
-        RECT rect;
-        GetWindowRect(MainWindow, &rect);
+        const RECT rect = WindowPlaceAtStart(c.lines);
         EXPECT_EQ(rect.left, c.x);
         EXPECT_EQ(rect.top, c.y);
     }
@@ -125,34 +131,27 @@ TEST(StartUp, PlacesTheWindowAtWinPos) {
 // then lie on no screen comes to the nearest place on the screen (to within
 // the frame the desktop adds once the window shows).
 TEST(StartUp, AFarWinPosIsHeldAtItsEndAndTheWindowStaysOnTheScreen) {
+    constexpr int FarEdge = -1;  // the screen's right or bottom edge
     struct Case {
         const char* lines;
-        bool right, bottom;  // at the screen's right or bottom edge; else at its left or top
-    } cases[] = {{"WinPos=4294967596,20\n", true, false},
-                 {"WinPos=20,99999999999999999999999\n", false, true},
-                 {"WinPos=-4294967596,-32769\n", false, false}};
+        int x, y;  // from the screen's left and top
+    } cases[] = {{"WinPos=4294967596,20\n", FarEdge, 20},
+                 {"WinPos=20,99999999999999999999999\n", 20, FarEdge},
+                 {"WinPos=-4294967596,-32769\n", 0, 0}};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr int Frame = 8;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        AppWorld world;
-        world.settings(c.lines);
-        Ui ui;
-        world.start(ui);
-        RECT rect;
-        GetWindowRect(MainWindow, &rect);
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        constexpr int Frame = 8;
-        if (c.right) {
+        const RECT rect = WindowPlaceAtStart(c.lines);
+        if (c.x == FarEdge) {
             EXPECT_NEAR(rect.right, screen.right() + 1, Frame);
-        } else if (!c.bottom) {
-            EXPECT_EQ(rect.left, screen.left());
+        } else {
+            EXPECT_EQ(rect.left, screen.left() + c.x);
         }
-        if (c.bottom) {
+        if (c.y == FarEdge) {
             EXPECT_NEAR(rect.bottom, screen.bottom() + 1, Frame);
-        } else if (!c.right) {
-            EXPECT_EQ(rect.top, screen.top());
-        }
-        if (c.right || c.bottom) {
-            EXPECT_EQ(c.right ? rect.top : rect.left, 20);
+        } else {
+            EXPECT_EQ(rect.top, screen.top() + c.y);
         }
     }
 }
