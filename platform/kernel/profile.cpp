@@ -380,7 +380,10 @@ ProfileSnapshot::ProfileSnapshot(const std::string& fileName) {
         return;
     }
     // What lies beyond the limit is not read: neither is the line it cuts.
-    if (larger) content_.resize(content_.rfind('\n') == None ? 0 : content_.rfind('\n') + 1);
+    if (larger) {
+        const size_t lastEnd = content_.rfind('\n');
+        content_.resize(lastEnd == None ? 0 : lastEnd + 1);
+    }
 }
 
 bool ProfileSnapshot::lookUp(const std::string& section, const std::string& key,
