@@ -28,18 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Waits a bounded time for a child; kills it when it takes longer.
-int WaitForChild(pid_t child) {
-    int status = 0;
-    for (int i = 0; i < 1000; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
-}
-
 // A program that writes the job files in the working directory and is
 // killed before it can remove them; given a pipe, it waits for the pipe to
 // close first (its run goes on meanwhile).

@@ -100,18 +100,6 @@ TEST(WorkingCopies, NothingThatIsTheRcsFileItselfIsSetAside) {
     EXPECT_EQ(world.read(world.drives.home() + "/linked/a.c"), "only copy\n");
 }
 
-// Waits a bounded time for a child; kills it when it takes longer.
-int WaitForChild(pid_t child) {
-    int status = 0;
-    for (int i = 0; i < 1000; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
-}
-
 // A program killed between setting copies aside and giving them back: the
 // next Check out gives them back, and one whose name a new file has taken
 // meanwhile comes back beside it under a visible name, and the user is told.

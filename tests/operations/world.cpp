@@ -3,7 +3,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 #include "app/dialog_services.h"
 #include "app/startup.h"
@@ -94,4 +99,15 @@ bool StartTheProgram(Ui& ui) {
     ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
     int exitCode = 0;
     return StartUp(GetAppInstance(), "operations", &exitCode);
+}
+
+int WaitForChild(int child) {
+    int status = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
 }

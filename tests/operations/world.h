@@ -44,6 +44,10 @@ public:
 int OpenCheckIn(Ui& ui, std::function<void(Dialog&)> handler);
 int OpenCheckOut(Ui& ui, std::function<void(Dialog&)> handler);
 
+// Waits up to ten seconds for a child process and gives its status; kills
+// it when it takes longer (-1).
+int WaitForChild(int child);
+
 // Starts the program as a user "tester" does, the About box closed with OK;
 // false when StartUp fails.
 bool StartTheProgram(Ui& ui);
