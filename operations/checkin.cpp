@@ -5,6 +5,7 @@
 
 #include "app/dialog_services.h"
 #include "operations/file_times.h"
+#include "operations/shown_entries.h"
 #include "operations/working_copies.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"

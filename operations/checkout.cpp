@@ -6,6 +6,7 @@
 #include "app/dialog_services.h"
 #include "operations/chosen_file.h"
 #include "operations/file_times.h"
+#include "operations/shown_entries.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"

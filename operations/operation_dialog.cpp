@@ -1,15 +1,11 @@
 #include "operations/operation_dialog.h"
 
 #include <cctype>
-#include <ctime>
-#include <map>
-#include <unordered_map>
 
 #include "app/dialog_services.h"
 #include "operations/chosen_file.h"
-#include "runner/file_operations.h"
+#include "operations/shown_entries.h"
 #include "runner/rcs_files.h"
-#include "runner/rcs_lock_files.h"
 #include "runner/runner.h"
 #include "settings/project_dialog.h"
 #include "settings/settings_file.h"
@@ -65,22 +61,6 @@ void AppendListItem(HWND list, const std::string& text) {
 
 namespace {
 
-// What a list shows without offering it, by item, for each list that has
-// been filled with a directory's listing.
-struct ShownOnlyEntry {
-    std::string directory;  // where it lies
-    DosFileInfo info;       // its entry there
-    std::string rcsName;    // the RCS file a lock file locks; "" for no lock file
-};
-std::map<HWND, std::unordered_map<std::string, ShownOnlyEntry>> ShownOnlyItems;
-
-const ShownOnlyEntry* ShownOnlyItem(HWND list, const std::string& item) {
-    auto inList = ShownOnlyItems.find(list);
-    if (inList == ShownOnlyItems.end()) return nullptr;
-    auto found = inList->second.find(item);
-    return found == inList->second.end() ? nullptr : &found->second;
-}
-
 int ItemCount(HWND dialog, int listId) { return ListItemCount(GetDlgItem(dialog, listId)); }
 
 std::string CurrentItem(HWND list) {
@@ -113,52 +93,6 @@ void MoveOfferedItems(HWND target, HWND source) {
     InvalidateRect(target, nullptr, TRUE);
 }
 
-std::string LocalTimeText(std::time_t time) {
-    char text[32] = "";
-    if (const std::tm* local = std::localtime(&time)) std::strftime(text, sizeof text, "%Y-%m-%d at %H:%M:%S", local);
-    return text;
-}
-
-// A double-click on an entry shown for what it is. A lock file GNU RCS
-// left goes only when the user says so, after a question that names its
-// RCS file and when it was made, and only as that very entry (the one
-// listed, not one that took its name since).
-void ExplainShownOnly(HWND dialog, HWND list, const std::string& item) {
-    const ShownOnlyEntry* lock = ShownOnlyItem(list, item);
-    if (!lock) return;
-    // The list may show only the start of the item: a double-click says it whole.
-    if (lock->rcsName.empty()) {
-        ShowMessage(dialog, MB_ICONASTERISK, "%s is not a regular file (a FIFO, a device or a socket): it is "
-                    "listed, but nothing is done to it.", VisibleFileName(lock->directory + "\\" + lock->info.name));
-        return;
-    }
-    const ShownOnlyEntry entry = *lock;
-    const std::string path = entry.directory + "\\" + entry.info.name;
-    const std::string rcsPath = entry.directory + "\\" + entry.rcsName;
-    const std::string question =
-        "Remove the lock file " + VisibleFileName(path) + "? GNU RCS made it on " +
-        LocalTimeText(entry.info.writeTime) + " when a tool began to change " + VisibleFileName(rcsPath) +
-        ", and a tool that was stopped leaves it behind; while it is there, " +
-        VisibleFileName(entry.rcsName) + " is in use to every tool. Remove it only when nobody is working on " +
-        VisibleFileName(entry.rcsName) + " any more.";
-    if (StyledMessageBox(dialog, question.c_str(), "Remove lock file", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    DosFileInfo now;
-    // An inode number may be given again to a file made since: its size
-    // and time must be the listed ones too.
-    const bool same = DosStatEntry(entry.directory, entry.info.name, &now) == 0 && now.id == entry.info.id &&
-                      now.size == entry.info.size && now.writeTime == entry.info.writeTime &&
-                      !(now.attributes & DOS_A_SUBDIR);
-    if (same) DeleteFileForced(path);
-    if (same && !HasExactEntry(entry.directory, entry.info.name)) {
-        LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                    reinterpret_cast<LPARAM>(item.c_str()));
-        if (index != LB_ERR) SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-        ShownOnlyItems[list].erase(item);
-        return;
-    }
-    ShowMessage(dialog, MB_ICONHAND, "Cannot remove %s.", VisibleFileName(path));
-}
 
 // OK follows the rule before every message; only a change touches the button.
 void ApplyOkRule(const OperationHooks& operation, HWND dialog) {
@@ -364,30 +298,15 @@ std::string ListingPath(const std::string& directory, const std::string& pattern
 namespace {
 
 // Fills the list in the entries' order (the list's own: no item needs a
-// search for its place), each entry that is not a regular file marked as
-// such, and then the lock files at their sorted places, each entry
-// staying behind its item.
+// search for its place), those that are no files to act on shown for what
+// they are, each entry staying behind its item.
 void FillListing(HWND list, const std::string& directory, std::vector<DlgDirEntry>* entries,
                  std::vector<RcsLockFile> locks) {
-    auto& shown = ShownOnlyItems[list];
-    shown.clear();
     SendMessage(list, WM_SETREDRAW, FALSE, 0);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    for (DlgDirEntry& entry : *entries) {
-        if (entry.info.attributes & DOS_A_DEVICE) {
-            entry.item += NotRegularFileMark;
-            shown[entry.item] = {directory, entry.info, ""};
-        }
-        AppendListItem(list, entry.item);
-    }
-    const std::time_t now = std::time(nullptr);
-    for (RcsLockFile& lock : locks) {
-        lock.entry.item = lock.entry.info.name + " [lock file, " + LockFileAge(lock.entry.info.writeTime, now) + "]";
-        shown[lock.entry.item] = {directory, lock.entry.info, lock.rcsName};
-        LRESULT index = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lock.entry.item.c_str()));
-        if (index < 0 || static_cast<std::size_t>(index) > entries->size()) index = static_cast<LRESULT>(entries->size());
-        entries->insert(entries->begin() + index, std::move(lock.entry));
-    }
+    MarkShownOnly(list, directory, entries);
+    for (const DlgDirEntry& entry : *entries) AppendListItem(list, entry.item);
+    AddLockFiles(list, directory, entries, std::move(locks));
     SendMessage(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
@@ -402,7 +321,7 @@ void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
     std::string path = ListingPath(directory, pattern);
     if (directory.empty() || DlgDirList(dialog, path, 0, PathText, DDL_READWRITE, &entries) == 0) {
         ShowUnlisted(dialog, listId, directory);
-        ShownOnlyItems.erase(GetDlgItem(dialog, listId));
+        ForgetShownOnly(GetDlgItem(dialog, listId));
         return;
     }
     FillListing(GetDlgItem(dialog, listId), directory, &entries, {});
@@ -416,7 +335,7 @@ void ListRcsFiles(HWND dialog, int listId, const std::string& rcsDir, const std:
     std::string path = ListingPath(rcsDir, pattern);
     if (rcsDir.empty() || DlgDirList(dialog, path, 0, PathText, DDL_READWRITE, &entries) == 0) {
         ShowUnlisted(dialog, listId, rcsDir);
-        ShownOnlyItems.erase(GetDlgItem(dialog, listId));
+        ForgetShownOnly(GetDlgItem(dialog, listId));
         return;
     }
     const bool beside = SameDirectory(rcsDir, workDir);
@@ -425,8 +344,6 @@ void ListRcsFiles(HWND dialog, int listId, const std::string& rcsDir, const std:
     FillListing(GetDlgItem(dialog, listId), rcsDir, &entries, std::move(locks));
     if (listed) *listed = std::move(entries);
 }
-
-bool IsShownOnly(HWND list, const std::string& item) { return ShownOnlyItem(list, item) != nullptr; }
 
 std::string CurrentRcsName(const std::string& item) {
     return RcsFiles(CurrentRcsDir, CurrentWorkDir).nameFor(item);
@@ -461,7 +378,7 @@ BOOL OperationDialogProc(const OperationHooks& operation, HWND dialog, UINT mess
         ApplyOkRule(operation, dialog);
         return TRUE;
     case WM_DESTROY:
-        ShownOnlyItems.erase(GetDlgItem(dialog, AvailableList));
+        ForgetShownOnly(GetDlgItem(dialog, AvailableList));
         return FALSE;
     case WM_COMMAND: {
         BOOL handled = FrameCommand(operation, dialog, wParam, lParam);

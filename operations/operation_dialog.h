@@ -151,15 +151,6 @@ void ListDirectoryFiles(HWND dialog, int listId, const std::string& directory,
 void ListRcsFiles(HWND dialog, int listId, const std::string& rcsDir, const std::string& workDir,
                   const std::string& pattern, std::vector<DlgDirEntry>* listed = nullptr);
 
-// Entries a list shows for what they are but never offers to act on: a
-// FIFO, a device or a socket ("name [not a regular file]"), which would
-// block a tool that opened it, and a lock file that GNU RCS left behind
-// (",a.c, [lock file, 3 min old]"), which keeps its RCS file "in use". They
-// never move to Selected and are never suggested; OK does not take one as
-// the chosen file; a double-click on a lock file offers to remove it.
-constexpr const char* NotRegularFileMark = " [not a regular file]";
-bool IsShownOnly(HWND list, const std::string& item);
-
 // The name of the RCS file that stands for the item in the current
 // project's RCS directory ("a.c,v" or "a.c"), for the paths a one-file
 // operation gives the runner and the readers; a missing one is named as a

@@ -30,9 +30,13 @@ std::vector<std::string> RcsLockFileNames(const std::string& rcsName) {
 }
 
 std::vector<RcsLockFile> TakeRcsLockFiles(std::vector<DlgDirEntry>* entries, bool besideWorkingFiles) {
-    // The bare lock names of the bare RCS files, GNU RCS's form first.
+    // The bare lock names of the bare RCS files, GNU RCS's form first; only
+    // where an empty file ends in "_" (most directories have none).
+    bool bareLocks = false;
+    for (const DlgDirEntry& entry : *entries)
+        bareLocks = bareLocks || (entry.info.size == 0 && !entry.info.name.empty() && entry.info.name.back() == '_');
     std::unordered_map<std::string, std::string> lockedBy;
-    if (!besideWorkingFiles)
+    if (!besideWorkingFiles && bareLocks)
         for (const DlgDirEntry& entry : *entries)
             if (IsRegularFile(entry) && !IsSuffixedRcsName(entry.info.name) && !IsCommaLock(entry.info.name))
                 for (const std::string& lock : RcsLockFileNames(entry.info.name))
