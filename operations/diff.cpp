@@ -45,7 +45,8 @@ void Ok(HWND dialog) {
         ShowMessage(dialog, 0, command.equalMessage.c_str());
     } else if ((length > 0 && result) || (report == HFILE_ERROR && !compared)) {
         OpenTextViewer(dialog, DiffReport, "Diff report of [" + name + "]", "Diff");
-    } else {
+    } else if (LastRunNotDone().empty()) {
+        // (Where the runner has said why the file was not compared, that is said.)
         ShowMessage(dialog, MB_ICONHAND, "Cannot compare %s: rcsdiff failed.", rcsPath);
     }
     if (report != HFILE_ERROR) _lclose(report);

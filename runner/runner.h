@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "platform/windows.h"
+#include "runner/run_outcome.h"
 
 // ---- The semaphore protocol --------------------------------------------------
 // The busy file exists from just before the runner starts until it has
 // finished its command; the pause marker asks the runner to wait for a key.
 constexpr const char* BusySemaphorePath = "C:\\_VERDEX.SEM";
 constexpr const char* PauseMarkerPath = "C:\\_VERDEX.WAT";
+// The runner's outcome report (runner/run_outcome.h), made afresh by each runner.
+constexpr const char* RunOutcomePath = "C:\\_VERDEX.RES";
 // Runner command lines are built in 128-character buffers.
 constexpr std::size_t MaxRunnerCommandLine = 127;
 // The name the runner program has on the host, for messages.
@@ -24,10 +27,17 @@ constexpr const char* RunnerProgramName = "harbel";
 // carry a user's text (a path, a revision, a symbolic name) must be put on
 // the line with QuoteArgument (platform/cmdline.h). A runner that cannot be
 // started, or one stopped (killed) before its command was done, is reported
-// (hand icon); the caller goes on with its clean-up either way. Neither
-// semaphore file exists when it returns.
+// (hand icon), and so are the files of the command that were not done, one
+// line each, once the console has closed; the caller goes on with its
+// clean-up either way. Neither semaphore file exists when it returns.
 void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
                    BOOL pauseAfterRcs);
+// The files the last RunRcsCommand's command did not do, each with why (the
+// tool's own words where it gave them): empty when it did them all, or
+// when the runner did not say (it did not start, or was stopped before its
+// command was done). A path is the file as the command named it (a line of
+// the list file); "" stands for the whole command.
+const std::vector<NotDoneFile>& LastRunNotDone();
 // The exit code of the runner the last RunRcsCommand waited for (the tool's
 // own: rcsdiff gives 0 for equal texts, 1 for differences, 2 for trouble).
 // False when that runner did not start or did not end by itself.

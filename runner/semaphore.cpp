@@ -1,6 +1,7 @@
 // The semaphore protocol with the runner: the busy file exists while the
 // runner works, the pause marker asks it to wait for a key at the end.
 #include "app/dialog_services.h"
+#include "runner/run_report.h"
 #include "runner/runner.h"
 
 namespace {
@@ -10,14 +11,42 @@ int lastRunner = 0;
 // How long a runner may take to exit once it has removed the busy file.
 constexpr int RunnerExitWait = 3000;
 // Set by WaitForRunner when the runner ended and left the busy file: it was
-// stopped (killed) before its command was done.
+// stopped (killed) before it was through.
 bool runnerStopped = false;
+
+// What the runner said of its command, once it is done: a runner stopped
+// after the report (in its pause) had done its command, one stopped
+// before it had not.
+void ReportOutcome(HWND owner, int runner) {
+    RunOutcome outcome;
+    const bool reported = ReadRunOutcome(runner, &outcome);
+    DosUnlink(RunOutcomePath);
+    const std::string path = ProgramDirectory() + "/" + RunnerProgramName;
+    if (!reported) {
+        // A runner reports before it lets the program go: one that did not,
+        // and ended on a signal, was stopped (one that could not write the
+        // report, a full disk, has ended by itself).
+        int code = 0;
+        const bool stopped = runnerStopped || (ProgramExitCode(runner, RunnerExitWait, &code)
+                                                   ? code >= 128
+                                                   : !IsProcessRunning(runner));
+        if (stopped)
+            ShowMessage(owner, MB_ICONHAND, "The RCS runner %s was stopped before its command was done.", path);
+        return;
+    }
+    if (runnerStopped)
+        ShowMessage(owner, MB_ICONASTERISK, "The RCS runner %s was stopped after its command was done.", path);
+    KeepLastNotDone(outcome.notDone);
+    if (!outcome.notDone.empty()) ShowMessage(owner, MB_ICONHAND, NotDoneMessage(outcome.notDone).c_str());
+}
 
 }  // namespace
 
 void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
                    BOOL pauseAfterRcs) {
     lastRunner = 0;
+    KeepLastNotDone({});
+    DosUnlink(RunOutcomePath);
     CreateEmptyFile(BusySemaphorePath);
     if (pauseAfterRcs)
         CreateEmptyFile(PauseMarkerPath);
@@ -30,10 +59,8 @@ void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon
     if (WinExec(commandLine.c_str(), static_cast<UINT>(showState)) > 32) {
         lastRunner = LastExecProcessId();
         WaitForRunner(owner, BusySemaphorePath);
-        // The dialog would close as if the command had been done.
-        if (runnerStopped)
-            ShowMessage(owner, MB_ICONHAND, "The RCS runner %s was stopped before its command was done.",
-                        ProgramDirectory() + "/" + RunnerProgramName);
+        // The dialog would close as if every file had been done.
+        ReportOutcome(owner, lastRunner);
     } else {
         DosUnlink(BusySemaphorePath);
         DosUnlink(PauseMarkerPath);

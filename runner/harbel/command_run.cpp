@@ -21,13 +21,14 @@
 
 // One run of the tool over one batch of files.
 struct ToolRun {
-    ToolRun(const std::vector<PathShown>& replacements)
-        : consoleFilter(replacements), outputFilter(replacements) {}
+    ToolRun(const std::vector<PathShown>& replacements, const std::string& toolName)
+        : consoleFilter(replacements), outputFilter(replacements), words(toolName) {}
 
     Batch batch;
     ToolProcess process;
     PathFilter consoleFilter;
     PathFilter outputFilter;
+    ToolWords words;  // what it said on the console
     bool consoleOpen = true;
     bool outputOpen = false;
     bool reaped = false;
@@ -107,9 +108,10 @@ bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
     const bool isConsole = fd == tool.process.consoleFd;
     PathFilter& filter = isConsole ? tool.consoleFilter : tool.outputFilter;
     std::string shown = n > 0 ? filter.feed(std::string(buffer, static_cast<std::size_t>(n))) : filter.flush();
-    if (isConsole)
+    if (isConsole) {
         run.host.write(shown);
-    else
+        tool.words.feed(shown);
+    } else
         WriteOutput(run, shown);
     if (n > 0) return true;
     // End of file, or EIO from a terminal whose tool has gone.
@@ -132,7 +134,8 @@ bool RunOver(CommandRun& run, ToolRun& tool) {
 // Starts the batch's run; false (after saying why) when the tool cannot
 // be started.
 bool StartBatch(CommandRun& run, const Batch& batch) {
-    auto tool = std::make_unique<ToolRun>(Replacements(run.plan));
+    if (run.outcomes.size() != run.plan.files.size()) run.outcomes.resize(run.plan.files.size());
+    auto tool = std::make_unique<ToolRun>(Replacements(run.plan), RcsToolName(run.plan.tool));
     tool->batch = batch;
     if (FilesFollowed(run.plan)) {
         for (std::size_t i = batch.first; i < batch.first + batch.second; ++i) {
@@ -152,7 +155,8 @@ bool StartBatch(CommandRun& run, const Batch& batch) {
         std::string reason;
         stdinFd = OpenWithoutBlocking(run.plan.stdinHost, O_RDONLY, false, &reason);
         if (stdinFd < 0) {
-            run.host.write("harbel: cannot read the input " + run.plan.stdinHost + ": " + reason + "\n");
+            run.notRunReason = "cannot read the input " + run.plan.stdinHost + ": " + reason;
+            run.host.write("harbel: " + run.notRunReason + "\n");
             Fail(run, ExitBadInput);
             return false;
         }
@@ -164,6 +168,7 @@ bool StartBatch(CommandRun& run, const Batch& batch) {
     if (stdinFd >= 0) close(stdinFd);
     if (!started) {
         ExitOnSignal(run.signalFd);
+        run.notRunReason = error;
         run.host.write("harbel: " + error + "\n");
         Fail(run, ExitToolNotFound);
         return false;
@@ -174,6 +179,42 @@ bool StartBatch(CommandRun& run, const Batch& batch) {
     run.current = std::move(tool);
     run.host.keyboardTo(KeyboardDescriptor(run));
     return true;
+}
+
+// The RCS file as the tool's output shows it.
+std::string ShownPath(const Plan& plan, const PlannedFile& file) {
+    PathFilter filter(Replacements(plan));
+    std::string shown = filter.feed(file.argument);
+    return shown + filter.flush();
+}
+
+std::string BaseName(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
+
+// Why the tool did not do a file of the run.
+std::string ReasonNotDone(const CommandRun& run, const ToolRun& tool, const PlannedFile& file, int code) {
+    std::string reason = ToolReason(tool.words, ShownPath(run.plan, file), BaseName(file.workingHost),
+                                    tool.batch.second == 1);
+    if (!reason.empty()) return reason;
+    const std::string name = RcsToolName(run.plan.tool);
+    if (run.stopSignal) return "the command was stopped before " + name + " had done it";
+    return name + " did not do it (exit status " + std::to_string(code) + ")";
+}
+
+// A run that the tool gave up part way: the files after the last one it
+// did run again, the first of them (where it stopped) alone. Gives the
+// index in the batch from which the files run again (its size: none).
+std::size_t RunRestAgain(CommandRun& run, const ToolRun& tool, const std::vector<bool>& did) {
+    const Batch& batch = tool.batch;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < batch.second; ++k)
+        if (did[k]) from = k + 1;
+    if (from >= batch.second) return batch.second;
+    std::vector<Batch> again = {{batch.first + from, 1}};
+    if (from + 1 < batch.second) again.emplace_back(batch.first + from + 1, batch.second - from - 1);
+    run.batches.insert(run.batches.begin() + static_cast<std::ptrdiff_t>(run.nextBatch), again.begin(), again.end());
+    run.host.write("harbel: " + RcsToolName(run.plan.tool) +
+                   " stopped before the end of its files; those it did not reach run again\n");
+    return from;
 }
 
 void FinishBatch(CommandRun& run, bool windowStayed) {
@@ -193,16 +234,20 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
         code = ExitCodeOf(tool.waitStatus);
     }
     if (!run.stopSignal) ExitOnSignal(run.signalFd);
+    tool.words.finish();
+    const bool succeeded = code == 0 || (code == DifferencesFound && run.plan.differencesAreResult);
     if (code == DifferencesFound && run.plan.differencesAreResult)
         run.differences = true;
     else
         Fail(run, code);
     // A run that succeeded did every file; one that failed (or was stopped)
     // did those whose files show it.
+    const Batch& batch = tool.batch;
+    std::vector<bool> did(batch.second, succeeded);
     if (FilesFollowed(run.plan)) {
         std::vector<TimeNotSet> notSet;
-        for (std::size_t k = 0; k < tool.batch.second; ++k) {
-            const PlannedFile& file = run.plan.files[tool.batch.first + k];
+        for (std::size_t k = 0; k < batch.second; ++k) {
+            const PlannedFile& file = run.plan.files[batch.first + k];
             const FileState rcsAfter = StateOf(file.rcsHost);
             const FileState workingAfter = StateOf(file.workingHost);
             if (file.throughLink && run.plan.writesWorkingFiles && Written(tool.workingBefore[k], workingAfter)) {
@@ -215,9 +260,10 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
                     Fail(run, ExitNotBroughtInStep);
                 }
             }
-            if (run.plan.timeRule != TimeRule::None &&
-                (code == 0 ||
-                 FileDone(run.plan.timeRule, tool.rcsBefore[k], rcsAfter, tool.workingBefore[k], workingAfter)))
+            if (run.plan.timeRule == TimeRule::None) continue;
+            did[k] = succeeded ||
+                     FileDone(run.plan.timeRule, tool.rcsBefore[k], rcsAfter, tool.workingBefore[k], workingAfter);
+            if (did[k])
                 ApplyTimeRule(run.plan.timeRule, file.workingHost, file.rcsHost, tool.rcsBefore[k], rcsAfter,
                               &notSet);
         }
@@ -230,6 +276,17 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
                            std::strerror(entry.error) + "\n");
             Fail(run, ExitNotBroughtInStep);
         }
+    }
+    // Given up part way: at a fatal complaint ("co aborted"), or killed by
+    // a signal that was not ours.
+    const bool gaveUp = !succeeded && !run.stopSignal &&
+                        (tool.words.aborted() || (tool.reaped && WIFSIGNALED(tool.waitStatus)));
+    const std::size_t again = gaveUp && batch.second > 1 ? RunRestAgain(run, tool, did) : batch.second;
+    for (std::size_t k = 0; k < again; ++k) {
+        const PlannedFile& file = run.plan.files[batch.first + k];
+        FileOutcome& outcome = run.outcomes[batch.first + k];
+        outcome.result = did[k] ? FileResult::Done : FileResult::NotDone;
+        outcome.reason = did[k] ? "" : ReasonNotDone(run, tool, file, code);
     }
     run.current.reset();
 }
@@ -250,6 +307,28 @@ int ExitCode(const CommandRun& run) {
 
 int KeyboardDescriptor(const CommandRun& run) {
     return run.current && run.keyboardInput && run.pseudoTerminal ? run.current->process.consoleFd : -1;
+}
+
+std::vector<NotDoneFile> NotDoneFiles(const CommandRun& run) {
+    std::vector<NotDoneFile> files;
+    for (const RefusedFile& refused : run.plan.refused) files.push_back({refused.dosPath, refused.reason});
+    for (std::size_t i = 0; i < run.plan.files.size(); ++i) {
+        const FileOutcome outcome = i < run.outcomes.size() ? run.outcomes[i] : FileOutcome{};
+        if (outcome.result == FileResult::Done) continue;
+        std::string reason = outcome.reason;
+        if (outcome.result == FileResult::NotRun)
+            reason = run.stopSignal ? "the command was stopped before it got to this file"
+                     : run.notRunReason.empty() ? "not run" : run.notRunReason;
+        files.push_back({run.plan.files[i].dosPath, reason});
+    }
+    // A command that ran nothing, and names no file it could have run.
+    if (files.empty() && !run.notRunReason.empty() && run.outcomes.empty()) files.push_back({"", run.notRunReason});
+    return files;
+}
+
+void NotDone(CommandRun& run, const std::string& reason) {
+    for (FileOutcome& outcome : run.outcomes)
+        if (outcome.result == FileResult::Done) outcome = {FileResult::NotDone, reason};
 }
 
 bool Advance(CommandRun& run, bool wait, int wakeFd) {

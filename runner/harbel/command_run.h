@@ -1,8 +1,12 @@
 // Running the planned command: the tool over the files in batches, one
 // after another; its output shown (and written to OUT) as it comes; each
-// file the run did brought under the time-stamp rule. A run can be
-// advanced without waiting, so that the console window can come up while
-// the tool already works.
+// file the run did brought under the time-stamp rule. A run that the tool
+// gave up part way (GNU RCS stops the whole run at a damaged RCS file) has
+// the files it did not reach run again: the first of them alone, the rest
+// in a batch of their own, so that one bad file costs only itself. What
+// became of every file is kept for the program. A run can be advanced
+// without waiting, so that the console window can come up while the tool
+// already works.
 #pragma once
 
 #include <memory>
@@ -11,6 +15,7 @@
 
 #include "runner/harbel/plan.h"
 #include "runner/harbel/session.h"
+#include "runner/run_outcome.h"
 
 // The runner's own failures, beside the tool's exit codes.
 constexpr int ExitBadInput = 2;
@@ -22,6 +27,13 @@ constexpr int ExitNotBroughtInStep = 3;
 constexpr int DifferencesFound = 1;
 
 struct ToolRun;
+
+// What became of one planned file.
+enum class FileResult { NotRun, Done, NotDone };
+struct FileOutcome {
+    FileResult result = FileResult::NotRun;
+    std::string reason;  // for NotDone
+};
 
 struct CommandRun {
     CommandRun();
@@ -41,6 +53,11 @@ struct CommandRun {
     int status = 0;               // the first failure's exit code
     bool differences = false;     // rcsdiff found differences (its result, no failure)
 
+    // One per planned file, once the first batch has started.
+    std::vector<FileOutcome> outcomes;
+    // Why the files that never got to the tool did not (the runner's own words).
+    std::string notRunReason;
+
     std::size_t nextBatch = 0;
     std::unique_ptr<ToolRun> current;
 };
@@ -57,3 +74,9 @@ int ExitCode(const CommandRun& run);
 bool Advance(CommandRun& run, bool wait, int wakeFd = -1);
 // The tool's terminal when it is there to read keys from (-1 otherwise).
 int KeyboardDescriptor(const CommandRun& run);
+// The files of the command that were not done, each with why, once it is
+// over: those the runner refused, those the tool refused, those that were
+// never run.
+std::vector<NotDoneFile> NotDoneFiles(const CommandRun& run);
+// Counts the files done as not done after all (their product was lost).
+void NotDone(CommandRun& run, const std::string& reason);

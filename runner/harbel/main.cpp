@@ -22,6 +22,8 @@
 #include "runner/harbel/caption.h"
 #include "runner/harbel/command_run.h"
 #include "runner/harbel/host_files.h"
+#include "runner/harbel/lent_descriptors.h"
+#include "runner/harbel/outcome_report.h"
 #include "runner/harbel/plan.h"
 #include "runner/harbel/private_directory.h"
 #include "runner/harbel/session.h"
@@ -169,8 +171,22 @@ const ConsoleFunctions* OpenConsole(CommandRun& run, ConsoleLoader& loader, cons
 
 }  // namespace
 
+// The runner's own reason for running nothing: the problems that are not
+// about one refused file.
+std::string PlanProblem(const Plan& plan) {
+    std::string reason;
+    for (const std::string& problem : plan.problems) {
+        bool aboutAFile = false;
+        for (const RefusedFile& file : plan.refused) aboutAFile = aboutAFile || problem == file.dosPath + ": " + file.reason;
+        if (!aboutAFile) reason += (reason.empty() ? "" : "; ") + problem;
+    }
+    return reason;
+}
+
 int main(int argc, char** argv) {
     CommandRun run;
+    // A set-aside run's lock, held until the last tool has ended.
+    std::vector<int> lent = TakeLentDescriptors();
     // Until a tool runs, a signal only has the busy file to remove.
     run.signalFd = InstallSignalPipe(DosToHostPath(BusySemaphorePath));
     // A write past the file-size limit fails (EFBIG) and is reported, where
@@ -192,18 +208,22 @@ int main(int argc, char** argv) {
     PrivateDirectory privateDirectory;
     std::string error;
     if (words.size() < 3) {
-        run.host.write("harbel: usage: harbel [--show=N] OUTPUT INPUT COMMAND [ARGUMENTS...]\n");
+        run.notRunReason = "usage: harbel [--show=N] OUTPUT INPUT COMMAND [ARGUMENTS...]";
+        run.host.write("harbel: " + run.notRunReason + "\n");
         Fail(run, ExitBadInput);
     } else if (!MakePrivateDirectory(&privateDirectory, &error)) {
-        run.host.write("harbel: cannot make a private directory: " + error + "\n");
+        run.notRunReason = "cannot make a private directory: " + error;
+        run.host.write("harbel: " + run.notRunReason + "\n");
         Fail(run, ExitBadInput);
     } else {
         std::vector<std::string> command(words.begin() + 2, words.end());
         run.plan = MakePlan(words[0], words[1], command, privateDirectory.path);
         for (const std::string& problem : run.plan.problems) run.host.write("harbel: " + problem + "\n");
         if (!run.plan.problems.empty()) Fail(run, ExitBadInput);
+        if (run.plan.fatal) run.notRunReason = PlanProblem(run.plan);
         if (!run.plan.fatal && run.plan.toolPath.empty()) {
-            run.host.write("harbel: cannot find the program \"" + run.plan.tool + "\" on the PATH\n");
+            run.notRunReason = "cannot find the program \"" + run.plan.tool + "\" on the PATH";
+            run.host.write("harbel: " + run.notRunReason + "\n");
             run.plan.fatal = true;
             Fail(run, ExitToolNotFound);
         }
@@ -214,13 +234,18 @@ int main(int argc, char** argv) {
             if (!run.plan.files.empty() || !run.plan.filesNamed) run.batches = Batches(run.plan, ArgumentRoom());
         }
         // OUT is made only for a tool that runs, so that no empty report
-        // passes for one.
+        // passes for one; and made new, so that an entry put at its name
+        // since the program looked (a link to a file elsewhere) is never
+        // written through or replaced.
         if (!run.batches.empty() && !run.plan.stdoutHost.empty()) {
             run.outputName = words[0];
             std::string reason;
-            run.outputFile = OpenWithoutBlocking(run.plan.stdoutHost, O_WRONLY | O_CREAT | O_TRUNC, true, &reason);
+            run.outputFile = OpenWithoutBlocking(run.plan.stdoutHost, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                                 true, &reason);
             if (run.outputFile < 0) {
-                run.host.write("harbel: cannot write " + words[0] + ": " + reason + "\n");
+                if (reason == std::strerror(EEXIST)) reason = "an entry of that name is already there";
+                run.notRunReason = "cannot write " + words[0] + ": " + reason;
+                run.host.write("harbel: " + run.notRunReason + "\n");
                 run.batches.clear();
                 Fail(run, ExitBadInput);
             }
@@ -234,6 +259,8 @@ int main(int argc, char** argv) {
         console = OpenConsole(run, loader, ConsoleCaption(command, run.plan), showState);
     }
     Advance(run, true);
+    // Every tool has ended: the program's set-aside run may count as over.
+    ReleaseLentDescriptors(&lent);
 
     if (run.outputFile >= 0) {
         if (close(run.outputFile) != 0 && !run.outputError) {
@@ -244,8 +271,12 @@ int main(int argc, char** argv) {
         // A report cut short (a failed write, a command stopped half way)
         // must not pass for the whole one.
         if (run.outputError || run.stopSignal) unlink(run.plan.stdoutHost.c_str());
+        if (run.outputError)
+            NotDone(run, "cannot write " + run.outputName + ": " + std::strerror(run.outputError));
     }
     RemovePrivateDirectory(&privateDirectory);
+    // Said before the pause: a runner killed in it has done its command.
+    WriteOutcomeReport(DosToHostPath(RunOutcomePath), {static_cast<long>(getpid()), NotDoneFiles(run)});
 
     if (run.host.window && !run.stopSignal) {
         if (run.status != 0)

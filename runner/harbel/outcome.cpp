@@ -38,3 +38,62 @@ bool FileDone(TimeRule rule, const FileState& rcsBefore, const FileState& rcsAft
     }
     return false;
 }
+
+namespace {
+
+constexpr std::size_t MaxComplaints = 200;
+constexpr std::size_t MaxLine = 1000;
+
+// A name stands as a word of its own where neither side continues it.
+bool NamedAsWord(const std::string& line, const std::string& name) {
+    if (name.empty()) return false;
+    auto apart = [](char c) { return c == ' ' || c == ':' || c == ';' || c == ',' || c == '\'' || c == '`'; };
+    for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || apart(line[at - 1])) && (end == line.size() || apart(line[end]))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ToolWords::ToolWords(const std::string& toolName) : prefix_(toolName + ": "), abortLine_(toolName + " aborted") {}
+
+void ToolWords::feed(const std::string& shown) {
+    for (char c : shown) {
+        if (c == '\n') {
+            line(std::move(partial_));
+            partial_.clear();
+        } else if (partial_.size() < MaxLine) {
+            partial_ += c;
+        }
+    }
+}
+
+void ToolWords::finish() {
+    if (!partial_.empty()) line(std::move(partial_));
+    partial_.clear();
+}
+
+void ToolWords::line(std::string text) {
+    // A terminal ends its lines in CR LF.
+    while (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text == abortLine_) {
+        aborted_ = true;
+        return;
+    }
+    if (text.compare(0, prefix_.size(), prefix_) == 0 && complaints_.size() < MaxComplaints)
+        complaints_.push_back(std::move(text));
+}
+
+std::string ToolReason(const ToolWords& words, const std::string& shownRcsPath, const std::string& workingName,
+                       bool alone) {
+    std::string reason;
+    for (const std::string& complaint : words.complaints()) {
+        if (!alone && !NamedAsWord(complaint, shownRcsPath) && !NamedAsWord(complaint, workingName))
+            continue;
+        if (!reason.empty()) reason += "; ";
+        reason += complaint;
+    }
+    return reason;
+}

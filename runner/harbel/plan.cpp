@@ -156,29 +156,38 @@ void AddShownDirectory(Plan& plan, const std::string& given, const std::string& 
     plan.shown.push_back(entry);
 }
 
+constexpr const char* NotRegular = "is not a regular file, so the tool is not given it";
+
+void Refuse(Plan& plan, const std::string& dosPath, const std::string& reason) {
+    plan.problems.push_back(dosPath + ": " + reason);
+    plan.refused.push_back({dosPath, reason});
+}
+
 void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateDirectory,
              const std::string& workingDirectory) {
     std::string host = DosToHostPath(dosPath);
     if (host.empty()) {
-        plan.problems.push_back(dosPath + ": not on a mapped drive, or its directory does not exist");
+        Refuse(plan, dosPath, "not on a mapped drive, or its directory does not exist");
         return;
     }
     struct stat st;
-    if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        plan.problems.push_back(dosPath + ": is a directory, not an RCS file");
+    // A FIFO or a device would hold the tool at its open, or feed it
+    // something that is no file.
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Refuse(plan, dosPath, S_ISDIR(st.st_mode) ? "is a directory, not an RCS file" : NotRegular);
         return;
     }
     std::string name = BaseNameOf(host);
     const std::string hostDirectory = DirectoryOf(host);
     std::string directory = RealPath(hostDirectory);
     if (name.empty() || directory.empty()) {
-        plan.problems.push_back(dosPath + ": its directory does not exist");
+        Refuse(plan, dosPath, "its directory does not exist");
         return;
     }
     if (directory == workingDirectory && NamingOf(name) == RcsNaming::Bare) {
         // A bare-named RCS file there would be the working file itself.
-        plan.problems.push_back(dosPath + ": lies in the working directory with its working file's own "
-                                          "name; an RCS file there must end in " + RcsSuffix);
+        Refuse(plan, dosPath, std::string("lies in the working directory with its working file's own "
+                                          "name; an RCS file there must end in ") + RcsSuffix);
         return;
     }
     // Case twins of the working directory have an RCS file each: the one
@@ -207,7 +216,7 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
     if (!ReadAsRcsFile(file.hostPath, file.suffixes)) {
         const RcsLink* link = LinkFor(plan, directory, privateDirectory);
         if (!link) {
-            plan.problems.push_back(dosPath + ": cannot prepare it for the tool");
+            Refuse(plan, dosPath, "cannot prepare it for the tool");
             return;
         }
         file.argument = link->linkDirectory + "/" + name;
@@ -410,6 +419,16 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
     }
     if (logFromInput) plan.options.push_back("-m" + logMessage);
     for (const std::string& word : fileWords) AddFile(plan, word, privateDirectory, workingDirectory);
+    if (toolName == "ci") {
+        // ci reads the working file: a FIFO there would hold it too.
+        auto irregular = [&](const PlannedFile& file) {
+            struct stat st;
+            if (stat(file.workingHost.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+            Refuse(plan, file.dosPath, std::string("its working file ") + NotRegular);
+            return true;
+        };
+        plan.files.erase(std::remove_if(plan.files.begin(), plan.files.end(), irregular), plan.files.end());
+    }
 
     if (toolName == "ci" && lockOrUnlock)
         plan.timeRule = TimeRule::AfterCheckIn;

@@ -36,6 +36,12 @@ struct ShownDirectory {
     std::string keyword;  // the host directory, for the values of $Source$ and $Header$
 };
 
+// A file the command named that the tool is not given, and why.
+struct RefusedFile {
+    std::string dosPath;
+    std::string reason;
+};
+
 struct Plan {
     std::string tool;                  // as given ("ci")
     std::string toolPath;              // found on PATH; "" when not found
@@ -51,6 +57,7 @@ struct Plan {
     TimeRule timeRule = TimeRule::None;  // applied to each file a run did
     bool differencesAreResult = false;   // rcsdiff: exit code 1 says the texts differ
     std::vector<std::string> problems; // what was refused, shown in the console
+    std::vector<RefusedFile> refused;  // the files among them
     bool fatal = false;                // nothing can run at all
 };
 

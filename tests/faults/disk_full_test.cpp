@@ -66,12 +66,15 @@ TEST(DiskFull, AReportCutShortIsNeverShown) {
     REQUIRE_PRIVATE_MOUNTS();
     const struct {
         const char* operation;
-        const char* said;
+        std::vector<const char*> said;  // first what the runner did not do, and why
         bool viewer;  // which then opens empty
     } cases[] = {
-        {"History", "Cannot open file RLOG.TMP.", true},
-        {"Diff", "Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed.", false},
-        {"Contents", "Cannot open file a.c.", true},
+        {"History",
+         {"This file was not done:\na.c: cannot write rlog.tmp: No space left on device", "Cannot open file RLOG.TMP."},
+         true},
+        {"Diff", {"This file was not done:\na.c: cannot write rcsdiff.tmp: No space left on device"}, false},
+        {"Contents", {"This file was not done:\na.c: co: output error: No space left on device", "Cannot open file a.c."},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -94,7 +97,7 @@ TEST(DiskFull, AReportCutShortIsNeverShown) {
         const OperationCase& operation = OperationNamed(c.operation);
         int result = OpenOperation(ui, operation, [&](Dialog& d) {
             operation.choose(d);
-            ui.onMessage(c.said);
+            for (const char* text : c.said) ui.onMessage(text);
             if (c.viewer) ExpectViewer(ui, &viewer);
             d.click(IDOK);
         });

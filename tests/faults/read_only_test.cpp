@@ -22,13 +22,18 @@ struct ReadOnlyCase {
     const char* dst;
 };
 
+// What the runner said was not done, in the tool's words.
+#define NOT_DONE "This file was not done:\na.c: "
+#define READ_ONLY_RCS ": C:\\tools\\rcs\\a.c: Read-only file system"
+
 const ReadOnlyCase ReadOnlyCases[] = {
     {"Checkin", Work, {"Cannot create file ci.fil"}, false, true, "", "", ""},
-    {"Checkin", Rcs, {}, false, false, "", "", ""},  // ci says it, in its console
+    {"Checkin", Rcs, {NOT_DONE "ci" READ_ONLY_RCS}, false, false, "", "", ""},
     {"Checkout", Work, {"Cannot create file co.fil"}, false, true, "", "", ""},
-    {"Checkout", Rcs, {}, false, false, "", "", ""},  // the working copy set aside is back
+    // The working copy set aside is back.
+    {"Checkout", Rcs, {NOT_DONE "co" READ_ONLY_RCS}, false, false, "", "", ""},
     {"Lock", Work, {"Cannot create file rcs.fil"}, false, true, "", "", ""},
-    {"Lock", Rcs, {}, false, false, "", "", ""},
+    {"Lock", Rcs, {NOT_DONE "rcs" READ_ONLY_RCS}, false, false, "", "", ""},
     {"LockList", Work, {}, true, false, "", "", ""},
     {"LockList", Rcs, {}, true, false, "", "", ""},
     {"DeleteFile", Work, {"Cannot delete C:\\tools\\work\\a.c."}, false, false, "", "-a.c", ""},
@@ -39,12 +44,13 @@ const ReadOnlyCase ReadOnlyCases[] = {
     {"CopyMove", Rcs, {}, false, false, "", "", "+rcs/a.c +work/a.c"},
     {"History", Work, {"Cannot open file RCSTMP\\RLOG.TMP."}, true, false, "", "", ""},
     {"History", Rcs, {}, true, false, "", "", ""},
-    {"Diff", Work, {"Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed."}, false, false, "", "", ""},
+    {"Diff", Work, {NOT_DONE "cannot write rcsdiff.tmp: Read-only file system"}, false, false, "", "", ""},
     {"Diff", Rcs, {}, true, false, "", "", ""},
     {"Contents", Work, {"Cannot open file RCSTMP\\a.c."}, true, false, "", "", ""},
     {"Contents", Rcs, {}, true, false, "", "", ""},
-    {"DeleteRevision", Work, {}, false, false, "", "", ""},
-    {"DeleteRevision", Rcs, {}, false, false, "", "", ""},  // rcs says it, in its console
+    {"DeleteRevision", Work, {NOT_DONE "rcs: C:\\tools\\rcs\\a.c: can't remove locked revision 1.2"}, false, false,
+     "", "", ""},
+    {"DeleteRevision", Rcs, {NOT_DONE "rcs" READ_ONLY_RCS}, false, false, "", "", ""},
     // Neither file is renamed without the other.
     {"Rename", Work, {"Cannot rename C:\\tools\\work\\a.c to b.c: its directory cannot be changed. Its RCS file"},
      false, false, "", "", ""},

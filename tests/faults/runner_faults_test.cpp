@@ -1,11 +1,12 @@
 // The runner under faults, for every operation that runs one, with the
 // real runner and GNU RCS. The tool is held in the middle of its command
-// the way a tool can hang: the RCS file it opens is a FIFO that nobody
-// writes. Then the runner is killed (the program stops waiting, removes
-// the busy file and says so), the tool with it (its lock file stays for
-// the next command to report), or its console is closed (the program goes
-// on); and a tool missing from the PATH. Each operation's clean-up still
-// runs and no report passes for one that was not written.
+// the way a tool can hang: at the open of its RCS file
+// (tests/runner/held_open.cpp). Then the runner is killed (the program
+// stops waiting, removes the busy file and says so), the tool with it (its
+// lock file stays for the next command to report), or its console is
+// closed (the program goes on); and a tool missing from the PATH. Each
+// operation's clean-up still runs and no report passes for one that was
+// not written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@ namespace {
 
 constexpr const char* Stopped = "was stopped before its command was done.";
 constexpr const char* DiffFailed = "Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed.";
+// A runner that ended by itself says what it did not do, and why.
+constexpr const char* NotDone = "This file was not done:\na.c: ";
 
 struct RunnerCase {
     const char* operation;
@@ -44,15 +47,15 @@ struct RunnerCase {
 };
 
 const RunnerCase RunnerCases[] = {
-    {"Checkin", 0, {Stopped}, false, {}, false, true},
-    {"Checkout", 0, {Stopped}, false, {}, false, true},
-    {"Lock", LockRadio, {Stopped}, false, {}, false, true},
-    {"Lock", UnlockRadio, {Stopped}, false, {}, false, true},
+    {"Checkin", 0, {Stopped}, false, {NotDone}, false, true},
+    {"Checkout", 0, {Stopped}, false, {NotDone}, false, true},
+    {"Lock", LockRadio, {Stopped}, false, {NotDone}, false, true},
+    {"Lock", UnlockRadio, {Stopped}, false, {NotDone}, false, true},
     // The killed runner had made its report, empty; a stopped one removes it.
-    {"History", 0, {Stopped}, true, {"Cannot open file RLOG.TMP."}, true, false},
-    {"Diff", 0, {Stopped, DiffFailed}, false, {DiffFailed}, false, false},
-    {"Contents", 0, {Stopped, "Cannot open file a.c."}, true, {"Cannot open file a.c."}, true, false},
-    {"DeleteRevision", 0, {Stopped}, false, {}, false, true},
+    {"History", 0, {Stopped}, true, {NotDone, "Cannot open file RLOG.TMP."}, true, false},
+    {"Diff", 0, {Stopped, DiffFailed}, false, {NotDone}, false, false},
+    {"Contents", 0, {Stopped, "Cannot open file a.c."}, true, {NotDone, "Cannot open file a.c."}, true, false},
+    {"DeleteRevision", 0, {Stopped}, false, {NotDone}, false, true},
 };
 
 std::vector<pid_t> ChildrenOf(pid_t pid) {
@@ -198,6 +201,21 @@ void ExpectLockFileReportedAndKept(FaultWorld& world, const OperationCase& opera
 
 enum class Fault { Killed, ToolKilled, ConsoleClosed, NoTool };
 
+// The tools started from now on stop at their open of that file, waiting
+// on a FIFO nobody writes ("": they run freely again).
+void HoldToolsAt(const std::string& hostPath, const std::string& fifo = "") {
+    if (hostPath.empty()) {
+        unsetenv("LD_PRELOAD");
+        unsetenv("QM_HELD_FILE");
+        unsetenv("QM_HELD_FIFO");
+        return;
+    }
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    setenv("LD_PRELOAD", HELD_OPEN_LIBRARY, 1);
+    setenv("QM_HELD_FILE", hostPath.c_str(), 1);
+    setenv("QM_HELD_FIFO", fifo.c_str(), 1);
+}
+
 // One operation on a.c under the fault; the expectations of its row.
 void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = nullptr) {
     SCOPED_TRACE(std::string(c.operation) + (c.radio == LockRadio ? " (lock)" : c.radio == UnlockRadio ? " (unlock)" : ""));
@@ -206,7 +224,7 @@ void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = n
     std::filesystem::create_directory(tmp);
     setenv("TMPDIR", tmp.c_str(), 1);
     const Tree work = TreeOf(world.workDir());
-    const std::string rcsFile = world.rcsPath("a.c"), kept = world.drives.root() + "/a.c,kept";
+    const std::string rcsFile = world.rcsPath("a.c");
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     if (fault == Fault::NoTool) setenv("PATH", tmp.c_str(), 1);
     std::unique_ptr<Saboteur> saboteur;
@@ -223,9 +241,7 @@ void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = n
         OpenOperation(*ui, operation, [&](Dialog& d) {
             choose(d);
             if (fault != Fault::NoTool) {
-                std::filesystem::rename(rcsFile, kept);
-                ASSERT_EQ(mkfifo(rcsFile.c_str(), 0444), 0);
-                DosFlushDirectoryCache();
+                HoldToolsAt(rcsFile, tmp + "/held");
                 rcsEntries = Entries(world.rcsDir());
                 saboteur = std::make_unique<Saboteur>([&](pid_t harbel, pid_t tool) {
                     if (fault == Fault::ToolKilled) return KillBoth(harbel, tool);
@@ -241,6 +257,7 @@ void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = n
         });
     });
     if (saboteur) saboteur->join();
+    HoldToolsAt("");
     setenv("PATH", path.c_str(), 1);
     unsetenv("TMPDIR");
     EXPECT_TRUE(ui->scriptDone());
@@ -263,9 +280,6 @@ void RunUnderFault(const RunnerCase& c, Fault fault, VirtualDisplay* display = n
             EXPECT_EQ(left.size(), rcsEntries.size() + 1) << "no lock file left by the killed tool";
         else
             EXPECT_EQ(left, rcsEntries);
-        std::filesystem::remove(rcsFile);
-        std::filesystem::rename(kept, rcsFile);
-        DosFlushDirectoryCache();
         // The next command runs under a Ui of its own.
         ui.reset();
         if (fault == Fault::ToolKilled && c.locks) ExpectLockFileReportedAndKept(world, operation, choose, left);

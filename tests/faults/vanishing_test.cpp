@@ -1,7 +1,7 @@
 // The project's RCS directory removed, or replaced by a file, while an
-// operation dialog is open on it: OK says what it cannot do, or leaves it
-// to the tool's console, creates nothing in the directory's place, and
-// touches no file the user did not choose.
+// operation dialog is open on it: OK says what it cannot do, creates
+// nothing in the directory's place, and touches no file the user did not
+// choose.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -18,17 +18,20 @@ struct VanishingCase {
     const char* work;  // what changes in the working directory
 };
 
+// The runner refuses the list's entry, and says so once its console has closed.
+constexpr const char* Refused = "This file was not done:\na.c: not on a mapped drive, or its directory does not exist";
+
 const VanishingCase VanishingCases[] = {
-    {"Checkin", {}, false, ""},  // the runner refuses the list's entry, in its console
-    {"Checkout", {}, false, ""},  // and the working copy set aside comes back
-    {"Lock", {}, false, ""},
+    {"Checkin", {Refused}, false, ""},
+    {"Checkout", {Refused}, false, ""},  // and the working copy set aside comes back
+    {"Lock", {Refused}, false, ""},
     {"LockList", {"Cannot open C:\\tools\\rcs\\a.c"}, true, ""},
     {"DeleteFile", {}, false, "-a.c"},  // the working file was asked for too
     {"CopyMove", {"Error copying C:\\tools\\rcs\\a.c!"}, false, ""},
-    {"History", {"Cannot open file RLOG.TMP."}, true, ""},
-    {"Diff", {"Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed."}, false, ""},
-    {"Contents", {"Cannot open file a.c."}, true, ""},
-    {"DeleteRevision", {}, false, ""},
+    {"History", {Refused, "Cannot open file RLOG.TMP."}, true, ""},
+    {"Diff", {Refused}, false, ""},
+    {"Contents", {Refused, "Cannot open file a.c."}, true, ""},
+    {"DeleteRevision", {Refused}, false, ""},
     {"Rename", {"Cannot rename C:\\tools\\rcs\\a.c to b.c. Its working file C:\\tools\\work\\a.c keeps its name"},
      false, ""},
 };

@@ -128,6 +128,7 @@ TEST(Contents, WithoutACopyTheViewerOpensEmptyAndNothingIsLost) {
             d.select(AvailableList, "a.c");
             d.clear(RevisionField);
             d.type(RevisionField, c.revision);
+            if (!c.scratchIsAFile) ui.onMessage("This file was not done:\na.c: co: C:\\tools\\rcs\\a.c: revision 7");
             ui.onMessage(c.message);
             ExpectViewer(ui, &viewer);
             d.click(IDOK);

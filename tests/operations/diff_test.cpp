@@ -170,7 +170,9 @@ TEST(Diff, AComparisonThatFailedIsNeverCalledEqual) {
                 d.click(IDOK);
                 d.click(IDCANCEL);
             } else {
-                ui.onMessage("Cannot compare C:\\tools\\rcs\\a.c: rcsdiff failed.");
+                // Why, in rcsdiff's words.
+                ui.onMessage(std::string("This file was not done:\na.c: rcsdiff: C:\\tools\\rcs\\a.c: ") +
+                             (kind == MissingRevision ? "revision 9" : "No such file"));
                 d.click(IDOK);
             }
         });

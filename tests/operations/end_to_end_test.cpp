@@ -222,12 +222,15 @@ TEST(EndToEnd, ForcedCheckOutKeepsACopyTheRunCannotReplace) {
     ASSERT_NE(Rlog(world, "a.c").find("rel2: 1.2"), std::string::npos);
     world.workFile("a.c", BaseTime, "a local\n").workFile("Notes.txt", BaseTime, "b local\n");
     std::filesystem::permissions(world.workPath("Notes.txt"), std::filesystem::perms::owner_read);
-    OpenCheckOut(ui, [](Dialog& d) {
+    OpenCheckOut(ui, [&](Dialog& d) {
         d.click(SelectAllButton);
         d.click(ForceCheckOutBox);
         d.type(RevisionField, "rel2");
+        // Said once the console has closed, in co's words.
+        ui.onMessage("This file was not done:\nnotes.txt: co: C:\\tools\\rcs\\Notes.txt: Symbolic name `rel2' is undefined.");
         d.click(IDOK);
     });
+    EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(world.read(world.workPath("a.c")), "a 2\n");
     EXPECT_EQ(world.read(world.workPath("Notes.txt")), "b local\n");
     EXPECT_FALSE(Writable(world.workPath("Notes.txt")));
@@ -236,7 +239,7 @@ TEST(EndToEnd, ForcedCheckOutKeepsACopyTheRunCannotReplace) {
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".keep", "Notes.txt", "a.c"}));
-    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().size(), 1u);
 }
 
 TEST(EndToEnd, WorkingFileGoneBeforeOkEndsTheRunCleanly) {
@@ -248,8 +251,10 @@ TEST(EndToEnd, WorkingFileGoneBeforeOkEndsTheRunCleanly) {
         d.type(CommentField, "first");
         std::filesystem::remove(world.workPath("b.c"));
         DosFlushDirectoryCache();
+        ui.onMessage("This file was not done:\nb.c: ci: b.c: No such file or directory");
         d.click(IDOK);
     });
+    EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(world.exists(world.rcsPath("a.c")));
     EXPECT_FALSE(world.exists(world.rcsPath("b.c")));

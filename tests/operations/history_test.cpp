@@ -171,9 +171,12 @@ TEST(History, AnRcsFileThatVanishedShowsAnEmptyLogAndLeavesNothing) {
         d.select(AvailableList, "a.c");
         std::filesystem::remove(world.rcsPath("a.c"));
         DosFlushDirectoryCache();
+        // No log is no success: said before the viewer opens.
+        ui.onMessage("This file was not done:\na.c: rlog: C:\\tools\\rcs\\a.c: No such file or directory");
         ExpectViewer(ui, &viewer);
         d.click(IDOK);
     });
+    EXPECT_TRUE(ui.scriptDone());
     ASSERT_TRUE(viewer.opened);
     EXPECT_EQ(viewer.text, "");
     EXPECT_EQ(Entries(world.drives.home() + "/tools/work"), (std::vector<std::string>{".keep", "a.c"}));

@@ -228,12 +228,16 @@ TEST(RcsFormsEndToEnd, ForcedCheckOutOfFilesThatAreNoRcsFilesLosesNothing) {
     world.workFile("junk.c", BaseTime - 2, "mine\n").workFile("empty.c", BaseTime - 2, "also mine\n");
     Settings.ConfirmEmptySuggest = 0;
     Ui ui;
-    OpenCheckOut(ui, [](Dialog& d) {
+    OpenCheckOut(ui, [&](Dialog& d) {
         EXPECT_EQ(d.items(SelectedList), (Items{"empty.c", "junk.c"}));
         d.click(ForceCheckOutBox);
+        // Each in co's own words.
+        ui.onMessage("These files were not done:\nempty.c: co: C:\\tools\\rcs\\empty.c,v:1: unexpected end of file\n"
+                     "junk.c: co: C:\\tools\\rcs\\junk.c,v:1: missing `head' keyword");
         d.click(IDOK);
     });
-    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(world.read(world.workPath("junk.c")), "mine\n");
     EXPECT_EQ(world.read(world.workPath("empty.c")), "also mine\n");
     EXPECT_EQ(world.read(world.rcsPath("junk.c,v")), "this is no RCS file\n");

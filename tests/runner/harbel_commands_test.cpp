@@ -142,7 +142,7 @@ TEST_P(HarbelCommands, LogAndDifferencesGoIntoFilesWithTheRealPath) {
 
     r = world.run({"rcsdiff.tmp", "con:", "rcsdiff", world.dosRcs("a.c")});
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(world.read(working("rcsdiff.tmp")), "");
+    EXPECT_EQ(world.take(working("rcsdiff.tmp")), "");
 
     world.write(working("a.c"), "changed\n");
     r = world.run({"rcsdiff.tmp", "con:", "rcsdiff", "-r1.1", world.dosRcs("a.c")});

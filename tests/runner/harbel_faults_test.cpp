@@ -64,7 +64,7 @@ TEST(HarbelFaults, NamesWithBlanksQuotesAndALeadingDashStayFileNames) {
         // ... and on the command line itself, as one word.
         r = world.run({"rlog.tmp", "con:", "rlog", world.dosRcs(name)});
         EXPECT_EQ(r.status, 0) << name << "\n" << r.output;
-        EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("Working file: " + name + "\n"), std::string::npos)
+        EXPECT_NE(world.take(world.work() + "/rlog.tmp").find("Working file: " + name + "\n"), std::string::npos)
             << name;
     }
     EXPECT_FALSE(world.exists(world.work() + "/x"));
@@ -84,7 +84,7 @@ TEST(HarbelFaults, AProgramInTheWorkingDirectoryNeverStandsInForTheTool) {
         setenv("PATH", saved.c_str(), 1);
         EXPECT_EQ(r.status, 0) << path << "\n" << r.output;
         EXPECT_FALSE(world.exists(world.work() + "/ran")) << path;
-        EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("Working file: a.c\n"), std::string::npos) << path;
+        EXPECT_NE(world.take(world.work() + "/rlog.tmp").find("Working file: a.c\n"), std::string::npos) << path;
     }
 }
 
@@ -107,7 +107,7 @@ TEST(HarbelFaults, AnUnreachableDisplayGivesAWindowlessRun) {
             unsetenv("QT_QPA_PLATFORM");
         HarbelRun r = world.run({"rlog.tmp", "con:", "rlog", "-h", world.dosRcs("a.c")});
         EXPECT_EQ(r.status, 0) << "platform \"" << platform << "\"\n" << r.output;
-        EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("Working file: a.c\n"), std::string::npos) << platform;
+        EXPECT_NE(world.take(world.work() + "/rlog.tmp").find("Working file: a.c\n"), std::string::npos) << platform;
         // co asks whether to replace the writable b.c, on the terminal.
         r = world.run({"con:", "con:", "co", world.dosRcs("b.c")});
         EXPECT_NE(r.status, 0) << platform;

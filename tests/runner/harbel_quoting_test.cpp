@@ -39,7 +39,7 @@ TEST(HarbelQuoting, EveryNameReachesTheToolAsOneWord) {
         world.checkedIn(name, "text\n");
         std::string line = "harbel.pif rlog.tmp con: rlog " + QuoteArgument(world.dosRcs(name));
         ExecAndWait(world, line);
-        EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("Working file: " + name + "\n"),
+        EXPECT_NE(world.take(world.work() + "/rlog.tmp").find("Working file: " + name + "\n"),
                   std::string::npos)
             << line;
     }

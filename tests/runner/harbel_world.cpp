@@ -59,6 +59,18 @@ std::string HarbelWorld::read(const std::string& hostPath) const {
     return text.str();
 }
 
+std::string HarbelWorld::take(const std::string& hostPath) const {
+    std::string text = read(hostPath);
+    std::remove(hostPath.c_str());
+    return text;
+}
+
+RunOutcome HarbelWorld::outcome() const {
+    RunOutcome outcome;
+    EXPECT_TRUE(DecodeRunOutcome(read(home() + "/_VERDEX.RES"), &outcome)) << "no whole outcome report";
+    return outcome;
+}
+
 bool HarbelWorld::exists(const std::string& hostPath) const {
     struct stat st;
     return lstat(hostPath.c_str(), &st) == 0;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/run_outcome.h"
+
 struct HarbelRun {
     int status = -1;        // harbel's exit code
     std::string output;     // what it showed (windowless: its standard output)
@@ -27,9 +29,15 @@ public:
     std::string dosRcsDir() const { return "C:\\proj\\" + rcsName_; }
     std::string dosRcs(const std::string& name) const { return dosRcsDir() + "\\" + name; }
     std::string semaphore() const { return home() + "/_VERDEX.SEM"; }
+    // What the last runner reported of its command; a test fails when it
+    // left no whole report.
+    RunOutcome outcome() const;
 
     void write(const std::string& hostPath, const std::string& text) const;
     std::string read(const std::string& hostPath) const;
+    // Reads a report and removes it, as the program does: the runner makes
+    // every output file new.
+    std::string take(const std::string& hostPath) const;
     bool exists(const std::string& hostPath) const;
     // A list file in the working directory: one DOS RCS path per line, CR LF.
     void writeList(const std::string& listName, const std::vector<std::string>& names) const;

@@ -216,6 +216,7 @@ TEST(WaitForRunner, EveryRunnerIsReapedAsSoonAsItEnds) {
     ASSERT_EQ(world.runTool({"ci", "-q", "-u", "-t-d", "-x", "RCS/a.c"}), 0);
     for (int round = 0; round < 2; ++round) {
         RunRcsCommand(world.dialog(), "harbel.pif rlog.tmp con: rlog C:\\proj\\RCS\\a.c", FALSE, FALSE);
+        std::filesystem::remove(world.work() + "/rlog.tmp");  // the report is made new each time
         const std::string runner = "/proc/" + std::to_string(LastExecProcessId());
         for (int i = 0; i < 500 && world.exists(runner); ++i) testdriver::Pump(10);
         EXPECT_FALSE(world.exists(runner)) << "round " << round << ": the runner stays a zombie";
