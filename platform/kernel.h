@@ -171,6 +171,9 @@ private:
 //   for the program's own, and only that very file is ever removed;
 // - temporaries the layer writes there (a copy on its way to its name),
 //   which a run that is over leaves for removal.
+// The programs WinExec starts while a run lasts hold its lock too (see
+// LentDescriptorsVariable), so a run is not over while the runner it
+// started, or the runner's tool, still works.
 constexpr const char* DosAsideFolder = ".quillmark-aside";
 
 struct DosAsideCopy {
@@ -349,6 +352,11 @@ private:
 // first word "harbel.pif" names the runner installed beside this program.
 // Returns a value above 32 only when the program really started.
 UINT WinExec(const char* commandLine, UINT showState);
+// The started program inherits the descriptors this process lends (the
+// locks of open set-aside runs) and no others; this variable of its
+// environment lists them ("5,7"). A program that holds them keeps the
+// lenders' runs from counting as over.
+constexpr const char* LentDescriptorsVariable = "QUILLMARK_LENT_DESCRIPTORS";
 // The process id of the program the last successful WinExec started.
 int LastExecProcessId();
 // True while a program that WinExec started runs (false for any other

@@ -52,6 +52,9 @@ bool EqualNoCase(const std::string& a, const std::string& b);
 bool MakeHostDirs(const std::string& hostDir);
 // A program in the absolute directories of PATH, as WinExec finds it; "".
 std::string FindProgramOnPath(const std::string& name);
+// Lends the descriptor to every program WinExec starts from now on, or
+// stops lending it (before it is closed).
+void LendToPrograms(int fd, bool lend);
 // Opens a host file for open(2)'s flags, only when it is a regular file (or
 // is created as one), and never blocks on a FIFO or a device: -1 with errno
 // EACCES (EISDIR for a directory) for anything else. Close on exec.

@@ -1,5 +1,6 @@
 // WinExec: programs started directly (never through a shell), in the
 // current directory, with a failed start reported as such.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -7,6 +8,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <string>
+#include <vector>
 #include <sys/epoll.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -33,6 +36,23 @@ int endsDescriptor = -1;
 // The wait status of the children reaped lately (-1 when it was not seen).
 std::map<pid_t, int> ended;
 constexpr std::size_t EndedKept = 64;
+// What the programs started inherit (LendToPrograms).
+std::vector<int> lent;
+
+// The environment of a started program: this one's, with the lent
+// descriptors named.
+std::vector<std::string> ChildEnvironment() {
+    std::vector<std::string> environment;
+    const std::string prefix = std::string(LentDescriptorsVariable) + "=";
+    for (char** variable = environ; *variable; ++variable)
+        if (std::string(*variable).compare(0, prefix.size(), prefix) != 0) environment.push_back(*variable);
+    if (!lent.empty()) {
+        std::string list;
+        for (int fd : lent) list += (list.empty() ? "" : ",") + std::to_string(fd);
+        environment.push_back(prefix + list);
+    }
+    return environment;
+}
 
 void EnsureEndsDescriptor() {
     if (endsDescriptor < 0) endsDescriptor = epoll_create1(EPOLL_CLOEXEC);
@@ -85,6 +105,11 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, pid
     argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const std::vector<std::string> environment = ChildEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    const std::vector<int> inherited = lent;
     std::string directory;
     ResolveParts(DriveRoot(CurrentDrive()), DriveCwdParts(CurrentDrive()), false, nullptr,
                  &directory);
@@ -106,10 +131,11 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, pid
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);  // no descriptor leaks into the program
+        for (int fd : inherited) fcntl(fd, F_SETFD, 0);  // but those lent to it
         if (!directory.empty() && chdir(directory.c_str()) != 0) {
             // Start where the process is; the program reports what it misses.
         }
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         const int error = errno;
         if (write(report[1], &error, sizeof error) < 0) {
             // The parent then sees an early end of the program instead.
@@ -136,6 +162,12 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, pid
 }  // namespace
 
 std::string dos::FindProgramOnPath(const std::string& name) { return FindOnPath(name); }
+
+void dos::LendToPrograms(int fd, bool lend) {
+    auto it = std::find(lent.begin(), lent.end(), fd);
+    if (lend && it == lent.end()) lent.push_back(fd);
+    if (!lend && it != lent.end()) lent.erase(it);
+}
 
 UINT WinExec(const char* commandLine, UINT showState) {
     ReapEndedPrograms();

@@ -247,6 +247,8 @@ bool DosAsideRun::beginIn(int dirFd) {
         if (runFd_ >= 0 && flock(runFd_, LOCK_EX | LOCK_NB) != 0) CloseFd(runFd_);
         if (runFd_ >= 0) runName_ = name;
     }
+    // The runner started during the run holds the lock until its tool has ended.
+    if (runFd_ >= 0) LendToPrograms(runFd_, true);
     if (runFd_ < 0) {
         end();
         return false;
@@ -362,7 +364,10 @@ void DosAsideRun::dropTemporary(const std::string& slot) {
 }
 
 void DosAsideRun::end() {
-    if (runFd_ >= 0) unlinkat(asideFd_, runName_.c_str(), AT_REMOVEDIR);
+    if (runFd_ >= 0) {
+        LendToPrograms(runFd_, false);
+        unlinkat(asideFd_, runName_.c_str(), AT_REMOVEDIR);
+    }
     CloseFd(runFd_);  // releases the lock: the run is over
     if (asideFd_ >= 0) unlinkat(dirFd_, DosAsideFolder, AT_REMOVEDIR);
     CloseFd(asideFd_);
