@@ -27,6 +27,7 @@
 
 #include "fault_world.h"
 #include "operations/lock.h"
+#include "settings/settings_file.h"
 #include "tests/runner/harbel_display.h"
 
 namespace {
@@ -314,3 +315,48 @@ TEST(RunnerFaults, ClosingTheConsoleOfAToolThatNeverEndsLetsTheProgramGoOn) {
 }
 
 }  // namespace
+
+// A runner killed in its pause had done its command: the program says that
+// it was stopped after it, not before, and the check-in it made is there,
+// so that nobody makes it again. Skipped where no Xvfb is installed.
+TEST(RunnerFaults, ARunnerKilledInItsPauseSaysItsCommandWasDone) {
+    VirtualDisplay display;
+    if (!display.ready()) GTEST_SKIP() << "no Xvfb";
+    const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+    FaultWorld world;
+    setenv("TMPDIR", world.drives.root().c_str(), 1);
+    Settings.PauseAfterRCS = 1;
+    // Killed once it has reported and its console waits for a key.
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!killed && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!world.exists(world.home() + "/_VERDEX.RES") || !display.console()) continue;
+            for (pid_t child : ChildrenOf(getpid()))
+                if (ProcessFile(child, "comm") == "harbel") killed = kill(child, SIGKILL) == 0;
+        }
+    });
+    Ui ui;
+    const OperationCase& operation = OperationNamed("Checkin");
+    OpenOperation(ui, operation, [&](Dialog& d) {
+        operation.choose(d);
+        ui.onMessage("was stopped after its command was done.");
+        d.click(IDOK);
+    });
+    killer.join();
+    Settings.PauseAfterRCS = 0;
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("TMPDIR");
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONASTERISK);
+    EXPECT_NE(world.read(world.rcsPath("a.c")).find("@a fault\n@"), std::string::npos) << "no check-in was made";
+    EXPECT_FALSE(world.exists(world.home() + "/_VERDEX.SEM"));
+    EXPECT_FALSE(world.exists(world.home() + "/_VERDEX.RES"));
+}

@@ -11,6 +11,7 @@
 #include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,81 @@ TEST(HarbelFaults, AFifoInPlaceOfAJobFileIsRefusedWithoutWaiting) {
         std::remove(fifo.c_str());
     }
     EXPECT_EQ(RcsLog(world.rcsDir() + "/a.c").find("revision 1.2"), std::string::npos) << "something was checked in";
+}
+
+// An RCS file that is a FIFO (or any other entry that is no regular file)
+// would hold co and rlog at their open; nor may ci read a working file
+// that is one. The runner refuses it, says so, and still does the others.
+TEST(HarbelFaults, AnRcsFileThatIsNoRegularFileIsNeverHandedToTheTool) {
+    HarbelWorld world;
+    world.checkedIn("a.c", "a\n");
+    world.checkedIn("b.c", "b\n");
+    ASSERT_EQ(mkfifo((world.rcsDir() + "/fifo.c").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((world.rcsDir() + "/c.c").c_str(), 0600), 0);
+    world.lockedOut("b.c");
+    std::remove((world.work() + "/b.c").c_str());
+    ASSERT_EQ(mkfifo((world.work() + "/b.c").c_str(), 0600), 0);
+    std::remove((world.work() + "/a.c").c_str());
+    world.write(world.work() + "/ci.txt", "log");
+    const std::string notRegular = "is not a regular file, so the tool is not given it";
+    const struct {
+        std::vector<std::string> command;
+        std::vector<std::string> list;
+        std::vector<NotDoneFile> notDone;
+    } cases[] = {
+        {{"con:", "con:", "co", "-Fjob.fil"}, {"fifo.c", "a.c"}, {{world.dosRcs("fifo.c"), notRegular}}},
+        {{"rlog.tmp", "con:", "rlog", world.dosRcs("c.c")}, {}, {{world.dosRcs("c.c"), notRegular}}},
+        {{"con:", "ci.txt", "ci", "-Fjob.fil", "-u"}, {"b.c"}, {{world.dosRcs("b.c"), "its working file " + notRegular}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[2]);
+        if (!c.list.empty()) world.writeList("job.fil", c.list);
+        HarbelRun r = world.run(c.command);  // bounded: a tool held at a FIFO fails the test
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.output.find(notRegular), std::string::npos) << r.output;
+        const RunOutcome outcome = world.outcome();
+        ASSERT_EQ(outcome.notDone.size(), c.notDone.size()) << r.output;
+        EXPECT_EQ(outcome.notDone[0].rcsPath, c.notDone[0].rcsPath);
+        EXPECT_EQ(outcome.notDone[0].reason, c.notDone[0].reason);
+    }
+    EXPECT_EQ(world.read(world.work() + "/a.c"), "a\n") << "the regular file beside the FIFO was not done";
+    EXPECT_FALSE(world.exists(world.work() + "/rlog.tmp")) << "a report of a command that ran nothing";
+}
+
+// OUT is made new: an entry put at its name after the program looked (a
+// link to a file outside the project, a dangling link, a file) is never
+// written through, replaced or removed, and nothing runs.
+TEST(HarbelFaults, AnEntryPlantedAtTheOutputsNameIsNeverWrittenThrough) {
+    HarbelWorld world;
+    world.checkedIn("a.c", "a\n");
+    const std::string outside = world.tmp() + "/outside.txt", out = world.work() + "/rlog.tmp";
+    const struct {
+        const char* what;
+        void (*plant)(const std::string& out, const std::string& outside);
+    } cases[] = {
+        {"a link to a file outside", [](const std::string& o, const std::string& t) { symlink(t.c_str(), o.c_str()); }},
+        {"a dangling link",
+         [](const std::string& o, const std::string& t) { symlink((t + ".none").c_str(), o.c_str()); }},
+        {"a file", [](const std::string& o, const std::string&) { std::ofstream(o) << "the user's\n"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.write(outside, "kept\n");
+        c.plant(out, outside);
+        struct stat before;
+        ASSERT_EQ(lstat(out.c_str(), &before), 0);
+        HarbelRun r = world.run({"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")});
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.output.find("cannot write rlog.tmp: an entry of that name is already there"), std::string::npos)
+            << r.output;
+        struct stat after;
+        ASSERT_EQ(lstat(out.c_str(), &after), 0) << "the entry was removed";
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the entry was replaced";
+        EXPECT_EQ(world.read(outside), "kept\n");
+        EXPECT_FALSE(world.exists(outside + ".none"));
+        EXPECT_EQ(world.outcome().notDone.size(), 1u);
+        std::remove(out.c_str());
+    }
 }
 
 // A tool held in the middle of its command: rcs -t reads the description
