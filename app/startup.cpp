@@ -81,9 +81,10 @@ bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode) 
         return false;
     }
 
-    // 2. The runner's semaphores of an earlier run.
+    // 2. The runner's semaphores of an earlier run, and its outcome report.
     DosUnlink("C:\\_VERDEX.SEM");
     DosUnlink("C:\\_VERDEX.WAT");
+    DosUnlink("C:\\_VERDEX.RES");
 
     // 3, 4. A name that would not fit the settings name's width is refused
     // like any other bad name rather than cut to a different file.
