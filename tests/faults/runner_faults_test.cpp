@@ -299,22 +299,33 @@ TEST(RunnerFaults, AToolMissingFromThePathRunsNothing) {
     for (const RunnerCase& c : RunnerCases) RunUnderFault(c, Fault::NoTool);
 }
 
+// While it lasts, the runners open their consoles on the display; the
+// program's own windows stay offscreen.
+class ConsolesOn {
+public:
+    explicit ConsolesOn(const VirtualDisplay& display)
+        : platform_(std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "") {
+        setenv("DISPLAY", display.name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
+    }
+    ~ConsolesOn() {
+        setenv("QT_QPA_PLATFORM", platform_.c_str(), 1);
+        unsetenv("DISPLAY");
+    }
+
+private:
+    std::string platform_;
+};
+
 // The console of a runner whose tool never ends can be closed; the program
 // then goes on. Skipped where no Xvfb is installed.
 TEST(RunnerFaults, ClosingTheConsoleOfAToolThatNeverEndsLetsTheProgramGoOn) {
     VirtualDisplay display;
     if (!display.ready()) GTEST_SKIP() << "no Xvfb";
-    // The runner opens its console there; the program's own windows stay offscreen.
-    const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-    setenv("DISPLAY", display.name().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
+    ConsolesOn consoles(display);
     for (const RunnerCase& c : RunnerCases) RunUnderFault(c, Fault::ConsoleClosed, &display);
-    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-    unsetenv("DISPLAY");
 }
-
-}  // namespace
 
 // A runner killed in its pause had done its command: the program says that
 // it was stopped after it, not before, and the check-in it made is there,
@@ -322,10 +333,7 @@ TEST(RunnerFaults, ClosingTheConsoleOfAToolThatNeverEndsLetsTheProgramGoOn) {
 TEST(RunnerFaults, ARunnerKilledInItsPauseSaysItsCommandWasDone) {
     VirtualDisplay display;
     if (!display.ready()) GTEST_SKIP() << "no Xvfb";
-    const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
-    setenv("DISPLAY", display.name().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
+    ConsolesOn consoles(display);
     FaultWorld world;
     setenv("TMPDIR", world.drives.root().c_str(), 1);
     Settings.PauseAfterRCS = 1;
@@ -349,8 +357,6 @@ TEST(RunnerFaults, ARunnerKilledInItsPauseSaysItsCommandWasDone) {
     });
     killer.join();
     Settings.PauseAfterRCS = 0;
-    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-    unsetenv("DISPLAY");
     unsetenv("TMPDIR");
     EXPECT_TRUE(killed);
     EXPECT_TRUE(ui.scriptDone());
@@ -360,3 +366,5 @@ TEST(RunnerFaults, ARunnerKilledInItsPauseSaysItsCommandWasDone) {
     EXPECT_FALSE(world.exists(world.home() + "/_VERDEX.SEM"));
     EXPECT_FALSE(world.exists(world.home() + "/_VERDEX.RES"));
 }
+
+}  // namespace
