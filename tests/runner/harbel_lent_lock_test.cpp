@@ -55,7 +55,10 @@ TEST(HarbelLentLock, ASetAsideRunIsNotOverWhileItsRunnerOrToolWorks) {
     waitpid(program, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the program did not get as far as its runner";
     // co holds GNU RCS's lock file while it waits.
-    ASSERT_TRUE(WaitUntil([&] { return world.entries(world.rcsDir()).size() > 1; }, 5000));
+    if (!WaitUntil([&] { return world.entries(world.rcsDir()).size() > 1; }, 5000)) {
+        kill(harbel, SIGKILL);
+        FAIL() << "co was not held";
+    }
 
     std::vector<DosKeptCopy> kept;
     DosRecoverAside("C:\\proj", &kept);
@@ -65,7 +68,12 @@ TEST(HarbelLentLock, ASetAsideRunIsNotOverWhileItsRunnerOrToolWorks) {
     const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     ASSERT_GE(writer, 0);
     close(writer);
-    ASSERT_EQ(waitpid(harbel, &status, 0), harbel);
+    const bool ended = WaitUntil([&] { return waitpid(harbel, &status, WNOHANG) == harbel; }, 10000);
+    if (!ended) {
+        kill(harbel, SIGKILL);
+        waitpid(harbel, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the runner did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     prctl(PR_SET_CHILD_SUBREAPER, 0);
     // Over now: the copy comes back, beside the file co has written.
