@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "app/dialog_services.h"
 #include "app/startup.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 
 HWND AboutWindow = 0;
 int AboutFrame = 0;

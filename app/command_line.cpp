@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/dialog_services.h"
+#include "services/dialog_services.h"
 
 const char* const ProductVersion = QUILLMARK_VERSION;
 

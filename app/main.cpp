@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/dialog_services.h"
 #include "app/startup.h"
+#include "services/dialog_services.h"
 
 namespace {
 

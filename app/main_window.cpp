@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/about.h"
-#include "app/dialog_services.h"
 #include "app/startup.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
@@ -17,8 +16,10 @@
 #include "operations/lock.h"
 #include "operations/lock_list.h"
 #include "operations/rename.h"
-#include "settings/preference_dialogs.h"
-#include "settings/project_dialog.h"
+#include "preferences/preference_dialogs.h"
+#include "preferences/project_dialog.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 

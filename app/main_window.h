@@ -11,10 +11,6 @@ extern WindowProcedure PreviousWindowProc;
 // The icon animation's frame, 0 to 2.
 extern int IconFrame;
 
-// Timer 1 animates the icon while the window is minimised.
-constexpr UINT IconTimerId = 1;
-constexpr UINT IconTimerPeriod = 1000;
-
 // The main window's buttons.
 constexpr int CheckInButton = 147;
 constexpr int CheckOutButton = 148;

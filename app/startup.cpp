@@ -7,32 +7,17 @@
 #include <cstdlib>
 
 #include "app/about.h"
-#include "app/dialog_services.h"
+#include "app/hooks.h"
 #include "app/main_window.h"
 #include "operations/working_copies.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 #include "settings/cvs_notice.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 
-std::string SettingsFileName;
-HINSTANCE AppInstance = 0;
-HWND MainWindow = 0;
 HWND AuthorWindow = 0;
 HACCEL MainAccelerators = 0;
-
-void SetMainTitle(HWND window, const std::string& projectName) {
-    std::string title = std::string(ProductName) + " - [" + projectName + "]";
-    SetWindowText(window, title.c_str());
-}
-
-bool IsBareFileName(const std::string& text) {
-    std::string drive, dir, fname, ext;
-    DosSplitPath(text, &drive, &dir, &fname, &ext);
-    if (!drive.empty() || !dir.empty()) return false;
-    if (text.find_first_of("*?") != std::string::npos) return false;
-    OFSTRUCT of;
-    return OpenFile(text.c_str(), &of, OF_PARSE) != HFILE_ERROR;
-}
 
 bool CheckEnvVar(HWND owner, const char* variableName, const char* advice) {
     bool defined = false;
@@ -73,6 +58,7 @@ POINT ParseWinPos(const std::string& text) {
 
 bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode) {
     *exitCode = 0;
+    InstallHooks();
 
     // 1. One copy only; a refused second copy touches nothing.
     if (AnotherInstanceRunning(ProductName)) {

@@ -7,25 +7,14 @@
 #include <string>
 
 #include "platform/windows.h"
+// The values start-up sets: the settings file name, the main window.
+#include "services/program.h"
 
-// The settings file name held in 128 characters: 127 and the terminator.
-constexpr std::size_t SettingsFileNameLimit = 127;
-
-// Lower case, always containing ".ini"; every profile read and write names it.
-extern std::string SettingsFileName;
-// The program's instance, recorded when the main window is created.
-extern HINSTANCE AppInstance;
-// Zero until the main window exists.
-extern HWND MainWindow;
 // The modeless Author box; zero while there is none.
 extern HWND AuthorWindow;
 // The accelerator table "verdex", loaded once at start.
 extern HACCEL MainAccelerators;
 
-// "Quillmark - [project]".
-void SetMainTitle(HWND window, const std::string& projectName);
-// No drive, no directory, no wildcard, and a name the file-name parser accepts.
-bool IsBareFileName(const std::string& text);
 // True when the variable is defined; otherwise warns (owner's box) and gives false.
 bool CheckEnvVar(HWND owner, const char* variableName, const char* advice);
 

@@ -36,6 +36,7 @@
 #include "operations/rename.h"
 #include "platform/windows.h"
 #include "runner/runner.h"
+#include "services/controls.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 

@@ -3,12 +3,13 @@
 #include <memory>
 #include <new>
 
-#include "app/dialog_services.h"
 #include "operations/file_times.h"
 #include "operations/shown_entries.h"
 #include "operations/working_copies.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 

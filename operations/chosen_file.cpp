@@ -1,9 +1,10 @@
 #include "operations/chosen_file.h"
 
-#include "app/dialog_services.h"
-#include "app/startup.h"
 #include "operations/operation_dialog.h"
 #include "runner/runner.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 
 std::string SelectedFileName(HWND dialog) {

@@ -1,11 +1,12 @@
 #include "operations/copy_move.h"
 
-#include "app/dialog_services.h"
 #include "operations/chosen_file.h"
 #include "operations/working_copies.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 

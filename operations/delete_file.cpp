@@ -1,10 +1,11 @@
 #include "operations/delete_file.h"
 
-#include "app/dialog_services.h"
 #include "operations/chosen_file.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
 #include "settings/settings_file.h"
 
 namespace {

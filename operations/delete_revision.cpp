@@ -1,8 +1,8 @@
 #include "operations/delete_revision.h"
 
-#include "app/dialog_services.h"
 #include "operations/chosen_file.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "operations/diff.h"
 
-#include "app/dialog_services.h"
 #include "operations/chosen_file.h"
 #include "operations/report_files.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"
 

@@ -2,11 +2,12 @@
 
 #include <optional>
 
-#include "app/dialog_services.h"
 #include "operations/chosen_file.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"

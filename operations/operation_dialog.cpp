@@ -2,12 +2,14 @@
 
 #include <cctype>
 
-#include "app/dialog_services.h"
 #include "operations/chosen_file.h"
 #include "operations/shown_entries.h"
+#include "preferences/project_dialog.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
-#include "settings/project_dialog.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 
 // Template, caption, lists, OK rule, double-click in list 21, help key.
@@ -35,29 +37,6 @@ const OperationDialog OperationTable[OperationCount] = {
     {"Rename", "Rename an RCS file", 1, OkRule::FileAndAcceptableName,
      DoubleClickAction::Nothing, "Rename"},
 };
-
-std::string ListItemText(HWND list, int index) {
-    LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR || length < 0) return "";
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
-int ListItemCount(HWND list) {
-    if (!list) return 0;
-    LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
-    return count == LB_ERR ? 0 : static_cast<int>(count);
-}
-
-void AddListItem(HWND list, const std::string& text) {
-    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void AppendListItem(HWND list, const std::string& text) {
-    SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-}
 
 namespace {
 
@@ -268,11 +247,6 @@ void EndListPass(HWND first, HWND second, HCURSOR previous) {
 void DeleteMarkedItems(HWND list, const bool* marks, int count) {
     for (int i = count - 1; i >= 0; --i)
         if (marks[i]) SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-}
-
-void ToggleCheckBox(HWND checkBox) {
-    LRESULT state = SendMessage(checkBox, BM_GETCHECK, 0, 0);
-    SendMessage(checkBox, BM_SETCHECK, state == 0 ? 1 : 0, 0);
 }
 
 namespace {

@@ -30,9 +30,6 @@ constexpr int RevisionFieldLimit = static_cast<int>(MaxRevision);
 // A runner command line is built in 128 characters.
 constexpr std::size_t CommandLineLimit = 127;
 
-// The help file every dialog opens at its own key.
-constexpr const char* HelpFileName = "VERDEX.HLP";
-
 // The lists of one open dialog, kept from WM_INITDIALOG on.
 struct SelectionLists {
     HWND available = 0;  // list 21
@@ -42,15 +39,6 @@ struct SelectionLists {
     // reads no directory twice. Empty at any other time.
     std::vector<DlgDirEntry> listed;
 };
-
-// A list box item's text ("" when there is no such item), its item count,
-// and a sorted insertion.
-std::string ListItemText(HWND list, int index);
-int ListItemCount(HWND list);
-void AddListItem(HWND list, const std::string& text);
-// Adds at the end, with no search for the place: for a pass that fills an
-// empty list in the list's own order.
-void AppendListItem(HWND list, const std::string& text);
 
 // A pass over both lists (a suggestion): the wait cursor shows and neither
 // list redraws until EndListPass, which repaints both once.
@@ -64,8 +52,6 @@ void DeleteMarkedItems(HWND list, const bool* marks, int count);
 void MoveCurrentItem(HWND target, HWND source);
 // Moves every item of the source to the target, repainting both once.
 void MoveAllItems(HWND target, HWND source);
-// Sets the opposite of the check box's present state.
-void ToggleCheckBox(HWND checkBox);
 
 // When OK is enabled.
 enum class OkRule {

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 
-#include "app/dialog_services.h"
-#include "app/startup.h"
 #include "operations/chosen_file.h"
 #include "runner/file_operations.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "operations/report_files.h"
 
-#include "app/dialog_services.h"
 #include "platform/windows.h"
 #include "runner/file_operations.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 
 Scratch EnterScratchDirectory(HWND owner) {
     // A link would have the copies made, and the clean-up (".." included)

@@ -4,9 +4,9 @@
 #include <map>
 #include <unordered_map>
 
-#include "app/dialog_services.h"
 #include "runner/file_operations.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "operations/working_copies.h"
 
-#include "app/dialog_services.h"
 #include "operations/file_times.h"
 #include "operations/operation_dialog.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Creating and deleting files for the operations.
-#include "app/dialog_services.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 
 HFILE CreateProgramFile(const std::string& path) {
     // Whatever stands at the name (a stale copy, a link) goes as an entry,

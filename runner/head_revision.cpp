@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/dialog_services.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // killed program left is known for its own and removed by the next.
 #include <cstdio>
 
-#include "app/dialog_services.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/dialog_services.h"
 #include "platform/kernel.h"
 #include "runner/file_operations.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // kept for the operations to ask about.
 #include "runner/run_report.h"
 
-#include "app/dialog_services.h"
 #include "runner/rcs_names.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 
 namespace {
 

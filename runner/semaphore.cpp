@@ -1,8 +1,8 @@
 // The semaphore protocol with the runner: the busy file exists while the
 // runner works, the pause marker asks it to wait for a key at the end.
-#include "app/dialog_services.h"
 #include "runner/run_report.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "app/dialog_services.h"
+#include "services/dialog_services.h"
 #include "settings/project_directories.h"
 #include "settings/settings_file.h"
 

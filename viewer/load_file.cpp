@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "app/dialog_services.h"
+#include "services/dialog_services.h"
 #include "viewer/text_viewer.h"
 
 namespace {

@@ -2,8 +2,7 @@
 // first-selection rule, Display preferences, Help and the closing.
 #include "viewer/text_viewer.h"
 
-#include "app/dialog_services.h"
-#include "app/main_window.h"
+#include "services/dialog_services.h"
 #include "settings/settings_file.h"
 
 std::string ViewerFileName;
@@ -11,6 +10,7 @@ std::string ViewerTitle;
 std::string ViewerHelpKeyword;
 HWND ViewerTextControl = 0;
 bool SelectionClearPending = false;
+ViewerHookTable ViewerHooks;
 
 namespace {
 
@@ -68,14 +68,6 @@ void TextNotification(HWND dialog, WORD notification) {
     SelectionClearPending = false;
 }
 
-// Display preferences: the dialog the main window's command of the same
-// number opens, owned by the viewer; it works on ViewerTextControl itself.
-void OpenDisplayPreferences(HWND dialog) {
-    const MenuCommand* row = FindMenuCommand(ViewerDisplayCommand);
-    if (row == nullptr || row->templateName == nullptr || row->procedure == nullptr) return;
-    ModalDialog(GetAppInstance(), row->templateName, dialog, row->procedure);
-}
-
 BOOL Command(HWND dialog, int id, WORD notification) {
     HWND text = TextControl(dialog);
     switch (id) {
@@ -91,7 +83,8 @@ BOOL Command(HWND dialog, int id, WORD notification) {
         SendMessage(text, EM_SETSEL, 0, MAKELPARAM(0, SelectAllEnd));
         return TRUE;
     case ViewerDisplayCommand:
-        OpenDisplayPreferences(dialog);
+        // The Display preferences work on ViewerTextControl themselves.
+        if (ViewerHooks.openDisplayPreferences) ViewerHooks.openDisplayPreferences(dialog);
         return FALSE;
     case IDHELP:
         WinHelp(dialog, HelpFile, HELP_KEY, reinterpret_cast<std::uintptr_t>(ViewerHelpKeyword.c_str()));

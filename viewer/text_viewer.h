@@ -22,6 +22,15 @@ extern HWND ViewerTextControl;
 // removes the selection the dialog manager left, and clears it.
 extern bool SelectionClearPending;
 
+// What the viewer reaches in the rooms above its own, handed over by the
+// program at start-up (InstallHooks, app/hooks.h). A hook left unset does
+// nothing.
+struct ViewerHookTable {
+    // The Display command: the Display preferences, owned by the viewer.
+    void (*openDisplayPreferences)(HWND viewer) = nullptr;
+};
+extern ViewerHookTable ViewerHooks;
+
 // The template and the ids of the viewer.
 constexpr const char* ViewerTemplate = "editwindow";
 constexpr int ViewerTextId = 150;

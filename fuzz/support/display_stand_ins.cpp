@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/dialog_services.h"
 #include "platform/user.h"
+#include "services/dialog_services.h"
 
 HCURSOR LoadCursor(HINSTANCE, int) { return 0; }
 HCURSOR SetCursor(HCURSOR) { return 0; }

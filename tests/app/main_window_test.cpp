@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "services/program.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 #include "tests/app/app_world.h"

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "file_fixtures.h"
-#include "app/dialog_services.h"
 #include "operations/checkout.h"
 #include "operations/copy_move.h"
+#include "services/dialog_services.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/dialog_services.h"
+#include "services/dialog_services.h"
 
 int OpenOperation(Ui& ui, const char* templateName, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM),
                   std::function<void(Dialog&)> handler) {

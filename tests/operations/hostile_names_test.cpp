@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dialog_services.h"
 #include "file_fixtures.h"
 #include "hostile_world.h"
 #include "operations/checkin.h"
@@ -32,6 +31,7 @@
 #include "operations/lock_list.h"
 #include "operations/rename.h"
 #include "runner/runner.h"
+#include "services/dialog_services.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"
 

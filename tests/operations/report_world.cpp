@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dialog_services.h"
 #include "operations/contents.h"
 #include "operations/diff.h"
 #include "operations/history.h"
+#include "services/dialog_services.h"
 #include "viewer/text_viewer.h"
 
 void CheckedInRevisions(World& world, const std::string& name, const std::vector<std::string>& texts) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "operations/checkout.h"
+#include "services/controls.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 #include "world.h"

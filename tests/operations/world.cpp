@@ -10,10 +10,10 @@
 #include <chrono>
 #include <thread>
 
-#include "app/dialog_services.h"
 #include "app/startup.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
+#include "services/dialog_services.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 

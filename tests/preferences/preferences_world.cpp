@@ -1,8 +1,9 @@
 #include "tests/preferences/preferences_world.h"
 
-#include "app/dialog_services.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 
 const PreferenceDialog Confirmations = {"&Confirmations...", "PrefConfirmations",
                                         "Confirmation preferences", PREFCONFIRMATIONSDLGPROC};

@@ -12,7 +12,7 @@
 
 #include "platform/testdriver.h"
 #include "platform/windows.h"
-#include "settings/preference_dialogs.h"
+#include "preferences/preference_dialogs.h"
 #include "settings/settings_file.h"
 #include "tests/app/app_world.h"
 

@@ -13,7 +13,7 @@
 #include "operations/checkin.h"
 #include "operations/checkout.h"
 #include "operations/history.h"
-#include "settings/project_dialog.h"
+#include "preferences/project_dialog.h"
 #include "tests/preferences/preferences_world.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/project_dialog.h"
+#include "preferences/project_dialog.h"
 #include "settings/settings_file.h"
 #include "tests/projects/projects_fixture.h"
 

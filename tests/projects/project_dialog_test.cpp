@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "settings/project_dialog.h"
+#include "preferences/project_dialog.h"
 #include "settings/settings_file.h"
 #include "tests/projects/projects_fixture.h"
 

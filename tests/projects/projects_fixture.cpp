@@ -5,8 +5,8 @@
 
 #include "app/startup.h"
 #include "platform/resources.h"
-#include "settings/add_project_dialog.h"
-#include "settings/project_dialog.h"
+#include "preferences/add_project_dialog.h"
+#include "preferences/project_dialog.h"
 #include "settings/settings_file.h"
 
 namespace {

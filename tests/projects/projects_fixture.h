@@ -10,8 +10,8 @@
 
 #include "platform/testdriver.h"
 #include "platform/windows.h"
-#include "settings/add_project_dialog.h"
-#include "settings/project_dialog.h"
+#include "preferences/add_project_dialog.h"
+#include "preferences/project_dialog.h"
 
 using testdriver::Dialog;
 using testdriver::Items;

@@ -3,10 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/hooks.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"
 
 ViewerWorld::ViewerWorld() {
+    // The viewer's Display command reaches the preferences through them.
+    InstallHooks();
     Settings = SettingsRecord{};
     DosFlushDirectoryCache();
 }

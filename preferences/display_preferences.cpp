@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "app/dialog_services.h"
-#include "app/main_window.h"
-#include "app/startup.h"
-#include "settings/preference_boxes.h"
-#include "settings/preference_dialogs.h"
+#include "preferences/preference_boxes.h"
+#include "preferences/preference_dialogs.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 #include "viewer/text_viewer.h"
 
 namespace {

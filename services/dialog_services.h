@@ -20,8 +20,5 @@ void ShowMessage(HWND owner, UINT type, const char* format, const std::string& a
 void ShowMessage(HWND owner, UINT type, const char* format, long argument);
 void ShowMessage(HWND owner, UINT type, const char* text);
 
-// The text of a combo box's list entry; "" where there is no such entry.
-std::string ComboBoxText(HWND combo, LRESULT index);
-
 // The product name of captions and messages.
 constexpr const char* ProductName = "Quillmark";

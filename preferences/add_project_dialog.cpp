@@ -1,11 +1,11 @@
-#include "settings/add_project_dialog.h"
+#include "preferences/add_project_dialog.h"
 
 #include <cctype>
 #include <string>
 
-#include "app/dialog_services.h"
+#include "preferences/project_dialog.h"
 #include "runner/rcs_files.h"
-#include "settings/project_dialog.h"
+#include "services/dialog_services.h"
 #include "settings/project_directories.h"
 #include "settings/settings_file.h"
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "settings/preference_boxes.h"
-#include "settings/preference_dialogs.h"
+#include "preferences/preference_boxes.h"
+#include "preferences/preference_dialogs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/dialog_services.h"
+#include "services/dialog_services.h"
 
 #include <cstdio>
 #include <vector>
@@ -44,12 +44,3 @@ void ShowMessage(HWND owner, UINT type, const char* format, long argument) {
 }
 
 void ShowMessage(HWND owner, UINT type, const char* text) { Show(owner, type, text); }
-
-std::string ComboBoxText(HWND combo, LRESULT index) {
-    LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) return "";
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(text.find('\0'));
-    return text;
-}

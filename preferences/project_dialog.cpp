@@ -1,10 +1,11 @@
-#include "settings/project_dialog.h"
+#include "preferences/project_dialog.h"
 
 #include <string>
 
-#include "app/dialog_services.h"
-#include "app/startup.h"
-#include "settings/add_project_dialog.h"
+#include "preferences/add_project_dialog.h"
+#include "services/controls.h"
+#include "services/dialog_services.h"
+#include "services/program.h"
 #include "settings/cvs_notice.h"
 #include "settings/settings_file.h"
 

@@ -1,8 +1,9 @@
-#include "settings/preference_boxes.h"
+#include "preferences/preference_boxes.h"
 
 #include <cstdint>
 
-#include "operations/operation_dialog.h"
+#include "services/controls.h"
+#include "services/program.h"
 
 void ShowPreferenceBoxes(HWND dialog, std::span<const PreferenceBox> boxes) {
     for (const PreferenceBox& box : boxes)
