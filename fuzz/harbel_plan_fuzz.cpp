@@ -16,7 +16,7 @@
 #include "platform/kernel.h"
 #include "runner/harbel/list_file.h"
 #include "runner/harbel/plan.h"
-#include "runner/rcs_names.h"
+#include "runner/shared/rcs_names.h"
 #include "support/fuzz_world.h"
 
 namespace {

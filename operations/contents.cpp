@@ -2,8 +2,8 @@
 
 #include "operations/chosen_file.h"
 #include "operations/report_files.h"
-#include "runner/rcs_names.h"
 #include "runner/runner.h"
+#include "runner/shared/rcs_names.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"
 

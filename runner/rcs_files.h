@@ -1,5 +1,5 @@
 // The RCS files of one project's RCS directory, found by the working files
-// they stand for (the rule of runner/rcs_names.h), what the lists show of
+// they stand for (the rule of runner/shared/rcs_names.h), what the lists show of
 // that directory, and the name a new RCS file gets there.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/windows.h"
-#include "runner/rcs_names.h"
+#include "runner/shared/rcs_names.h"
 
 // True when both DOS paths name one directory (device and inode): a project
 // whose RCS files lie beside its working files.

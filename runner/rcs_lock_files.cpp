@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "runner/rcs_names.h"
+#include "runner/shared/rcs_names.h"
 
 namespace {
 

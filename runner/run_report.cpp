@@ -3,8 +3,8 @@
 // kept for the operations to ask about.
 #include "runner/run_report.h"
 
-#include "runner/rcs_names.h"
 #include "runner/runner.h"
+#include "runner/shared/rcs_names.h"
 #include "services/dialog_services.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/run_outcome.h"
+#include "runner/shared/run_outcome.h"
 
 // The report the runner (its process id) left at RunOutcomePath; false
 // when there is none of that runner's, or it is not whole.

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "platform/windows.h"
-#include "runner/run_outcome.h"
+#include "runner/shared/protocol.h"
+#include "runner/shared/run_outcome.h"
 
 // ---- The semaphore protocol --------------------------------------------------
-// The busy file exists from just before the runner starts until it has
-// finished its command; the pause marker asks the runner to wait for a key.
-constexpr const char* BusySemaphorePath = "C:\\_VERDEX.SEM";
-constexpr const char* PauseMarkerPath = "C:\\_VERDEX.WAT";
-// The runner's outcome report (runner/run_outcome.h), made afresh by each runner.
-constexpr const char* RunOutcomePath = "C:\\_VERDEX.RES";
+// The files both sides know (BusySemaphorePath, PauseMarkerPath,
+// RunOutcomePath) are in runner/shared/protocol.h.
 // Runner command lines are built in 128-character buffers.
 constexpr std::size_t MaxRunnerCommandLine = 127;
 // The name the runner program has on the host, for messages.

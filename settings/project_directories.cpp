@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
-#include "runner/rcs_names.h"
+#include "runner/shared/rcs_names.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "runner/harbel/caption.h"
 
 #include "platform/cmdline.h"
-#include "runner/rcs_names.h"
+#include "runner/shared/rcs_names.h"
 
 namespace {
 

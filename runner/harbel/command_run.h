@@ -15,7 +15,7 @@
 
 #include "runner/harbel/plan.h"
 #include "runner/harbel/session.h"
-#include "runner/run_outcome.h"
+#include "runner/shared/run_outcome.h"
 
 // The runner's own failures, beside the tool's exit codes.
 constexpr int ExitBadInput = 2;

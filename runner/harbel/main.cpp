@@ -29,7 +29,7 @@
 #include "runner/harbel/session.h"
 #include "runner/harbel/signals.h"
 #include "runner/harbel/trace.h"
-#include "runner/runner.h"
+#include "runner/shared/protocol.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-// The runner's side of the outcome report (runner/run_outcome.h).
+// The runner's side of the outcome report (runner/shared/run_outcome.h).
 #pragma once
 
 #include <string>
 
-#include "runner/run_outcome.h"
+#include "runner/shared/run_outcome.h"
 
 // Writes the report at the host path afresh: whatever stands at the name
 // goes as an entry first, and the file is made new, never through a link.

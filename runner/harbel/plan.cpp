@@ -3,7 +3,7 @@
 // GNU RCS takes a file for an RCS file when its name ends in a suffix or
 // when it lies in a directory named RCS with the empty suffix (-x). RCS
 // files here carry their working file's name, bare or with ",v" after it
-// (runner/rcs_names.h), in any directory, and the tool reads them with the
+// (runner/shared/rcs_names.h), in any directory, and the tool reads them with the
 // suffixes ",v" and "". It is given each file by its host path, as a user
 // who runs it by hand from the working directory names it, so that $Source$
 // and $Header$ show that path; only a bare name in a directory that GNU RCS
@@ -31,7 +31,7 @@
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/keyword_paths.h"
 #include "runner/harbel/list_file.h"
-#include "runner/rcs_names.h"
+#include "runner/shared/rcs_names.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "runner/harbel/path_filter.h"
 #include "runner/harbel/plan.h"
 #include "runner/harbel/timestamps.h"
-#include "runner/run_outcome.h"
+#include "runner/shared/run_outcome.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/run_outcome.h"
+#include "runner/shared/run_outcome.h"
 
 struct HarbelRun {
     int status = -1;        // harbel's exit code

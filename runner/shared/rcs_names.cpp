@@ -1,4 +1,4 @@
-#include "runner/rcs_names.h"
+#include "runner/shared/rcs_names.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "runner/run_outcome.h"
+#include "runner/shared/run_outcome.h"
 
 #include <cstdlib>
 
