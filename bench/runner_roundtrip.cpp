@@ -25,7 +25,7 @@
 
 #include "platform/windows.h"
 #include "runner/runner.h"
-#include "tests/runner/harbel_display.h"
+#include "tests/support/harbel_display.h"
 
 namespace {
 

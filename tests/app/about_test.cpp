@@ -3,7 +3,7 @@
 #include "app/about.h"
 #include "app/command_line.h"
 #include "app/startup.h"
-#include "tests/app/app_world.h"
+#include "tests/support/app_world.h"
 
 using testdriver::Dialog;
 using testdriver::Ui;

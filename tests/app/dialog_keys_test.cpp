@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 #include "platform/help.h"
-#include "tests/app/app_world.h"
+#include "tests/support/app_world.h"
 
 using testdriver::Dialog;
 using testdriver::Ui;

@@ -9,7 +9,7 @@
 #include "app/about.h"
 #include "app/startup.h"
 #include "platform/help.h"
-#include "tests/app/app_world.h"
+#include "tests/support/app_world.h"
 
 namespace {
 

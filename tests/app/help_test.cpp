@@ -8,7 +8,7 @@
 #include "platform/help.h"
 #include "platform/help/help_file.h"
 #include "platform/resources.h"
-#include "tests/app/app_world.h"
+#include "tests/support/app_world.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "services/program.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
-#include "tests/app/app_world.h"
+#include "tests/support/app_world.h"
 
 using testdriver::Dialog;
 using testdriver::Ui;

@@ -18,7 +18,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "settings/settings_file.h"
-#include "tests/app/app_world.h"
+#include "tests/support/app_world.h"
 
 using testdriver::Dialog;
 using testdriver::Ui;

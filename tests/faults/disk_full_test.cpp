@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fault_world.h"
-#include "mounts.h"
 #include "operations/copy_move.h"
 #include "operations/operation_dialog.h"
+#include "tests/support/fault_world.h"
+#include "tests/support/mounts.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // first, while it has one thread, then Qt offscreen and every test.
 #include <gtest/gtest.h>
 
-#include "mounts.h"
 #include "platform/testdriver.h"
+#include "tests/support/mounts.h"
 
 int main(int argc, char** argv) {
     EnterPrivateMounts();

@@ -3,9 +3,9 @@
 // not do, or leaves it to the tool's console, and nothing else changes.
 #include <gtest/gtest.h>
 
-#include "fault_world.h"
-#include "mounts.h"
 #include "operations/operation_dialog.h"
+#include "tests/support/fault_world.h"
+#include "tests/support/mounts.h"
 
 namespace {
 

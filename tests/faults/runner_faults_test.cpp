@@ -25,10 +25,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fault_world.h"
 #include "operations/lock.h"
 #include "settings/settings_file.h"
-#include "tests/runner/harbel_display.h"
+#include "tests/support/fault_world.h"
+#include "tests/support/harbel_display.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "mounts.h"
 #include "tests/kernel/blocking_guard.h"
-#include "tests/settings/settings_world.h"
+#include "tests/support/mounts.h"
+#include "tests/support/settings_world.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fault_world.h"
 #include "operations/operation_dialog.h"
+#include "tests/support/fault_world.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "operations/checkin.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
-#include "world.h"
+#include "tests/support/world.h"
 
 namespace {
 

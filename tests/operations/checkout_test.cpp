@@ -6,7 +6,7 @@
 #include "services/controls.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
-#include "world.h"
+#include "tests/support/world.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "operations/contents.h"
 #include "platform/help.h"
-#include "report_world.h"
 #include "settings/settings_file.h"
+#include "tests/support/report_world.h"
 
 namespace {
 

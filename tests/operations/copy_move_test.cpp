@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
 #include "operations/checkout.h"
 #include "operations/copy_move.h"
 #include "services/dialog_services.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
 #include "operations/checkout.h"
 #include "operations/delete_revision.h"
 #include "operations/diff.h"
 #include "operations/lock_list.h"
-#include "report_world.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/report_world.h"
 #include "viewer/text_viewer.h"
 
 namespace {

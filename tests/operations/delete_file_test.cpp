@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
 #include "operations/delete_file.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
 
 namespace {
 

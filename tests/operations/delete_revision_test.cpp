@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
 #include "operations/delete_revision.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
 
 namespace {
 

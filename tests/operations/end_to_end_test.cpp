@@ -8,7 +8,7 @@
 #include "operations/checkin.h"
 #include "operations/checkout.h"
 #include "settings/settings_file.h"
-#include "world.h"
+#include "tests/support/world.h"
 
 namespace {
 

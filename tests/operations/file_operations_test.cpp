@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "file_fixtures.h"
 #include "operations/copy_move.h"
 #include "operations/delete_file.h"
 #include "operations/delete_revision.h"
@@ -14,6 +13,7 @@
 #include "operations/rename.h"
 #include "platform/help.h"
 #include "platform/resources.h"
+#include "tests/support/file_fixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "operations/checkout.h"
 #include "platform/help.h"
 #include "settings/settings_file.h"
-#include "world.h"
+#include "tests/support/world.h"
 
 namespace {
 

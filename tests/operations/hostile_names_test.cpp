@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
-#include "hostile_world.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
 #include "operations/contents.h"
@@ -33,6 +31,8 @@
 #include "runner/runner.h"
 #include "services/dialog_services.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/hostile_world.h"
 #include "viewer/text_viewer.h"
 
 namespace {

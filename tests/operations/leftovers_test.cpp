@@ -16,13 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "file_fixtures.h"
 #include "operations/checkin.h"
 #include "operations/copy_move.h"
 #include "operations/lock.h"
 #include "operations/working_copies.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
 #include "operations/lock.h"
 #include "operations/lock_list.h"
 #include "runner/file_operations.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
 #include "viewer/text_viewer.h"
 
 namespace {

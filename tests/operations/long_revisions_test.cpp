@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
-#include "hostile_world.h"
 #include "operations/checkout.h"
 #include "operations/contents.h"
 #include "operations/delete_revision.h"
 #include "operations/diff.h"
 #include "operations/lock.h"
 #include "operations/lock_list.h"
-#include "report_world.h"
 #include "runner/file_operations.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/hostile_world.h"
+#include "tests/support/report_world.h"
 #include "viewer/text_viewer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "app/startup.h"
 #include "operations/operation_dialog.h"
 #include "settings/settings_file.h"
-#include "world.h"
+#include "tests/support/world.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
 #include "operations/copy_move.h"
@@ -17,6 +16,7 @@
 #include "operations/rename.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
 #include "viewer/text_viewer.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
 #include "operations/checkout.h"
 #include "operations/rename.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/startup.h"
 #include "operations/operation_dialog.h"
-#include "report_world.h"
+#include "tests/support/report_world.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "operations/operation_dialog.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
-#include "world.h"
+#include "tests/support/world.h"
 
 namespace {
 

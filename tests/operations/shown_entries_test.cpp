@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "file_fixtures.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
 #include "operations/history.h"
 #include "runner/rcs_lock_files.h"
 #include "settings/settings_file.h"
+#include "tests/support/file_fixtures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/startup.h"
 #include "platform/help.h"
-#include "tests/preferences/preferences_world.h"
+#include "tests/support/preferences_world.h"
 
 namespace {
 

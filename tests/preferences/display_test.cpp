@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "tests/preferences/preferences_world.h"
+#include "tests/support/preferences_world.h"
 
 namespace {
 

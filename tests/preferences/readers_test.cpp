@@ -14,7 +14,7 @@
 #include "operations/checkout.h"
 #include "operations/history.h"
 #include "preferences/project_dialog.h"
-#include "tests/preferences/preferences_world.h"
+#include "tests/support/preferences_world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "settings/project_table.h"
-#include "tests/preferences/preferences_world.h"
+#include "tests/support/preferences_world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/startup.h"
 #include "platform/user/window_table.h"
-#include "tests/preferences/preferences_world.h"
+#include "tests/support/preferences_world.h"
 #include "viewer/text_viewer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "preferences/project_dialog.h"
 #include "settings/settings_file.h"
-#include "tests/projects/projects_fixture.h"
+#include "tests/support/projects_fixture.h"
 
 namespace {
 

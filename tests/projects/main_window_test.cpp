@@ -4,7 +4,7 @@
 
 #include "app/startup.h"
 #include "settings/settings_file.h"
-#include "tests/projects/projects_fixture.h"
+#include "tests/support/projects_fixture.h"
 
 TEST_F(ProjectsWorld, AProjectAddedAndSavedFromTheMainWindowComesBackTheSame) {
     MakeDir("tools/rcs");

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
 #include "runner/harbel/plan.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct Times {
 };
 
 Times TimesOf(const HarbelWorld& world, const std::string& name) {
-    return {WriteTime(world.work() + "/" + name), WriteTime(world.rcsDir() + "/" + name)};
+    return {ExactWriteTime(world.work() + "/" + name), ExactWriteTime(world.rcsDir() + "/" + name)};
 }
 
 TEST(HarbelBatches, OneRunPerListAndOnlyTheFilesItDidGetTheirTimesKept) {

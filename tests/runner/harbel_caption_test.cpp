@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
 #include "runner/harbel/caption.h"
 #include "runner/harbel/plan.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
         return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
     }
     void expectTimesTogether(const std::string& name) const {
-        EXPECT_TRUE(SameTime(WriteTime(working(name)), WriteTime(rcsFile(name))))
+        EXPECT_TRUE(SameTime(ExactWriteTime(working(name)), ExactWriteTime(rcsFile(name))))
             << name << ": working file and RCS file times differ";
     }
 };
@@ -103,7 +103,7 @@ TEST_P(HarbelCommands, LocksAndUnlocksKeepEachFilesStep) {
     at(rcsFile("stale.c"), even + 2, 0);
     at(working("stale.c"), even + 1, 0);
     std::vector<std::pair<struct timespec, struct timespec>> before;
-    for (const char* name : names) before.emplace_back(WriteTime(rcsFile(name)), WriteTime(working(name)));
+    for (const char* name : names) before.emplace_back(ExactWriteTime(rcsFile(name)), ExactWriteTime(working(name)));
     world.writeList("rcs.fil", {"a.c", "edited.c", "stale.c"});
     for (const char* option : {"-l", "-u1.1"}) {
         HarbelRun r = world.run({"con:", "con:", "rcs", "-Frcs.fil", option});
@@ -112,8 +112,8 @@ TEST_P(HarbelCommands, LocksAndUnlocksKeepEachFilesStep) {
             EXPECT_NE(world.read(rcsFile(names[i])).find(option[1] == 'l' ? "locks\n\t" : "locks; strict;"),
                       std::string::npos)
                 << option << " " << names[i];
-            EXPECT_TRUE(SameTime(WriteTime(rcsFile(names[i])), before[i].first)) << option << " " << names[i];
-            EXPECT_TRUE(SameTime(WriteTime(working(names[i])), before[i].second)) << option << " " << names[i];
+            EXPECT_TRUE(SameTime(ExactWriteTime(rcsFile(names[i])), before[i].first)) << option << " " << names[i];
+            EXPECT_TRUE(SameTime(ExactWriteTime(working(names[i])), before[i].second)) << option << " " << names[i];
         }
     }
 }
@@ -156,13 +156,13 @@ TEST_P(HarbelCommands, CheckOutIntoAScratchDirectoryLeavesTheRcsFileAlone) {
     world.checkedIn("a.c", "one\n");
     AgeFile(rcsFile("a.c"), 30);
     AgeFile(working("a.c"), 30);
-    struct timespec rcsBefore = WriteTime(rcsFile("a.c"));
+    struct timespec rcsBefore = ExactWriteTime(rcsFile("a.c"));
     std::string scratch = world.work() + "/RCSTMP";
     world.write(scratch + "/.keep", "");
     HarbelRun r = world.run({"con:", "con:", "co", "-r1.1", world.dosRcs("a.c")}, scratch);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(world.read(scratch + "/a.c"), "one\n");
-    EXPECT_TRUE(SameTime(WriteTime(rcsFile("a.c")), rcsBefore));
+    EXPECT_TRUE(SameTime(ExactWriteTime(rcsFile("a.c")), rcsBefore));
 }
 
 INSTANTIATE_TEST_SUITE_P(RcsDirectoryNames, HarbelCommands, ::testing::Values("RCS", "rcs", "archive"));

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_display.h"
-#include "harbel_icon_pictures.h"
-#include "harbel_world.h"
+#include "tests/support/harbel_display.h"
+#include "tests/support/harbel_icon_pictures.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 

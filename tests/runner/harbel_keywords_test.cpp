@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
 #include "platform/kernel.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 

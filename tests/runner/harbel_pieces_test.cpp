@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
 #include "runner/harbel/path_filter.h"
 #include "runner/harbel/plan.h"
 #include "runner/harbel/timestamps.h"
 #include "runner/shared/run_outcome.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
 #include "platform/cmdline.h"
 #include "platform/kernel.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(HarbelRcsNames, EachFileIsCreatedAndCheckedOutInItsOwnForm) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(world.entries(world.rcsDir()), created);
     for (const Entry& e : entries)
-        EXPECT_TRUE(SameTime(WriteTime(world.work() + "/" + e.working), WriteTime(world.rcsDir() + "/" + e.created)))
+        EXPECT_TRUE(SameTime(ExactWriteTime(world.work() + "/" + e.working), ExactWriteTime(world.rcsDir() + "/" + e.created)))
             << e.created << ": its times are not kept with its own working file";
 
     for (const Entry& e : entries) std::filesystem::remove(world.work() + "/" + e.working);
@@ -62,7 +62,7 @@ TEST(HarbelRcsNames, BesideTheWorkingFilesOnlyTheSuffixedFormIsAnRcsFile) {
     EXPECT_TRUE(world.exists(world.work() + "/a.c,v"));
     EXPECT_EQ(world.read(world.work() + "/b.c"), "b\n");
     EXPECT_FALSE(world.exists(world.work() + "/b.c,v"));
-    EXPECT_TRUE(SameTime(WriteTime(world.work() + "/a.c"), WriteTime(world.work() + "/a.c,v")));
+    EXPECT_TRUE(SameTime(ExactWriteTime(world.work() + "/a.c"), ExactWriteTime(world.work() + "/a.c,v")));
 }
 
 // A path that ends in a separator or in "." names the file before it, never

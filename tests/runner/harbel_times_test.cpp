@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harbel_world.h"
+#include "tests/support/harbel_world.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ TEST_F(HarbelTimes, CheckOutMovesNoRcsFileForward) {
         const std::string name = std::string("a") + option + ".c";
         std::filesystem::remove(working(name));
         AgeFile(rcsFile(name), 1000);
-        const struct timespec before = WriteTime(rcsFile(name));
+        const struct timespec before = ExactWriteTime(rcsFile(name));
         world.writeList("co.fil", {name});
         HarbelRun r = world.run({"con:", "con:", "co", "-Fco.fil", option});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(world.read(working(name)), "a\n");
-        EXPECT_TRUE(SameTime(WriteTime(rcsFile(name)), before)) << "the RCS file's time moved";
-        EXPECT_TRUE(SameTime(WriteTime(working(name)), before)) << "the working file is out of step";
+        EXPECT_TRUE(SameTime(ExactWriteTime(rcsFile(name)), before)) << "the RCS file's time moved";
+        EXPECT_TRUE(SameTime(ExactWriteTime(working(name)), before)) << "the working file is out of step";
     }
 }
 
@@ -48,13 +48,13 @@ TEST_F(HarbelTimes, LinksAreLeftAlone) {
     world.write(outside, "a\n");
     std::filesystem::create_symlink(outside, working("a.c"));
     AgeFile(outside, 1000);
-    const struct timespec before = WriteTime(outside);
+    const struct timespec before = ExactWriteTime(outside);
     world.writeList("ci.fil", {"a.c"});
     world.write(working("ci.txt"), "first");
     HarbelRun r = world.run({"con:", "con:", "ci", "-Fci.fil", "-tci.txt", "-u"});
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_TRUE(std::filesystem::is_symlink(working("a.c")));
-    EXPECT_TRUE(SameTime(WriteTime(outside), before)) << "the time of the file outside was changed";
+    EXPECT_TRUE(SameTime(ExactWriteTime(outside), before)) << "the time of the file outside was changed";
     EXPECT_NE(r.output.find("C:\\proj\\a.c is a link: its time is left as it is"), std::string::npos) << r.output;
 }
 
@@ -79,7 +79,7 @@ TEST_F(HarbelTimes, ATimeThatCannotBeSetIsSaid) {
         << r.output;
     EXPECT_EQ(r.output.find("b.c:"), std::string::npos) << r.output;
     EXPECT_EQ(world.read(working("a.c")), "a\n");
-    EXPECT_TRUE(SameTime(WriteTime(working("b.c")), WriteTime(rcsFile("b.c"))));
+    EXPECT_TRUE(SameTime(ExactWriteTime(working("b.c")), ExactWriteTime(rcsFile("b.c"))));
 }
 
 }  // namespace

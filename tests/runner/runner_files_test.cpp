@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/runner.h"
-#include "runner_fixture.h"
+#include "tests/support/runner_fixture.h"
 
 namespace {
 

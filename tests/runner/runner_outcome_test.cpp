@@ -7,7 +7,7 @@
 
 #include "runner/run_report.h"
 #include "runner/runner.h"
-#include "runner_fixture.h"
+#include "tests/support/runner_fixture.h"
 
 namespace {
 

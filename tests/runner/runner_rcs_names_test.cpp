@@ -8,7 +8,7 @@
 
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
-#include "runner_fixture.h"
+#include "tests/support/runner_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/runner.h"
-#include "runner_fixture.h"
+#include "tests/support/runner_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/settings/settings_world.h"
+#include "tests/support/settings_world.h"
 
 namespace {
 

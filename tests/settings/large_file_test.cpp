@@ -11,7 +11,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "tests/settings/settings_world.h"
+#include "tests/support/settings_world.h"
 
 namespace {
 

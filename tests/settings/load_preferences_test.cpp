@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "tests/kernel/blocking_guard.h"
-#include "tests/settings/settings_world.h"
+#include "tests/support/settings_world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "settings/project_table.h"
-#include "tests/settings/table_helpers.h"
+#include "tests/support/table_helpers.h"
 
 namespace {
 

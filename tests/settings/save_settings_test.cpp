@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/user.h"
-#include "tests/settings/settings_world.h"
+#include "tests/support/settings_world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "operations/operation_dialog.h"
-#include "tests/operations/report_world.h"
+#include "tests/support/report_world.h"
 
 namespace {
 

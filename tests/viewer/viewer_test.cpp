@@ -13,7 +13,7 @@
 #include "platform/help.h"
 #include "platform/user/window_table.h"
 #include "settings/settings_file.h"
-#include "tests/viewer/viewer_world.h"
+#include "tests/support/viewer_world.h"
 #include "viewer/text_viewer.h"
 
 namespace {

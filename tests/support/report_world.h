@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "world.h"
+#include "tests/support/world.h"
 
 // Checks the texts in one after the other (revisions 1.1, 1.2, ...) with
 // GNU RCS, puts the RCS file into the project's RCS directory under the

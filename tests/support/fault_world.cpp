@@ -1,4 +1,4 @@
-#include "fault_world.h"
+#include "tests/support/fault_world.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "tests/preferences/preferences_world.h"
+#include "tests/support/preferences_world.h"
 
 #include "app/main_window.h"
 #include "app/startup.h"

@@ -67,7 +67,7 @@ private:
 // Polls the condition until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
 // Nanosecond last-write time of a host file.
-struct timespec WriteTime(const std::string& hostPath);
+struct timespec ExactWriteTime(const std::string& hostPath);
 bool SameTime(const struct timespec& a, const struct timespec& b);
 // Sets a file's last-write time some seconds into the past.
 void AgeFile(const std::string& hostPath, int seconds);

@@ -1,4 +1,4 @@
-#include "tests/projects/projects_fixture.h"
+#include "tests/support/projects_fixture.h"
 
 #include <cctype>
 #include <filesystem>

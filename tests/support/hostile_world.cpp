@@ -1,4 +1,4 @@
-#include "hostile_world.h"
+#include "tests/support/hostile_world.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "report_world.h"
+#include "tests/support/report_world.h"
 
 #include <algorithm>
 #include <cstdlib>

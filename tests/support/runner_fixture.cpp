@@ -1,4 +1,4 @@
-#include "runner_fixture.h"
+#include "tests/support/runner_fixture.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "harbel_display.h"
+#include "tests/support/harbel_display.h"
 
 #include <fcntl.h>
 #include <signal.h>

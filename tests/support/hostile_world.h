@@ -11,7 +11,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "world.h"
+#include "tests/support/world.h"
 
 // How a project keeps its RCS files: bare names in its RCS directory,
 // GNU RCS's "name,v" files there, or "name,v" files beside the working files.

@@ -13,7 +13,7 @@
 #include "platform/testdriver.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
-#include "tests/settings/table_helpers.h"
+#include "tests/support/table_helpers.h"
 
 class SettingsWorld : public ::testing::Test {
 protected:

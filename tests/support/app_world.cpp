@@ -1,4 +1,4 @@
-#include "tests/app/app_world.h"
+#include "tests/support/app_world.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "world.h"
+#include "tests/support/world.h"
 
 // Opens the template with its procedure through ModalDialog, after what the
 // script already expects.

@@ -1,4 +1,4 @@
-#include "harbel_world.h"
+#include "tests/support/harbel_world.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -180,7 +180,7 @@ std::vector<std::string> HarbelWorld::entries(const std::string& hostDir) const 
     return names;
 }
 
-struct timespec WriteTime(const std::string& hostPath) {
+struct timespec ExactWriteTime(const std::string& hostPath) {
     struct stat st = {};
     stat(hostPath.c_str(), &st);
     return st.st_mtim;

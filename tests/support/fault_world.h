@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/operations/file_fixtures.h"
-#include "tests/operations/report_world.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/report_world.h"
 
 struct FaultWorld : World {
     FaultWorld();

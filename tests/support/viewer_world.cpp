@@ -1,4 +1,4 @@
-#include "tests/viewer/viewer_world.h"
+#include "tests/support/viewer_world.h"
 
 #include <fstream>
 #include <sstream>

@@ -14,7 +14,7 @@
 #include "platform/windows.h"
 #include "preferences/preference_dialogs.h"
 #include "settings/settings_file.h"
-#include "tests/app/app_world.h"
+#include "tests/support/app_world.h"
 
 using testdriver::Dialog;
 using testdriver::Items;

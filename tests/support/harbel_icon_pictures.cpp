@@ -1,4 +1,4 @@
-#include "harbel_icon_pictures.h"
+#include "tests/support/harbel_icon_pictures.h"
 
 #include <string>
 

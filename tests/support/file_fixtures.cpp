@@ -1,4 +1,4 @@
-#include "file_fixtures.h"
+#include "tests/support/file_fixtures.h"
 
 #include <fcntl.h>
 #include <filesystem>
