@@ -27,8 +27,10 @@ setup() {
     fi
 }
 
+# The test run builds every test, the fuzz targets included, whatever an
+# earlier configure of the build directory chose.
 build() {
-    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 
@@ -39,7 +41,7 @@ case "${1:-}" in
         exec "$BUILD_DIR/quillmark" "$@"
         ;;
     test)
-        setup; build
+        setup; build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=ON
         cd "$BUILD_DIR"
         ctest --output-on-failure -j "$(nproc)" --timeout 300
         ;;

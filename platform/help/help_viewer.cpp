@@ -49,14 +49,15 @@ std::string Lower(std::string text) {
 }
 
 // A bare name: the file beside the program (the build tree) or in
-// ../share/quillmark (an installation), its name matched without regard to
-// case, else the program's embedded copy. A path: that file.
+// QUILLMARK_DATA_FROM_BIN ("../share/quillmark", an installation), its name
+// matched without regard to case, else the program's embedded copy. A
+// path: that file.
 bool ReadHelpText(const std::string& name, std::string* text) {
     bool bare = name.find_first_of("/\\:") == std::string::npos;
     QString hostPath;
     if (bare) {
         const QString program = QString::fromStdString(ProgramDirectory());
-        for (const QString& place : {program, program + "/../share/quillmark"}) {
+        for (const QString& place : {program, program + "/" QUILLMARK_DATA_FROM_BIN}) {
             QDir dir(place);
             for (const QString& entry : dir.entryList(QDir::Files)) {
                 if (Lower(entry.toStdString()) == Lower(name)) hostPath = dir.filePath(entry);

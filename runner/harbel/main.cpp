@@ -46,7 +46,8 @@ void EnterStartDirectory() {
 }
 
 // The console window's module lies beside the runner in the build tree, and
-// in ../lib/quillmark when installed (packaging/CMakeLists.txt).
+// in QUILLMARK_MODULE_FROM_BIN ("../lib/quillmark") when installed
+// (packaging/CMakeLists.txt).
 const ConsoleFunctions* LoadConsole() {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -54,7 +55,7 @@ const ConsoleFunctions* LoadConsole() {
     std::string path(self, static_cast<std::size_t>(n));
     const std::string directory = path.substr(0, path.rfind('/') + 1);
     void* module = nullptr;
-    for (const char* place : {"", "../lib/quillmark/"}) {
+    for (const char* place : {"", QUILLMARK_MODULE_FROM_BIN "/"}) {
         path = directory + place + "harbel-console.so";
         if (access(path.c_str(), F_OK) == 0) {
             module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
