@@ -233,8 +233,8 @@ BOOL WinHelp(HWND owner, const char* helpFile, UINT command, std::uintptr_t data
 }
 
 bool HelpViewerOpen() {
-    const Viewer& viewer = State();
-    return viewer.window && viewer.window->isVisible();
+    QWidget* window = State().window;
+    return window && window->isVisible();
 }
 
 std::string HelpViewerTopicTitle() {

@@ -117,6 +117,8 @@ struct DialogState : WindowState {
 };
 
 DialogState* DialogOf(HWND hwnd);
+// The dialog's window, read once: nullptr when there is none (any more).
+DialogWindow* FrameOf(HWND dialog);
 QWidget* ClientOf(HWND dialog);
 
 // Base units of a dialog font: the average width of "A-Za-z" and the height.

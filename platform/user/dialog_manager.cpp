@@ -55,9 +55,14 @@ void DialogState::setText(const std::string& text) {
 
 DialogState* DialogOf(HWND hwnd) { return StateOf<DialogState>(hwnd); }
 
-QWidget* ClientOf(HWND dialog) {
+DialogWindow* FrameOf(HWND dialog) {
     DialogState* state = DialogOf(dialog);
-    return state && state->window ? state->window->client() : nullptr;
+    return state ? state->window.data() : nullptr;
+}
+
+QWidget* ClientOf(HWND dialog) {
+    DialogWindow* frame = FrameOf(dialog);
+    return frame ? frame->client() : nullptr;
 }
 
 void DialogBaseUnits(const QFont& font, int* baseX, int* baseY) {
@@ -93,8 +98,8 @@ HWND FirstTabStop(HWND dialog) {
     if (!state) return 0;
     for (HWND control : state->controls) {
         WindowRecord* record = FindRecord(control);
-        if (record && (record->style & WS_TABSTOP) && record->widget && record->widget->isEnabledTo(nullptr) &&
-            !record->widget->isHidden())
+        QWidget* widget = record ? record->widget.data() : nullptr;
+        if (widget && (record->style & WS_TABSTOP) && widget->isEnabledTo(nullptr) && !widget->isHidden())
             return control;
     }
     return 0;
@@ -128,7 +133,7 @@ HWND ShownOwner(HWND owner) {
     for (int i = 0; window && i < ChainLimit; ++i) {
         WindowRecord* record = FindRecord(window);
         if (!record) return 0;
-        if (record->widget && record->widget->isVisible()) return window;
+        if (QWidget* widget = record->widget; widget && widget->isVisible()) return window;
         window = TopLevelOf(record->owner);
     }
     return 0;

@@ -22,9 +22,10 @@ namespace {
 
 bool CanFocus(HWND control) {
     WindowRecord* record = FindRecord(control);
-    return record && record->widget && record->widget->isEnabled() && record->widget->isVisible() &&
-           record->kind != WindowKind::Shade && record->kind != WindowKind::Static &&
-           record->kind != WindowKind::Icon && record->widget->focusPolicy() != Qt::NoFocus;
+    QWidget* widget = record ? record->widget.data() : nullptr;
+    return widget && widget->isEnabled() && widget->isVisible() && record->kind != WindowKind::Shade &&
+           record->kind != WindowKind::Static && record->kind != WindowKind::Icon &&
+           widget->focusPolicy() != Qt::NoFocus;
 }
 
 // The focused control of the dialog, 0 when none of its controls has it.

@@ -121,7 +121,8 @@ int DialogWindow::frameWidth() const {
 
 QMargins DialogWindow::chrome() const {
     int frame = frameWidth();
-    int top = frame + (caption_ ? CaptionBar::BarHeight() : 0) + (menuBar_ ? menuBar_->sizeHint().height() : 0);
+    QMenuBar* bar = menuBar_;
+    int top = frame + (caption_ ? CaptionBar::BarHeight() : 0) + (bar ? bar->sizeHint().height() : 0);
     return QMargins(frame, top, frame, frame);
 }
 
@@ -139,10 +140,10 @@ void DialogWindow::layoutChildren() {
         caption_->setGeometry(frame, y, inner, CaptionBar::BarHeight());
         y += CaptionBar::BarHeight();
     }
-    if (menuBar_) {
-        int bar = menuBar_->sizeHint().height();
-        menuBar_->setGeometry(frame, y, inner, bar);
-        y += bar;
+    if (QMenuBar* bar = menuBar_) {
+        int barHeight = bar->sizeHint().height();
+        bar->setGeometry(frame, y, inner, barHeight);
+        y += barHeight;
     }
     client_->setGeometry(frame, y, inner, height() - y - frame);
 }

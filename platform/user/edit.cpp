@@ -240,8 +240,8 @@ void MakeEdit(WindowRecord& record, const std::string& text, QWidget* parent) {
         area->setPlainText(FromCrLf(text));
         QObject::connect(area, &QPlainTextEdit::textChanged, area, [hwnd] {
             // Looked up afresh: the widget may outlive its window by a moment.
-            auto* state = StateOf<EditState>(hwnd);
-            if (state && !state->quiet) NotifyParent(hwnd, EN_CHANGE);
+            auto* live = StateOf<EditState>(hwnd);
+            if (live && !live->quiet) NotifyParent(hwnd, EN_CHANGE);
         });
         s->area = area;
         record.widget = area;
@@ -258,8 +258,8 @@ void MakeEdit(WindowRecord& record, const std::string& text, QWidget* parent) {
         line->setMaxLength(SingleLineCapacity + 1);
         line->setText(ToQt(text));
         QObject::connect(line, &QLineEdit::textChanged, line, [hwnd] {
-            auto* state = StateOf<EditState>(hwnd);
-            if (state && !state->quiet) NotifyParent(hwnd, EN_CHANGE);
+            auto* live = StateOf<EditState>(hwnd);
+            if (live && !live->quiet) NotifyParent(hwnd, EN_CHANGE);
         });
         s->line = line;
         record.widget = line;

@@ -114,17 +114,17 @@ void MakeListBox(WindowRecord& record, const std::string&, QWidget* parent) {
     // The state is looked up afresh: the widget may outlive its window by a
     // moment, and say things while it goes.
     QObject::connect(s->view->selectionModel(), &QItemSelectionModel::selectionChanged, s->view, [hwnd, notify] {
-        auto* s = StateOf<ListState>(hwnd);
-        if (!s || s->programmatic) return;
-        QModelIndexList rows = s->view->selectionModel()->selectedRows();
+        auto* live = StateOf<ListState>(hwnd);
+        if (!live || live->programmatic) return;
+        QModelIndexList rows = live->view->selectionModel()->selectedRows();
         int now = rows.isEmpty() ? -1 : rows.first().row();
-        if (now == s->current) return;
-        s->current = now;
+        if (now == live->current) return;
+        live->current = now;
         if (notify) NotifyParent(hwnd, LBN_SELCHANGE);
     });
     QObject::connect(s->view, &QAbstractItemView::doubleClicked, s->view, [hwnd](const QModelIndex& index) {
-        auto* s = StateOf<ListState>(hwnd);
-        if (!s || s->programmatic || !index.isValid()) return;
+        auto* live = StateOf<ListState>(hwnd);
+        if (!live || live->programmatic || !index.isValid()) return;
         DoubleClickRow(hwnd, index.row());
     });
     record.widget = s->view;

@@ -205,10 +205,10 @@ void RefreshSystemMenu(HWND hwnd, HMENU menu) {
 HMENU MenuFromTemplate(const MenuTemplate& tmpl) { return FromItems(tmpl.items); }
 
 void AttachMenuBar(HWND window, HMENU menu) {
-    DialogState* dialog = DialogOf(window);
+    DialogWindow* frame = FrameOf(window);
     MenuRecord* record = Find(menu);
-    if (!dialog || !dialog->window || !record) return;
-    auto* bar = new QMenuBar(dialog->window);
+    if (!frame || !record) return;
+    auto* bar = new QMenuBar(frame);
     bar->setNativeMenuBar(false);
     record->window = window;
     for (std::size_t i = 0; i < record->items.size(); ++i) {
@@ -225,19 +225,19 @@ void AttachMenuBar(HWND window, HMENU menu) {
         if (item.action) item.action->setEnabled(!Grayed(item.flags));
     }
     WindowRecord* w = FindRecord(window);
-    if (w && (w->style & WS_SYSMENU) && !dialog->window->hasCaptionBar())
+    if (w && (w->style & WS_SYSMENU) && !frame->hasCaptionBar())
         bar->setCornerWidget(new SystemMenuButton(window, bar), Qt::TopLeftCorner);
     WatchMenuKeys(bar);
     for (QAction* action : bar->actions())
         if (action->menu()) WatchMenuKeys(action->menu());
-    QSize client = dialog->window->client()->size();
-    dialog->window->setMenuBar(bar);
+    QSize client = frame->client()->size();
+    frame->setMenuBar(bar);
     if (!client.isEmpty()) {
-        bool fixed = dialog->window->minimumSize() == dialog->window->maximumSize();
-        dialog->window->setMinimumSize(0, 0);
-        dialog->window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        dialog->window->setClientSize(client);
-        if (fixed) dialog->window->setFixedSize(dialog->window->size());
+        bool fixed = frame->minimumSize() == frame->maximumSize();
+        frame->setMinimumSize(0, 0);
+        frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        frame->setClientSize(client);
+        if (fixed) frame->setFixedSize(frame->size());
     }
 }
 
@@ -251,8 +251,8 @@ QMenu* SystemMenuWidget(HWND window) {
 }
 
 QMenuBar* MenuBarWidget(HWND window) {
-    DialogState* dialog = DialogOf(window);
-    return dialog && dialog->window ? dialog->window->menuBar() : nullptr;
+    DialogWindow* frame = FrameOf(window);
+    return frame ? frame->menuBar() : nullptr;
 }
 
 namespace {
@@ -264,18 +264,18 @@ SystemMenuButton* CornerButton(HWND window) {
 
 // Where the system menu drops: under its box, else at the client's corner.
 QPoint SystemMenuPlace(HWND window) {
-    DialogState* dialog = DialogOf(window);
-    if (!dialog || !dialog->window) return QPoint();
-    if (CaptionBar* caption = dialog->window->captionBar()) return caption->systemMenuPlace();
+    DialogWindow* frame = FrameOf(window);
+    if (!frame) return QPoint();
+    if (CaptionBar* caption = frame->captionBar()) return caption->systemMenuPlace();
     if (SystemMenuButton* button = CornerButton(window)) return button->mapToGlobal(QPoint(0, button->height()));
-    return dialog->window->client()->mapToGlobal(QPoint(0, 0));
+    return frame->client()->mapToGlobal(QPoint(0, 0));
 }
 
 // The box shows pressed while its menu is open.
 void ShowSystemMenuBoxOpen(HWND window, bool open) {
-    DialogState* dialog = DialogOf(window);
-    if (!dialog || !dialog->window) return;
-    if (CaptionBar* caption = dialog->window->captionBar()) caption->setMenuOpen(open);
+    DialogWindow* frame = FrameOf(window);
+    if (!frame) return;
+    if (CaptionBar* caption = frame->captionBar()) caption->setMenuOpen(open);
     if (SystemMenuButton* button = CornerButton(window)) button->setDown(open);
 }
 

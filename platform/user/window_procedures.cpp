@@ -95,7 +95,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         if (DialogState* dialog = DialogOf(hwnd))
-            if (dialog->overlay) dialog->overlay->clear(dialog->overlay->rect());
+            if (PaintOverlay* overlay = dialog->overlay) overlay->clear(overlay->rect());
         return 1;
     default:
         return 0;

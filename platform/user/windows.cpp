@@ -165,8 +165,8 @@ BOOL IsWindowEnabled(HWND hwnd) {
 
 BOOL ShowWindow(HWND hwnd, int showCommand) {
     WindowRecord* record = FindRecord(hwnd);
-    if (!record || !record->widget) return FALSE;
-    QWidget* w = record->widget;
+    QWidget* w = record ? record->widget.data() : nullptr;
+    if (!w) return FALSE;
     BOOL wasVisible = w->isVisible() ? TRUE : FALSE;
     // Told before it changes, as the window manager of old did.
     if ((showCommand != SW_HIDE) == w->isHidden()) {
