@@ -25,17 +25,18 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-std::string Name(const char* format, int i) {
-    char name[32];
-    std::snprintf(name, sizeof name, format, i);
-    return name;
+// stem, i in six digits, extension: "File000042.txt".
+std::string Name(const char* stem, int i, const char* extension) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%06d", i);
+    return std::string(stem) + digits + extension;
 }
 
 // Resolves count names of the given form once each; returns the time taken.
-double LookUpAll(const char* format, size_t* found, int count = FileCount) {
+double LookUpAll(const char* stem, const char* extension, size_t* found, int count = FileCount) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i)
-        if (DosFileExists("D:\\" + Name(format, (i * 7919) % count))) ++*found;
+        if (DosFileExists("D:\\" + Name(stem, (i * 7919) % count, extension))) ++*found;
     return Milliseconds(start);
 }
 
@@ -47,7 +48,7 @@ std::string MakeDirectory(int files) {
     std::string dir = (std::filesystem::temp_directory_path() / "qmbench.XXXXXX").string();
     if (!mkdtemp(dir.data())) std::exit(1);
     for (int i = 0; i < files; ++i) {
-        const int fd = open((dir + "/" + Name("File%06d.txt", i)).c_str(), O_CREAT | O_WRONLY, 0644);
+        const int fd = open((dir + "/" + Name("File", i, ".txt")).c_str(), O_CREAT | O_WRONLY, 0644);
         if (fd >= 0) close(fd);
     }
     return dir;
@@ -69,14 +70,14 @@ MissCost MissAfterChange(const std::string& dir, bool wholeSeconds, size_t* wron
     for (int round = -1; round < Rounds; ++round) {
         if (round == 0) cost = MissCost();
         const int n = round + 1 + (wholeSeconds ? Rounds + 1 : 0);
-        close(open((dir + "/" + Name("Made%06d.txt", n)).c_str(), O_CREAT | O_WRONLY, 0644));
+        close(open((dir + "/" + Name("Made", n, ".txt")).c_str(), O_CREAT | O_WRONLY, 0644));
         if (wholeSeconds) {
             const timespec stamp[2] = {{0, UTIME_OMIT}, {time(nullptr), 0}};
             utimensat(AT_FDCWD, dir.c_str(), stamp, 0);
         }
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < Misses; ++i) {
-            if (DosFileExists("D:\\" + Name("Other%06d.txt", n * Misses + i))) ++*wrong;
+            if (DosFileExists("D:\\" + Name("Other", n * Misses + i, ".txt"))) ++*wrong;
             if (i == 0) {
                 cost.firstMs += Milliseconds(start) / Rounds;
                 start = std::chrono::steady_clock::now();
@@ -84,7 +85,7 @@ MissCost MissAfterChange(const std::string& dir, bool wholeSeconds, size_t* wron
         }
         cost.furtherUs += Milliseconds(start) * 1000.0 / (Rounds * (Misses - 1));
         // The file just made is found, in another letter case.
-        if (!DosFileExists("D:\\" + Name("MADE%06d.TXT", n))) ++*wrong;
+        if (!DosFileExists("D:\\" + Name("MADE", n, ".TXT"))) ++*wrong;
     }
     return cost;
 }
@@ -97,8 +98,8 @@ int main() {
 
     size_t found = 0;
     // Just written: every hit of the fall-back is confirmed on disk.
-    const double otherCaseFresh = LookUpAll("FILE%06d.TXT", &found);
-    const double exact = LookUpAll("File%06d.txt", &found);
+    const double otherCaseFresh = LookUpAll("FILE", ".TXT", &found);
+    const double exact = LookUpAll("File", ".txt", &found);
     // Just changed again: a miss looks again only while a change could
     // still hide behind the time stamp the scan saw.
     const std::string marker = dir + "/changed";
@@ -106,12 +107,12 @@ int main() {
     unlink(marker.c_str());
     DosFlushDirectoryCache();
     size_t none = 0;
-    const double missesFresh = LookUpAll("Other%06d.txt", &none);
+    const double missesFresh = LookUpAll("Other", ".txt", &none);
     // A directory left alone for a while: its scan alone answers.
     const timespec anHourAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
     utimensat(AT_FDCWD, dir.c_str(), anHourAgo, 0);
     DosFlushDirectoryCache();
-    const double otherCaseSettled = LookUpAll("file%06d.TXT", &found);
+    const double otherCaseSettled = LookUpAll("file", ".TXT", &found);
     std::filesystem::remove_all(dir);
 
     dir = MakeDirectory(LargeCount);

@@ -138,7 +138,9 @@ std::vector<Child> Children() {
         const std::string name = entry.path().filename();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
         std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::ostringstream whole;
+        whole << stat.rdbuf();
+        const std::string text = whole.str();
         std::size_t open = text.find('('), close = text.rfind(')');
         if (open == std::string::npos || close == std::string::npos || close + 4 >= text.size()) continue;
         std::istringstream rest(text.substr(close + 2));
@@ -295,7 +297,9 @@ void Edit(const Project& p, int cycle) {
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
 }
 
 int ParseCycles(int argc, char** argv) {

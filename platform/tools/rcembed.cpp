@@ -7,7 +7,6 @@
 // malformed script fails the build with "source:line: message".
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -34,7 +33,10 @@ struct Inputs {
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    bytes->assign(text.begin(), text.end());
     return !in.bad();
 }
 
