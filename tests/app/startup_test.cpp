@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -346,7 +346,9 @@ TEST(StartUp, GivesBackWhatAKilledForceCheckOutHadSetAside) {
     const std::string tools = world.drives.home() + "/tools/";
     auto read = [](const std::string& path) {
         std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        return whole.str();
     };
     EXPECT_EQ(read(tools + "a.c"), "mine\n");
     EXPECT_EQ(read(tools + "b.c"), "new\n");

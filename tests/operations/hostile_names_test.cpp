@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,9 @@ void Beside(HostileWorld& w, const std::string& name) {
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    return whole.str();
 }
 
 bool Lexists(const std::string& path) {
@@ -482,8 +485,8 @@ TEST_P(HostileNames, EachIsActedOnOrRefusedAndNothingElseIsTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, HostileNames, testing::ValuesIn(EveryOperation),
-                         [](const testing::TestParamInfo<Operation>& info) {
-                             return std::string(OperationNames[info.param]);
+                         [](const testing::TestParamInfo<Operation>& instance) {
+                             return std::string(OperationNames[instance.param]);
                          });
 
 // The check on shells sees one: a command line handed to the shell.

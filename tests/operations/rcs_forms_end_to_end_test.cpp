@@ -246,6 +246,6 @@ TEST(RcsFormsEndToEnd, ForcedCheckOutOfFilesThatAreNoRcsFilesLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RcsFormsEndToEnd,
                          ::testing::Values(Layout{"RCS", "RCS"}, Layout{"Beside", ""}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 }  // namespace

@@ -131,10 +131,11 @@ INSTANTIATE_TEST_SUITE_P(Layouts, HarbelKeywords,
                          ::testing::Values(Layout{"RCS", "kv.txt"}, Layout{"RCS", "kv.txt,v"},
                                            Layout{"", "kv.txt,v"}, Layout{"archive", "kv.txt,v"},
                                            Layout{"archive", "kv.txt"}, Layout{"rcs", "kv.txt"}),
-                         [](const ::testing::TestParamInfo<Layout>& info) {
-                             std::string label = std::string(info.param.directory[0] ? info.param.directory
-                                                                                     : "beside") +
-                                                 (std::string(info.param.name).find(",v") != std::string::npos
+                         [](const ::testing::TestParamInfo<Layout>& instance) {
+                             std::string label = std::string(instance.param.directory[0]
+                                                                 ? instance.param.directory
+                                                                 : "beside") +
+                                                 (std::string(instance.param.name).find(",v") != std::string::npos
                                                       ? "_suffixed"
                                                       : "_bare");
                              return label;

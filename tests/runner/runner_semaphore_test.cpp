@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -55,7 +56,9 @@ public:
                 if (pid <= 0 || pid == earlier) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-            std::string arguments((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+            std::ostringstream whole;
+            whole << cmdline.rdbuf();
+            std::string arguments = whole.str();
             for (char& c : arguments)
                 if (c == '\0') c = ' ';
             seen.arguments = arguments;
