@@ -120,7 +120,7 @@ TEST_F(Files, ListingShowsHostNamesButNoHiddenOnes) {
     Write("Proj/A.h", "a");
     Write("Proj/.hidden", "");
     MakeDir("Proj/Sub");
-    symlink("missing-target", Host("Proj/dangling").c_str());
+    ASSERT_EQ(symlink("missing-target", Host("Proj/dangling").c_str()), 0);
     std::vector<DosFileInfo> entries;
     ASSERT_TRUE(DosListDirectory("PROJ", &entries));
     ASSERT_EQ(entries.size(), 3u);

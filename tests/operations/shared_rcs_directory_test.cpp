@@ -62,11 +62,11 @@ protected:
         chmod(world.drives.root().c_str(), 0755);
         chmod(world.drives.home().c_str(), 0755);
         world.drives.write("team/RCS/.keep", "");
-        chown(rcsDir().c_str(), 0, team);
+        EXPECT_EQ(chown(rcsDir().c_str(), 0, team), 0);
         chmod(rcsDir().c_str(), 02775);
         for (const User* user : {&ann, &bob}) {
             fs::create_directories(home(*user));
-            chown(home(*user).c_str(), user->uid, team);
+            EXPECT_EQ(chown(home(*user).c_str(), user->uid, team), 0);
             AddProjectRecord(user->name, "C:\\" + user->name, "C:\\team\\RCS", SpecIgnored, "");
         }
         Settings.ConfirmEmptySuggest = 0;
@@ -83,7 +83,7 @@ protected:
         const std::string path = working(user, name);
         fs::remove(path);
         world.drives.write(user.name + "/" + name, text);
-        chown(path.c_str(), user.uid, team);
+        EXPECT_EQ(chown(path.c_str(), user.uid, team), 0);
         setTime(path, time);
     }
     static void setTime(const std::string& path, std::time_t time) {

@@ -11,7 +11,7 @@ fail() { echo "installed-tree: $*" >&2; exit 1; }
 . "$here/../on_display.sh"
 
 if [ "${2:-}" != "--on-display" ]; then
-    for tool in Xvfb xdotool desktop-file-validate groff; do
+    for tool in Xvfb xdotool desktop-file-validate groff appstreamcli; do
         command -v "$tool" >/dev/null || fail "$tool is missing"
     done
     work=$(mktemp -d)
@@ -21,7 +21,9 @@ if [ "${2:-}" != "--on-display" ]; then
         { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
     for file in bin/quillmark bin/harbel lib/quillmark/harbel-console.so share/quillmark/verdex.hlp \
-                share/applications/quillmark.desktop share/man/man1/quillmark.1.gz share/man/man1/harbel.1.gz; do
+                share/applications/quillmark.desktop share/man/man1/quillmark.1.gz share/man/man1/harbel.1.gz \
+                share/doc/quillmark/copyright share/doc/quillmark/changelog.gz \
+                share/metainfo/invalid.quillmark.quillmark.metainfo.xml; do
         [ -f "$prefix/$file" ] || fail "$file is not installed"
     done
     for program in quillmark harbel; do
@@ -29,6 +31,18 @@ if [ "${2:-}" != "--on-display" ]; then
     done
     desktop-file-validate "$prefix/share/applications/quillmark.desktop" || fail "the desktop entry is not valid"
     grep -qx 'Icon=quillmark' "$prefix/share/applications/quillmark.desktop" || fail "the entry names another icon"
+    # The AppStream entry, alone and with the tree it describes (its
+    # launchable is the installed menu entry), and its screenshots are the
+    # repository's, by their paths there.
+    metainfo=$prefix/share/metainfo/invalid.quillmark.quillmark.metainfo.xml
+    appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 &&
+        appstreamcli validate-tree --no-net "$prefix" >>"$work/appstream.log" 2>&1 ||
+        { cat "$work/appstream.log" >&2; fail "the AppStream entry is not valid"; }
+    screenshots=$(sed -n 's,.*<image>https://quillmark.invalid/\(.*\)</image>.*,\1,p' "$metainfo")
+    [ -n "$screenshots" ] || fail "the AppStream entry shows no screenshot"
+    for image in $screenshots; do
+        [ -f "$here/../../$image" ] || fail "the AppStream entry's $image is not in the repository"
+    done
     for page in quillmark harbel; do
         warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z -Tutf8 2>&1) || true
         [ -z "$warnings" ] || fail "the manual page of $page: $warnings"

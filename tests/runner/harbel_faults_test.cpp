@@ -223,9 +223,9 @@ TEST(HarbelFaults, AnEntryPlantedAtTheOutputsNameIsNeverWrittenThrough) {
         const char* what;
         void (*plant)(const std::string& out, const std::string& outside);
     } cases[] = {
-        {"a link to a file outside", [](const std::string& o, const std::string& t) { symlink(t.c_str(), o.c_str()); }},
+        {"a link to a file outside", [](const std::string& o, const std::string& t) { ASSERT_EQ(symlink(t.c_str(), o.c_str()), 0); }},
         {"a dangling link",
-         [](const std::string& o, const std::string& t) { symlink((t + ".none").c_str(), o.c_str()); }},
+         [](const std::string& o, const std::string& t) { ASSERT_EQ(symlink((t + ".none").c_str(), o.c_str()), 0); }},
         {"a file", [](const std::string& o, const std::string&) { std::ofstream(o) << "the user's\n"; }},
     };
     for (const auto& c : cases) {

@@ -206,8 +206,8 @@ TEST(CreateEmptyFile, ReplacesWhatStandsAtTheNameAndNeverWritesThroughALink) {
     const struct { const char* what; std::function<void(const std::string&)> make; } cases[] = {
         {"nothing", [](const std::string&) {}},
         {"a stale file", [](const std::string& p) { std::ofstream(p) << "stale"; }},
-        {"a link to a file", [&](const std::string& p) { symlink(outside.c_str(), p.c_str()); }},
-        {"a dangling link", [&](const std::string& p) { symlink((home + "/gone.txt").c_str(), p.c_str()); }},
+        {"a link to a file", [&](const std::string& p) { ASSERT_EQ(symlink(outside.c_str(), p.c_str()), 0); }},
+        {"a dangling link", [&](const std::string& p) { ASSERT_EQ(symlink((home + "/gone.txt").c_str(), p.c_str()), 0); }},
     };
     for (const auto& c : cases) {
         const std::string path = home + "/_VERDEX.SEM";
