@@ -1,61 +1,138 @@
 #!/usr/bin/env bash
 # Quillmark's one build script.
-#   ./build.sh run    install what is missing, build, start the program
-#   ./build.sh test   install what is missing, build, run every test
-#   ./build.sh bench  build and print the benchmark figures
+#   ./build.sh run      install what building and running need, build, start the program
+#   ./build.sh test     install that and the test kit, build, run every test
+#   ./build.sh bench    as test, then print the benchmark figures instead
 #   ./build.sh package  build the Debian package quillmark_VERSION_ARCH.deb
+#   ./build.sh deps run|test|package   only install what that command needs
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
-PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-          libgtest-dev rcs cvs xvfb xauth xdotool fonts-dejavu-core
-          zlib1g-dev dpkg-dev desktop-file-utils groff-base weston qt6-wayland qt6-base-private-dev
-          imagemagick openbox x11-utils file clang-14 libclang-rt-14-dev)
 
-setup() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+# What building and running the program need, one package a line.
+RUN_PACKAGES=(
+    cmake
+    g++
+    make
+    qt6-base-dev
+    qt6-base-dev-tools
+    qt6-base-private-dev
+    libgl-dev
+    libxkbcommon-dev
+    zlib1g-dev
+    rcs
+    fonts-dejavu-core
+    qt6-wayland
+)
+# What making the Debian package needs besides.
+PACKAGE_PACKAGES=(
+    dpkg-dev
+    file
+)
+# The test kit: what the tests, the fuzz targets and the benchmarks need
+# besides (the package tests build the package too).
+TEST_PACKAGES=(
+    libgtest-dev
+    cvs
+    xvfb
+    xauth
+    xdotool
+    x11-utils
+    openbox
+    weston
+    imagemagick
+    desktop-file-utils
+    groff-base
+    appstream
+    lintian
+    python3-debian
+    clang-14
+    libclang-rt-14-dev
+)
+
+# Installs the packages of the list that are not installed: quietly (what
+# apt and dpkg say is shown only when they fail), as root or through sudo;
+# without either it says in one line what to run instead.
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
     done
-    if ((${#missing[@]})); then
-        echo "Installing: ${missing[*]}"
-        local sudo=""
-        [ "$(id -u)" -eq 0 ] || sudo=sudo
-        $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    ((${#missing[@]})) || return 0
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "build.sh: packages are missing; as root, run: apt-get update && apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+        # The password is asked before the output is set aside.
+        sudo -v
     fi
+    echo "Installing ${missing[*]}"
+    local log
+    log=$(mktemp)
+    if ! { "${as_root[@]}" apt-get -qq update &&
+           "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -y -o Dpkg::Progress-Fancy=0 \
+               -o Dpkg::Use-Pty=0 install "${missing[@]}"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "build.sh: the packages could not be installed" >&2
+        exit 1
+    fi
+    rm -f "$log"
 }
 
-# The test run builds every test, the fuzz targets included, whatever an
-# earlier configure of the build directory chose.
+setup() {
+    case "$1" in
+        run) install_missing "${RUN_PACKAGES[@]}" ;;
+        package) install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" ;;
+        test) install_missing "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
+    esac
+}
+
 build() {
     cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 
+# The programs alone need no test kit; a build directory that the tests
+# were built in keeps them.
+programs=()
+grep -q '^BUILD_TESTING:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || programs=(-DBUILD_TESTING=OFF)
+
 case "${1:-}" in
     run)
-        setup; build
+        setup run; build "${programs[@]}"
         shift
         exec "$BUILD_DIR/quillmark" "$@"
         ;;
     test)
-        setup; build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=ON
+        # Every test, the fuzz targets included, whatever an earlier
+        # configure of the build directory chose.
+        setup test; build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=ON
         cd "$BUILD_DIR"
         ctest --output-on-failure -j "$(nproc)" --timeout 300
         ;;
     bench)
-        setup; build
+        setup test; build -DBUILD_TESTING=ON
         exec bench/run "$BUILD_DIR"
         ;;
     package)
-        setup; build
+        setup package; build "${programs[@]}"
         (cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
         ls "$BUILD_DIR"/quillmark_*.deb
         ;;
+    deps)
+        case "${2:-}" in
+            run | test | package) setup "$2" ;;
+            *) echo "usage: $0 deps run|test|package" >&2; exit 2 ;;
+        esac
+        ;;
     *)
-        echo "usage: $0 run|test|bench|package" >&2
+        echo "usage: $0 run|test|bench|package|deps" >&2
         exit 2
         ;;
 esac
