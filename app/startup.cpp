@@ -54,98 +54,124 @@ POINT ParseWinPos(const std::string& text) {
     return point;
 }
 
-}  // namespace
+// ---- The steps of start-up, in their order --------------------------------
 
-bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode) {
-    *exitCode = 0;
-    InstallHooks();
+// One copy only; a refused second copy touches nothing.
+bool TakeTheInstance(InstanceLock& instanceLock) {
+    if (instanceLock.take(ProductName)) return true;
+    ShowMessage(0, MB_ICONEXCLAMATION, "Only one instance of %s may be run.", std::string(ProductName));
+    return false;
+}
 
-    // 1. One copy only; a refused second copy touches nothing.
-    if (AnotherInstanceRunning(ProductName)) {
-        ShowMessage(0, MB_ICONEXCLAMATION, "Only one instance of %s may be run.",
-                    std::string(ProductName));
-        return false;
-    }
-
-    // 2. The runner's semaphores of an earlier run, and its outcome report.
+// The runner's semaphores of an earlier run, and its outcome report.
+void RemoveWhatTheRunnerLeft() {
     DosUnlink("C:\\_VERDEX.SEM");
     DosUnlink("C:\\_VERDEX.WAT");
     DosUnlink("C:\\_VERDEX.RES");
+}
 
-    // 3, 4. A name that would not fit the settings name's width is refused
-    // like any other bad name rather than cut to a different file.
+// A name that would not fit the settings name's width is refused like any
+// other bad name rather than cut to a different file.
+bool SettleSettingsFileName(const std::string& commandLine) {
     std::string name = SettingsNameFromCommandLine(commandLine);
     if (name.size() > SettingsFileNameLimit || !IsBareFileName(name)) {
         ShowMessage(0, MB_ICONEXCLAMATION, "Invalid ini file name: '%s'", name);
         return false;
     }
     SettingsFileName = name;
+    return true;
+}
 
-    // 5. What the settings file may override.
+void SetWhatTheSettingsMayOverride() {
     Settings.FontName = FontNameByIndex(0);
     Settings.WinPos = "10,10";
+}
 
-    // 6. The main window, a modeless dialog driven by WNDPROC; its icon is
-    // the animation's first frame.
+// The main window is a modeless dialog driven by WNDPROC, whose creation
+// loads the projects and the preferences; its icon is the animation's
+// first frame.
+bool CreateMainWindow(HINSTANCE instance) {
     MainWindow = ModelessDialog(instance, "verdex", 0, nullptr);
     if (MainWindow == 0) {
         ShowMessage(0, MB_ICONHAND, "Cannot create the main window.");
-        *exitCode = 1;
         return false;
     }
     PreviousWindowProc = SubclassWindow(MainWindow, WNDPROC);
     SetClassWord(MainWindow, GCW_HICON, static_cast<WORD>(LoadIcon(instance, "verdex0")));
-
-    // 7. Creation loads the projects and the preferences.
     CREATESTRUCT create;
     create.hInstance = instance;
     SendMessage(MainWindow, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create));
+    return true;
+}
 
-    // 8. The two commands of the system menu.
+void AddSystemMenuCommands() {
     HMENU systemMenu = GetSystemMenu(MainWindow, FALSE);
     AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
     AppendMenu(systemMenu, MF_STRING, 1, "Check in...");
     AppendMenu(systemMenu, MF_STRING, 3, "Check out...");
+}
 
-    // 9.
-    SetMainTitle(MainWindow, CurrentProject);
-
-    // 10. Only the corner moves.
+// Only the corner moves; the window is minimised, whatever the program was
+// started with, when it closed so.
+void PlaceAndShowMainWindow() {
     POINT corner = ParseWinPos(Settings.WinPos);
-    SetWindowPos(MainWindow, 0, corner.x, corner.y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-    // 11. Minimised whatever the program was started with, when it closed so.
+    SetWindowPos(MainWindow, 0, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(MainWindow, Settings.Iconic ? SW_MINIMIZE : SW_SHOW);
     UpdateWindow(MainWindow);
+}
 
-    // 12. Loops other than ours (the test driver's) offer messages the same way.
+// Loops other than ours (the test driver's) offer messages the same way.
+void LoadMainAccelerators() {
     MainAccelerators = LoadAccelerators(AppInstance, "verdex");
     SetMainLoopFilter(OfferToProgram);
+}
 
-    // 13.
-    if (Settings.AnimatedIcon) {
-        if (SetTimer(MainWindow, IconTimerId, IconTimerPeriod) == 0) {
-            ShowMessage(MainWindow, MB_ICONEXCLAMATION, "Out of timers.");
-            Settings.AnimatedIcon = 0;
-        }
-    }
+void StartIconTimer() {
+    if (!Settings.AnimatedIcon) return;
+    if (SetTimer(MainWindow, IconTimerId, IconTimerPeriod) != 0) return;
+    ShowMessage(MainWindow, MB_ICONEXCLAMATION, "Out of timers.");
+    Settings.AnimatedIcon = 0;
+}
 
-    // 14.
-    ModalDialog(AppInstance, "About", MainWindow, ABOUTDLGPROC);
-
-    // 15. Both are looked up, whatever the first gives.
+// Both variables are looked up, whatever the first gives; then the note
+// about a current project kept in a CVS repository.
+void WarnAboutTheEnvironment() {
     CheckEnvVar(MainWindow, "LOGNAME",
                 "It has been defaulted to 'unknown'. Define it prior to checking in any files.");
     CheckEnvVar(MainWindow, "ROOTDIR", "Define it prior to checking in any files.");
     NoteCvsRepository(MainWindow);
+}
 
-    // What a killed run left in the projects' directories: working files a
-    // Force check out had set aside, job files, copies on their way.
+// What a killed run left in the projects' directories: working files a
+// Force check out had set aside, job files, copies on their way.
+void RecoverWhatKilledRunsLeft() {
     for (WORD i = 0; i < ProjectCount(); ++i) {
         RecoverLeftovers(MainWindow, ProjectTable.Projects[i].WorkDir);
         RecoverLeftovers(MainWindow, ProjectTable.Projects[i].RcsDir);
     }
+}
+
+}  // namespace
+
+bool StartUp(HINSTANCE instance, const std::string& commandLine, InstanceLock& instanceLock, int* exitCode) {
+    *exitCode = 0;
+    InstallHooks();
+    if (!TakeTheInstance(instanceLock)) return false;
+    RemoveWhatTheRunnerLeft();
+    if (!SettleSettingsFileName(commandLine)) return false;
+    SetWhatTheSettingsMayOverride();
+    if (!CreateMainWindow(instance)) {
+        *exitCode = 1;
+        return false;
+    }
+    AddSystemMenuCommands();
+    SetMainTitle(MainWindow, CurrentProject);
+    PlaceAndShowMainWindow();
+    LoadMainAccelerators();
+    StartIconTimer();
+    ModalDialog(AppInstance, "About", MainWindow, ABOUTDLGPROC);
+    WarnAboutTheEnvironment();
+    RecoverWhatKilledRunsLeft();
     return true;
 }
 
@@ -172,7 +198,9 @@ int RunMessageLoop() {
 int QuillmarkMain(HINSTANCE instance, const std::string& commandLine, int showCommand) {
     // The show command is not used: WinPos and Iconic place the window.
     (void)showCommand;
+    // Held until the program ends.
+    InstanceLock instanceLock;
     int exitCode = 0;
-    if (!StartUp(instance, commandLine, &exitCode)) return exitCode;
+    if (!StartUp(instance, commandLine, instanceLock, &exitCode)) return exitCode;
     return RunMessageLoop();
 }

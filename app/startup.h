@@ -24,8 +24,10 @@ bool CheckEnvVar(HWND owner, const char* variableName, const char* advice);
 std::string SettingsNameFromCommandLine(const std::string& commandLine);
 
 // Every start-up step up to the message loop. True when the loop is to run;
-// false when the program ends at once, with its exit code in *exitCode.
-bool StartUp(HINSTANCE instance, const std::string& commandLine, int* exitCode);
+// false when the program ends at once, with its exit code in *exitCode. The
+// caller owns the instance lock that the first step takes, and holds it for
+// the whole run: a second copy sees it until the lock goes.
+bool StartUp(HINSTANCE instance, const std::string& commandLine, InstanceLock& instanceLock, int* exitCode);
 // What the loop does with a message before dispatching it: the accelerator
 // table, then the keyboard navigation of the main window and the Author
 // box. TRUE when one of them consumed it.

@@ -376,9 +376,27 @@ bool ProgramExitCode(int processId, int waitMilliseconds, int* code);
 std::string ProgramDirectory();
 
 // ---- Single instance ----------------------------------------------------
-// True when another copy of the program runs for this user. The first caller
-// holds a lock for the life of the process.
-bool AnotherInstanceRunning(const char* programName);
+// One running copy of a program per user: a lock on a file named after the
+// program in the profile directory, held while the object that took it
+// lives. Programs the holder starts do not inherit it.
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    ~InstanceLock() { release(); }
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // False when another copy holds the lock; true when this object holds
+    // it now (or held it already), and when no lock file can be made, since
+    // nothing can be told then and the program may run.
+    bool take(const char* programName);
+    // Gives the lock back: the next copy may run.
+    void release();
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 // ---- Texts ------------------------------------------------------------------
 // Widths count bytes, as the system's buffers do. The length of the longest

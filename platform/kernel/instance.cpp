@@ -1,5 +1,5 @@
-// One running copy per user: the first holds a lock on a file in the
-// profile directory for its whole life; a later one only tests it.
+// One running copy per user: the copy that runs holds a lock on a file in
+// the profile directory; a later one finds it held and takes nothing.
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
@@ -11,23 +11,35 @@
 
 using namespace dos;
 
-bool AnotherInstanceRunning(const char* programName) {
-    static int heldLock = -1;
-    if (heldLock >= 0) return false;
+namespace {
+
+std::string LockFileName(const char* programName) {
     std::string name;
     for (const char* p = programName && *programName ? programName : "program"; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? static_cast<char>(std::tolower(*p)) : '_';
+    return name + ".lock";
+}
+
+}  // namespace
+
+bool InstanceLock::take(const char* programName) {
+    if (held()) return true;
     const std::string dir = ProfileDirectory();
     // The first copy creates the directory; a second finds it there.
-    if (!MakeHostDirs(dir)) return false;
-    const int fd = OpenRegularFile(JoinHost(dir, name + ".lock"), O_RDWR | O_CREAT, 0600);
-    // Without a lock file nothing can be told; the program may run.
-    if (fd < 0) return false;
+    if (!MakeHostDirs(dir)) return true;
+    const int fd = OpenRegularFile(JoinHost(dir, LockFileName(programName)), O_RDWR | O_CREAT, 0600);
+    if (fd < 0) return true;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
+        const bool heldElsewhere = errno == EWOULDBLOCK;
         close(fd);
-        return held;
+        return !heldElsewhere;
     }
-    heldLock = fd;
-    return false;
+    fd_ = fd;
+    return true;
+}
+
+void InstanceLock::release() {
+    if (fd_ < 0) return;
+    close(fd_);
+    fd_ = -1;
 }

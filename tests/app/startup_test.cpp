@@ -275,8 +275,8 @@ TEST(StartUp, IconicStartsMinimisedAndIsWrittenAtClose) {
 
 // Another copy holds the instance (a child process, as a second start of the
 // program would find it): this one shows its message, deletes no semaphore
-// and makes no window. Each test runs in a process of its own under CTest,
-// so this process holds no instance yet.
+// and makes no window. The worlds of the tests before it in this process
+// have given theirs back.
 TEST(StartUp, SecondInstanceTouchesNothing) {
     AppWorld world;
     world.drives.write("_VERDEX.SEM", "");
@@ -288,7 +288,8 @@ TEST(StartUp, SecondInstanceTouchesNothing) {
     if (child == 0) {
         close(ready[0]);
         close(release[1]);
-        char byte = AnotherInstanceRunning("Quillmark") ? 'n' : 'y';
+        InstanceLock other;
+        char byte = other.take("Quillmark") ? 'y' : 'n';
         (void)!write(ready[1], &byte, 1);
         (void)!read(release[0], &byte, 1);
         _exit(0);

@@ -81,28 +81,38 @@ TEST_F(Exec, ProgramDirectoryIsTheExecutablesOwn) {
     EXPECT_TRUE(Exists(ProgramDirectory() + "/tests_kernel"));
 }
 
-// The second copy is a separate process that looks while the first holds
-// the lock, and it creates nothing.
-TEST_F(Exec, SecondInstanceSeesTheFirst) {
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        char c;
-        close(go[1]);
-        if (read(go[0], &c, 1) != 1) _exit(3);
-        const auto before = Names(profile);
-        const bool another = AnotherInstanceRunning("Quillmark");
-        _exit(another && Names(profile) == before ? 0 : 1);
+// The lock lives as long as the object that took it, and the programs its
+// holder starts do not keep it.
+TEST_F(Exec, OneCopyHoldsTheInstanceWhileItsLockLives) {
+    // What another process finds: 1 when it took the lock (given back as it
+    // ended), 0 when the lock was held and it made nothing, -1 when it made
+    // something all the same.
+    auto TakenByAnotherProcess = [](const std::string& profileDir) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const auto before = Names(profileDir);
+            InstanceLock other;
+            if (other.take("Quillmark")) _exit(1);
+            _exit(Names(profileDir) == before ? 0 : 2);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -2;
+        return WEXITSTATUS(status) == 2 ? -1 : WEXITSTATUS(status);
+    };
+    EXPECT_EQ(TakenByAnotherProcess(profile), 1) << "no copy runs yet";
+    {
+        InstanceLock first;
+        ASSERT_TRUE(first.take("Quillmark"));
+        EXPECT_TRUE(first.take("Quillmark")) << "the holder asks again";
+        EXPECT_EQ(TakenByAnotherProcess(profile), 0);
+        ASSERT_GT(WinExec("sleep 2", SW_SHOWNORMAL), 32u);
+        const int started = LastExecProcessId();
+        first.release();
+        EXPECT_FALSE(first.held());
+        EXPECT_EQ(TakenByAnotherProcess(profile), 1) << "a program the holder started kept the lock";
+        ASSERT_TRUE(first.take("Quillmark"));
+        kill(started, SIGKILL);
+        WaitForEnd(started);
     }
-    close(go[0]);
-    EXPECT_FALSE(AnotherInstanceRunning("Quillmark"));
-    EXPECT_FALSE(AnotherInstanceRunning("Quillmark"));  // the holder asks again
-    ASSERT_EQ(write(go[1], "g", 1), 1);
-    close(go[1]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TakenByAnotherProcess(profile), 1) << "the lock outlived its object";
 }

@@ -93,7 +93,7 @@ TEST(FileOperations, TheMainWindowsMenuOpensEachOne) {
     world.project("other");
     world.project("tools").rcsFile("a.c", BaseTime, RcsFileText(1));
     Ui ui;
-    ASSERT_TRUE(StartTheProgram(ui));
+    ASSERT_TRUE(StartTheProgram(world, ui));
     struct Item {
         const char* popup;
         const char* item;

@@ -115,7 +115,7 @@ TEST(Leftovers, AtStartUpOnlyTheRunsThatAreOverAreCleared) {
     DosFlushDirectoryCache();
 
     Ui ui;
-    ASSERT_TRUE(StartTheProgram(ui));
+    ASSERT_TRUE(StartTheProgram(world, ui));
     DestroyWindow(MainWindow);
     MainWindow = 0;
     EXPECT_FALSE(world.exists(world.drives.home() + "/tools/work/co.fil"));

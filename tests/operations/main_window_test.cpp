@@ -14,7 +14,7 @@ TEST(MainWindowCommands, MenuAndButtonsOpenCheckInAndCheckOut) {
     Settings.ConfirmEmptySuggest = 0;
     world.project("tools").rcsFile("a.c").workFile("a.c", BaseTime + 2);
     Ui ui;
-    ASSERT_TRUE(StartTheProgram(ui));
+    ASSERT_TRUE(StartTheProgram(world, ui));
     ASSERT_NE(MainWindow, HWND(0));
     Dialog main(MainWindow);
 

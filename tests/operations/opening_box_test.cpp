@@ -15,7 +15,7 @@ TEST(OpeningBox, TheMainWindowStaysDisabledUnderCheckOutsNothingToDo) {
     world.project("tools").inStep("a.c");
     Settings.ConfirmEmptySuggest = 1;
     Ui ui;
-    ASSERT_TRUE(StartTheProgram(ui));
+    ASSERT_TRUE(StartTheProgram(world, ui));
     ASSERT_NE(MainWindow, HWND(0));
     ui.onMessage("No files need to be checked out.", [](Dialog& box) {
         EXPECT_FALSE(IsWindowEnabled(MainWindow));

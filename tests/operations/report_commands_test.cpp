@@ -12,7 +12,7 @@ TEST(ReportCommands, TheFileMenuOpensHistoryDiffAndContents) {
     World world;
     world.project("tools").rcsFile("a.c");
     Ui ui;
-    ASSERT_TRUE(StartTheProgram(ui));
+    ASSERT_TRUE(StartTheProgram(world, ui));
     struct Command {
         const char* item;
         const char* dialog;

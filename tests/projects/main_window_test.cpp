@@ -13,8 +13,9 @@ TEST_F(ProjectsWorld, AProjectAddedAndSavedFromTheMainWindowComesBackTheSame) {
     setenv("ROOTDIR", "c:\\", 1);
     Ui ui;
     ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
+    InstanceLock instance;
     int exitCode = 0;
-    ASSERT_TRUE(StartUp(GetAppInstance(), "projects", &exitCode));
+    ASSERT_TRUE(StartUp(GetAppInstance(), "projects", instance, &exitCode));
     ASSERT_NE(MainWindow, HWND(0));
     EXPECT_EQ(Title(), "Quillmark - []");
 

@@ -69,7 +69,7 @@ void AppWorld::start(testdriver::Ui& ui, const std::string& commandLine) {
 }
 
 bool AppWorld::startScripted(const std::string& commandLine, int* exitCode) {
-    bool goesOn = StartUp(GetAppInstance(), commandLine, exitCode);
+    bool goesOn = StartUp(GetAppInstance(), commandLine, instance_, exitCode);
     started_ = started_ || goesOn;
     return goesOn;
 }

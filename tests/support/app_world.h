@@ -32,6 +32,8 @@ public:
     testdriver::TempDrives drives;
 
 private:
+    // The program's copy, held from start-up to the world's end.
+    InstanceLock instance_;
     bool started_ = false;
 };
 

@@ -93,12 +93,12 @@ int OpenCheckOut(Ui& ui, std::function<void(Dialog&)> handler) {
     return ModalDialog(GetAppInstance(), "Checkout", 0, CHECKOUTDLGPROC);
 }
 
-bool StartTheProgram(Ui& ui) {
+bool StartTheProgram(World& world, Ui& ui) {
     setenv("LOGNAME", "tester", 1);
     setenv("ROOTDIR", "c:\\", 1);
     ui.onDialog("About", [](Dialog& about) { about.click(IDOK); });
     int exitCode = 0;
-    return StartUp(GetAppInstance(), "operations", &exitCode);
+    return StartUp(GetAppInstance(), "operations", world.instance, &exitCode);
 }
 
 int WaitForChild(int child) {

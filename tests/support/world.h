@@ -37,6 +37,8 @@ public:
 
     testdriver::TempDrives drives;
     std::string current;
+    // Held by the program once StartTheProgram has run.
+    InstanceLock instance;
 };
 
 // Opens the dialog as the main window does, after whatever the script
@@ -50,4 +52,4 @@ int WaitForChild(int child);
 
 // Starts the program as a user "tester" does, the About box closed with OK;
 // false when StartUp fails.
-bool StartTheProgram(Ui& ui);
+bool StartTheProgram(World& world, Ui& ui);
