@@ -59,7 +59,7 @@ POINT ParseWinPos(const std::string& text) {
 // One copy only; a refused second copy touches nothing.
 bool TakeTheInstance(InstanceLock& instanceLock) {
     if (instanceLock.take(ProductName)) return true;
-    ShowMessage(0, MB_ICONEXCLAMATION, "Only one instance of %s may be run.", std::string(ProductName));
+    ShowMessage(0, MB_ICONEXCLAMATION, "Only one instance of %s may be run.", ProductName);
     return false;
 }
 

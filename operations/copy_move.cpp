@@ -60,7 +60,7 @@ enum class Step {
 // the other under the target name, asking before an existing target is
 // replaced. A target that is the source itself (projects sharing a
 // directory, a link) is never deleted: the file is left as it is.
-Step CopyOne(HWND dialog, const char* overwriteCaption, const char* errorFormat,
+Step CopyOne(HWND dialog, const char* overwriteCaption, MessageFormat<std::string> errorFormat,
              const std::string& sourceDir, const std::string& name, const std::string& targetDir,
              const std::string& targetName, bool move) {
     const std::string source = sourceDir + "\\" + name;

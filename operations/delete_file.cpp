@@ -51,9 +51,8 @@ void Ok(HWND dialog) {
             const std::string rcsPath = CurrentRcsDir + "\\" + name;
             const std::string workPath = CurrentWorkDir + "\\" + working;
             if (withWorkingFiles && HasExactEntry(CurrentWorkDir, working) && !SameFile(rcsPath, workPath))
-                ShowMessage(dialog, MB_ICONHAND,
-                            ("Cannot delete " + rcsPath + ". Its working file " + workPath +
-                             " is kept as well.").c_str());
+                ShowMessage(dialog, MB_ICONHAND, "Cannot delete %s. Its working file %s is kept as well.",
+                            rcsPath, workPath);
             else
                 ShowMessage(dialog, MB_ICONHAND, "Cannot delete %s.", rcsPath);
             continue;
@@ -63,10 +62,9 @@ void Ok(HWND dialog) {
         std::string hidden = deleted == Outcome::Deleted ? rcsFiles.hiddenBehind(name) : "";
         if (!hidden.empty())
             ShowMessage(dialog, MB_ICONASTERISK,
-                        (CurrentRcsDir + "\\" + name + " is deleted. The RCS directory also holds " +
-                         hidden + ", another RCS file for " + working +
-                         "; it is left as it is, and is listed in its place.")
-                            .c_str());
+                        "%s\\%s is deleted. The RCS directory also holds %s, another RCS file for %s; "
+                        "it is left as it is, and is listed in its place.",
+                        CurrentRcsDir, name, hidden, working);
         if (!withWorkingFiles) continue;
         // Kept when asked: one directory for both is no working file to delete.
         if (SameFile(CurrentRcsDir + "\\" + name, CurrentWorkDir + "\\" + working)) continue;

@@ -42,7 +42,7 @@ void Ok(HWND dialog) {
     // the viewer to say that the report is missing.
     const bool result = compared && (exitCode == TextsEqual || exitCode == TextsDiffer);
     if (length == 0 && result && exitCode == TextsEqual) {
-        ShowMessage(dialog, 0, command.equalMessage.c_str());
+        ShowMessage(dialog, 0, "%s", command.equalMessage);
     } else if ((length > 0 && result) || (report == HFILE_ERROR && !compared)) {
         OpenTextViewer(dialog, DiffReport, "Diff report of [" + name + "]", "Diff");
     } else if (LastRunNotDone().empty()) {

@@ -53,9 +53,8 @@ bool NameTaken(const std::string& directory, const std::string& oldName, const s
 
 void RefuseTakenName(HWND dialog, const std::string& directory, const std::string& oldName,
                      const std::string& newName) {
-    ShowMessage(dialog, MB_ICONHAND,
-                ("Cannot rename " + directory + "\\" + oldName + " to " + newName + Hindrance(EEXIST) + ".")
-                    .c_str());
+    ShowMessage(dialog, MB_ICONHAND, "Cannot rename %s\\%s to %s%s.", directory, oldName, newName,
+                Hindrance(EEXIST));
 }
 
 // A rename never replaces a file; 0, or the error that stopped it.
@@ -99,7 +98,7 @@ void Ok(HWND dialog) {
     if (int error = RenameInPlace(CurrentRcsDir, oldName, newRcsName)) {
         std::string text = "Cannot rename " + rcsPath + " to " + newRcsName + Hindrance(error) + ".";
         if (withWorkingFile) text += " Its working file " + workPath + " keeps its name as well.";
-        ShowMessage(dialog, MB_ICONHAND, text.c_str());
+        ShowMessage(dialog, MB_ICONHAND, "%s", text);
         EndDialog(dialog, 1);
         return;
     }
@@ -113,7 +112,7 @@ void Ok(HWND dialog) {
         else
             text += " Its RCS file is now " + CurrentRcsDir + "\\" + newRcsName +
                     " and cannot get its name back: rename one of the two so that their names match.";
-        ShowMessage(dialog, MB_ICONHAND, text.c_str());
+        ShowMessage(dialog, MB_ICONHAND, "%s", text);
         EndDialog(dialog, 1);
         return;
     }
@@ -124,9 +123,9 @@ void Ok(HWND dialog) {
     // A second RCS file for the same working file is not this one.
     if (!hidden.empty())
         ShowMessage(dialog, MB_ICONASTERISK,
-                    (rcsPath + " is now " + newRcsName + ". The RCS directory also holds " + hidden +
-                     ", another RCS file for " + oldWorking + "; it keeps its name, and is listed in its place.")
-                        .c_str());
+                    "%s is now %s. The RCS directory also holds %s, another RCS file for %s; it keeps its "
+                    "name, and is listed in its place.",
+                    rcsPath, newRcsName, hidden, oldWorking);
     EndDialog(dialog, 1);
 }
 

@@ -36,7 +36,7 @@ void TellKeptCopies(HWND owner, const std::string& workDir, const std::vector<Do
         text += "Force check out had set these working files aside, and they cannot be put "
                 "back. They are in " + workDir + "\\" + DosAsideFolder + ":" + NameLines(stuck);
     }
-    if (!text.empty()) ShowMessage(owner, MB_ICONEXCLAMATION, text.c_str());
+    if (!text.empty()) ShowMessage(owner, MB_ICONEXCLAMATION, "%s", text);
 }
 
 }  // namespace
@@ -74,8 +74,8 @@ SetAsideCopies DeleteWorkingCopies(HWND list, const std::string& workDir, const 
     }
     if (!leftAlone.empty())
         ShowMessage(GetParent(list), MB_ICONEXCLAMATION,
-                    ("Force check out cannot set these working files aside, so it leaves them "
-                     "as they are:" + NameLines(leftAlone)).c_str());
+                    "Force check out cannot set these working files aside, so it leaves them as they are:%s",
+                    NameLines(leftAlone));
     return copies;
 }
 

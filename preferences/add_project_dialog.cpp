@@ -29,7 +29,7 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
-void Refuse(HWND dialog, const char* text, int focusId) {
+void Refuse(HWND dialog, MessageFormat<> text, int focusId) {
     ShowMessage(dialog, MB_ICONEXCLAMATION, text);
     SetFocus(GetDlgItem(dialog, focusId));
 }

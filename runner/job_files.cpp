@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr const char* InTheWayFormat =
+constexpr MessageFormat<std::string> InTheWayFormat =
     "Cannot create file %s. An entry of that name, which this program did not write, is already in "
     "the directory; it is left as it is. Rename or remove it, then try again.";
-constexpr const char* ReportInTheWayFormat =
+constexpr MessageFormat<std::string> ReportInTheWayFormat =
     "Cannot create file %s. An entry of that name is already in the directory; it is left as it is. "
     "Rename or remove it, then try again.";
 
@@ -96,7 +96,8 @@ int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std
     }
     bool inTheWay = false;
     if (!WriteWholeFile(listFileName, content, &inTheWay, jobs)) {
-        ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : "Cannot create file %s", listFileName);
+        ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : MessageFormat<std::string>("Cannot create file %s"),
+                    listFileName);
         return 0;
     }
     return 1;
@@ -112,7 +113,8 @@ int SaveWindowText(HWND owner, HWND window, const std::string& fileName, JobFile
     std::string text = GetWindowString(window);
     bool inTheWay = false;
     if (!WriteWholeFile(fileName, text, &inTheWay, jobs)) {
-        ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : "Cannot create file %s.", fileName);
+        ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : MessageFormat<std::string>("Cannot create file %s."),
+                    fileName);
         return 0;
     }
     return 1;

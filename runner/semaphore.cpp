@@ -37,7 +37,7 @@ void ReportOutcome(HWND owner, int runner) {
     if (runnerStopped)
         ShowMessage(owner, MB_ICONASTERISK, "The RCS runner %s was stopped after its command was done.", path);
     KeepLastNotDone(outcome.notDone);
-    if (!outcome.notDone.empty()) ShowMessage(owner, MB_ICONHAND, NotDoneMessage(outcome.notDone).c_str());
+    if (!outcome.notDone.empty()) ShowMessage(owner, MB_ICONHAND, "%s", NotDoneMessage(outcome.notDone));
 }
 
 }  // namespace

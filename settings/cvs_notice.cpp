@@ -25,5 +25,5 @@ void NoteCvsRepository(HWND owner) {
         "). Quillmark works on them directly, not through CVS: its locks and check-ins bypass CVS, "
         "which keeps no record of them and runs none of its own checks. You can go on working "
         "here; to keep CVS informed, use CVS for this project instead.";
-    ShowMessage(owner, MB_ICONASTERISK, text.c_str());
+    ShowMessage(owner, MB_ICONASTERISK, "%s", text);
 }

@@ -1,5 +1,4 @@
 // A report file into the viewer's text control, and what its bytes show as.
-#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -72,10 +71,8 @@ int LoadFileIntoControl(HWND owner, HWND control, const std::string& fileName) {
     _llseek(file, 0, 0);
     if (length < 0) length = 0;
     if (length > LoadedBytesLimit) {
-        char text[64];
-        std::snprintf(text, sizeof text, " too large, loading first %ld bytes.", LoadedBytesLimit);
-        // The name is shown as it is, never read as a format.
-        ShowMessage(owner, MB_ICONEXCLAMATION, ("File " + fileName + text).c_str());
+        ShowMessage(owner, MB_ICONEXCLAMATION, "File %s too large, loading first %ld bytes.", fileName,
+                    LoadedBytesLimit);
         length = LoadedBytesLimit;
     }
     std::unique_ptr<char[]> memory(new (std::nothrow) char[static_cast<std::size_t>(length) + 1]());
