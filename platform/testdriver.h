@@ -36,6 +36,14 @@ private:
 
 // A dialog as the user sees it. Every action goes through the real widget
 // and then lets the dialog's messages run, as after real input.
+// A row of a text view as it shows: one column (left) or two, with the
+// line of each (-1 for a filler) and the row's mark (DIFF_SAME, ...).
+struct ViewRow {
+    std::string left, right;
+    long long leftLine = -1, rightLine = -1;
+    int mark = 0;
+};
+
 class Dialog {
 public:
     explicit Dialog(HWND hwnd) : hwnd_(hwnd) {}
@@ -52,6 +60,11 @@ public:
     bool visible(int id) const;
     bool hasFocus(int id) const;
     bool isOpen() const;
+    // A text view's rows, and the first one on the screen.
+    std::vector<ViewRow> rows(int id) const;
+    std::size_t firstVisibleRow(int id) const;
+    // The selected text of a text view or a multi-line edit.
+    std::string selectedText(int id) const;
 
     // Acting
     void click(int id);                                  // button, check box, radio

@@ -59,6 +59,10 @@ LRESULT DispatchMessage(const MSG* msg);
 BOOL IsDialogMessage(HWND dialog, MSG* msg);
 HACCEL LoadAccelerators(HINSTANCE instance, const char* tableName);
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
+// The layer's own: the dialog's keys go through the table before the
+// dialog manager's (IsDialogMessage), in a modal run too, so that a
+// dialog's menu can have keys of its own; 0 takes the table away.
+BOOL SetDialogAccelerators(HWND dialog, HACCEL table);
 // Wakes GetMessage from another source (a file watch, a child's end) with a
 // WM_NULL for the thread.
 void WakeMessageLoop();
@@ -145,7 +149,10 @@ WORD SetClassWord(HWND hwnd, int index, WORD value);
 
 // ---- Timers -------------------------------------------------------------------
 // Timers come from a finite supply: SetTimer gives 0 when none is left.
-UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, void* unused = nullptr);
+// With a procedure, WM_TIMER carries it in lParam and DispatchMessage calls
+// it (hwnd may then be 0: a timer of the thread, whose id SetTimer gives).
+using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT id, DWORD time);
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC procedure = nullptr);
 BOOL KillTimer(HWND hwnd, UINT id);
 // How many timers may run at once (tests lower it to reach "no timer left").
 void SetTimerSupply(int count);

@@ -231,6 +231,50 @@ constexpr LRESULT LB_ERRSPACE = -2;
 
 constexpr UINT STM_SETICON = 0x0170;
 
+// The layer's own: finds a text in a control after its selection (a
+// multi-line edit, a list box's items, the text views), selects what it
+// found and scrolls it into view; TRUE when found. lParam is the text
+// (UTF-8, one line); wParam holds FT_ flags. It never goes round the end
+// by itself: FT_FROMTOP searches from the start instead.
+constexpr UINT WM_FINDTEXT = 0x0600;
+constexpr WPARAM FT_MATCHCASE = 0x0004;
+constexpr WPARAM FT_FROMTOP = 0x0100;
+
+// The text views, the layer's own controls for reports of any size: only
+// the lines on the screen are laid out. "ReportView" shows one text
+// (WM_SETTEXT; CR LF, LF and a lone CR break lines); WM_COPY copies the
+// selection, EM_SETSEL(0, -1) selects everything, EM_SETTABSTOPS and
+// WM_SETFONT as for an edit. "DiffView" shows two texts side by side in
+// aligned rows, scrolled together, with the changed, added and removed
+// lines marked; only LF breaks its lines (a CR before it is not shown), as
+// diff counts them.
+constexpr UINT DVM_SETCOLUMNS = 0x0610;    // lParam: const DIFFCOLUMNS*; FALSE when the blocks do not fit
+constexpr UINT DVM_NEXTCHANGE = 0x0611;    // gives the change moved to, -1 when there is none after
+constexpr UINT DVM_PREVCHANGE = 0x0612;    // the same backwards
+constexpr UINT DVM_GETCHANGE = 0x0613;     // the current change, -1 for none
+constexpr UINT DVM_GETCHANGECOUNT = 0x0614;
+
+// A run of rows of the two texts: equal lines, or lines of one text that
+// stand for lines of the other (changed), or lines of one text only.
+constexpr int DIFF_SAME = 0;
+constexpr int DIFF_CHANGED = 1;
+constexpr int DIFF_ADDED = 2;    // right only
+constexpr int DIFF_REMOVED = 3;  // left only
+struct DIFFBLOCK {
+    int kind = DIFF_SAME;
+    long long left = 0, leftCount = 0;    // first line (from 0) and count
+    long long right = 0, rightCount = 0;
+};
+// The texts (UTF-8) and the blocks that cover both, in order, line by line.
+struct DIFFCOLUMNS {
+    const char* left = nullptr;
+    std::size_t leftLength = 0;
+    const char* right = nullptr;
+    std::size_t rightLength = 0;
+    const DIFFBLOCK* blocks = nullptr;
+    std::size_t blockCount = 0;
+};
+
 // ---- Notifications (high word of WM_COMMAND's second parameter) ----------
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD BN_DOUBLECLICKED = 5;
@@ -249,6 +293,8 @@ constexpr WORD CBN_DBLCLK = 2;
 constexpr WORD CBN_SETFOCUS = 3;
 constexpr WORD CBN_KILLFOCUS = 4;
 constexpr WORD CBN_DROPDOWN = 7;
+// A diff view's current change has moved (its keys, DVM_NEXTCHANGE).
+constexpr WORD DVN_CHANGE = 0x0700;
 
 // ---- Show states and positions ------------------------------------------
 constexpr int SW_HIDE = 0;
@@ -332,6 +378,7 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F3 = 0x72;
 constexpr UINT VK_F4 = 0x73;
 constexpr UINT VK_OEM_MINUS = 0xBD;  // the hyphen key
 

@@ -16,6 +16,7 @@
 #include "platform/user/item_model.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/message_loop.h"
+#include "platform/user/text_view.h"
 
 namespace testdriver {
 
@@ -134,6 +135,25 @@ bool Dialog::hasFocus(int id) const {
     QWidget* w = Control(*this, id);
     QWidget* focus = QApplication::focusWidget();
     return w && focus && (focus == w || w->isAncestorOf(focus));
+}
+
+std::vector<ViewRow> Dialog::rows(int id) const {
+    std::vector<ViewRow> rows;
+    if (!user::IsTextView(item(id))) ADD_FAILURE() << "control " << id << " is no text view";
+    for (const user::ShownRow& shown : user::TextViewRows(item(id)))
+        rows.push_back({shown.text[0], shown.text[1], shown.line[0], shown.line[1], shown.mark});
+    return rows;
+}
+
+std::size_t Dialog::firstVisibleRow(int id) const { return user::TextViewTopRow(item(id)); }
+
+std::string Dialog::selectedText(int id) const {
+    if (user::IsTextView(item(id))) return user::TextViewSelection(item(id));
+    auto* area = qobject_cast<QPlainTextEdit*>(Control(*this, id));
+    if (!area) return {};
+    QString text = area->textCursor().selectedText();
+    text.replace(QChar(0x2029), QChar('\n'));
+    return text.toStdString();
 }
 
 bool Dialog::isOpen() const {

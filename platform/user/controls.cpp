@@ -28,6 +28,8 @@ const ControlClass Classes[] = {
     {{"EDIT"}, WindowKind::Edit, EditWindowProc, MakeEdit},
     {{"LISTBOX"}, WindowKind::ListBox, ListBoxWindowProc, MakeListBox},
     {{"COMBOBOX"}, WindowKind::ComboBox, ComboBoxWindowProc, MakeComboBox},
+    {{"REPORTVIEW"}, WindowKind::TextView, ReportViewWindowProc, MakeReportView},
+    {{"DIFFVIEW"}, WindowKind::TextView, DiffViewWindowProc, MakeDiffView},
     {{"BORSHADE"}, WindowKind::Shade, DefWindowProc, MakeShade},
     {{"QMMESSAGEICON"}, WindowKind::Icon, DefWindowProc, MakeMessageIcon},
 };

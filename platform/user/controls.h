@@ -24,6 +24,12 @@ void MakeListBox(WindowRecord& record, const std::string& text, QWidget* parent)
 LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void MakeComboBox(WindowRecord& record, const std::string& text, QWidget* parent);
 LRESULT ComboBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void MakeReportView(WindowRecord& record, const std::string& text, QWidget* parent);
+LRESULT ReportViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void MakeDiffView(WindowRecord& record, const std::string& text, QWidget* parent);
+LRESULT DiffViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// What both text views do: Copy, Select All, tab stops and Find.
+LRESULT TextViewCommonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void MakeShade(WindowRecord& record, const std::string& text, QWidget* parent);
 void MakeMessageIcon(WindowRecord& record, const std::string& text, QWidget* parent);
 

@@ -105,6 +105,7 @@ struct DialogState : WindowState {
     std::vector<HWND> controls;  // template order: the tab order
     HMENU menu = 0;
     HMENU systemMenu = 0;
+    HACCEL accelerators = 0;  // SetDialogAccelerators
     HICON icon = 0;
     LPARAM user = 0;          // the owner code's own value (message boxes)
     bool plainMnemonics = false;  // a letter without Alt presses the button it marks

@@ -139,7 +139,7 @@ HWND MnemonicButton(HWND dialog, UINT vk) {
 bool WantsArrows(HWND control) {
     WindowRecord* record = FindRecord(control);
     return record && (record->kind == WindowKind::Edit || record->kind == WindowKind::ListBox ||
-                      record->kind == WindowKind::ComboBox);
+                      record->kind == WindowKind::ComboBox || record->kind == WindowKind::TextView);
 }
 
 bool HandleKey(HWND dialog, MSG* msg) {
@@ -198,9 +198,23 @@ bool HandleKey(HWND dialog, MSG* msg) {
 
 using namespace user;
 
+BOOL SetDialogAccelerators(HWND dialog, HACCEL table) {
+    DialogState* state = DialogOf(dialog);
+    if (!state) return FALSE;
+    state->accelerators = table;
+    return TRUE;
+}
+
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     if (!msg || !IsDialogWindow(dialog)) return FALSE;
     if (msg->hwnd != dialog && TopLevelOf(msg->hwnd) != dialog) return FALSE;
+    DialogState* state = DialogOf(dialog);
+    const bool key = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN || msg->message == WM_CHAR;
+    if (key && state && state->accelerators && !KeyConsumed(*msg) &&
+        TranslateAccelerator(dialog, state->accelerators, msg)) {
+        if (IsWindow(dialog)) SendIdle(dialog);
+        return TRUE;
+    }
     switch (msg->message) {
     case WM_KEYDOWN:
         if (HandleKey(dialog, msg)) {

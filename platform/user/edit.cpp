@@ -364,6 +364,21 @@ LRESULT EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         else s->tabStop = std::max(1, reinterpret_cast<const int*>(lParam)[0]);
         s->applyTabStops();
         return TRUE;
+    case WM_FINDTEXT: {
+        // In a multi-line edit: after the selection, or from the start.
+        const QString wanted = ToQt(lParam ? reinterpret_cast<const char*>(lParam) : "");
+        if (!s->area || wanted.isEmpty()) return FALSE;
+        QTextCursor from = s->area->textCursor();
+        if (wParam & FT_FROMTOP) from.movePosition(QTextCursor::Start);
+        else from.setPosition(from.selectionEnd());
+        const QTextDocument::FindFlags flags =
+            (wParam & FT_MATCHCASE) ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+        const QTextCursor found = s->area->document()->find(wanted, from, flags);
+        if (found.isNull()) return FALSE;
+        s->area->setTextCursor(found);
+        s->area->ensureCursorVisible();
+        return TRUE;
+    }
     case WM_CUT:
         if (s->line) s->line->cut(); else s->area->cut();
         return 0;

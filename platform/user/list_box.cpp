@@ -155,6 +155,26 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         return DefWindowProc(hwnd, message, wParam, lParam);
+    // Find selects the next item that holds the text, as a click would.
+    case WM_FINDTEXT: {
+        const QString wanted = ToQt(TextParameter(lParam));
+        const Qt::CaseSensitivity sensitivity = (wParam & FT_MATCHCASE) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        if (wanted.isEmpty()) return FALSE;
+        const int from = (wParam & FT_FROMTOP) || s->current < 0 ? 0 : s->current + 1;
+        for (int row = from; row < s->model->count(); ++row) {
+            if (!ToQt(s->model->text(row)).contains(wanted, sensitivity)) continue;
+            if (row != s->current) {
+                s->current = row;
+                {
+                    Quiet quiet(s);
+                    s->showCurrent();
+                }
+                if (record->style & LBS_NOTIFY) NotifyParent(hwnd, LBN_SELCHANGE);
+            }
+            return TRUE;
+        }
+        return FALSE;
+    }
     case WM_KEYUP:
     case WM_CHAR:
     case WM_SYSKEYDOWN:

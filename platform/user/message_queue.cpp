@@ -234,6 +234,11 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
+    if (msg && msg->message == WM_TIMER && msg->lParam) {
+        auto procedure = reinterpret_cast<TIMERPROC>(msg->lParam);
+        procedure(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), msg->time);
+        return 0;
+    }
     if (!msg || msg->hwnd == 0) return 0;
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

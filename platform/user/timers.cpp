@@ -35,7 +35,7 @@ void KillWindowTimers(HWND hwnd) {
 
 using namespace user;
 
-UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, void*) {
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC procedure) {
     Timers& t = timers();
     if (hwnd != 0 && !IsWindow(hwnd)) return 0;
     if (hwnd == 0) id = t.nextThreadId++;
@@ -44,8 +44,9 @@ UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, void*) {
     if (it == t.running.end()) {
         if (static_cast<int>(t.running.size()) >= t.supply) return 0;
         auto timer = std::make_unique<QTimer>();
-        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [hwnd, id] {
-            if (!MessagePending(hwnd, WM_TIMER, id)) PostMessage(hwnd, WM_TIMER, id, 0);
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [hwnd, id, procedure] {
+            if (!MessagePending(hwnd, WM_TIMER, id))
+                PostMessage(hwnd, WM_TIMER, id, reinterpret_cast<LPARAM>(procedure));
         });
         it = t.running.emplace(key, std::move(timer)).first;
     }

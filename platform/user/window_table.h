@@ -14,7 +14,7 @@
 
 namespace user {
 
-enum class WindowKind { Dialog, Button, Static, Edit, ListBox, ComboBox, Shade, Icon };
+enum class WindowKind { Dialog, Button, Static, Edit, ListBox, ComboBox, Shade, Icon, TextView };
 
 // What a window class adds to its record. Texts travel as UTF-8.
 struct WindowState {
