@@ -34,7 +34,8 @@ void Ok(HWND dialog) {
     }
     RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
     std::string written = EntryOnDisk(HistoryOutput);
-    OpenTextViewer(dialog, HistoryReport, title, "History");
+    // A log the viewer has to cut is offered whole as well.
+    OpenTextViewer(dialog, HistoryReport, title, "History", true);
     DeleteEntryOnDisk(written);
     LeaveScratchDirectory();
     EndDialog(dialog, 1);

@@ -60,6 +60,15 @@ std::string ReportText(const char* bytes, std::size_t count) {
     return text;
 }
 
+long ReportFileLength(const std::string& fileName) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(fileName.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) return -1;
+    long length = _llseek(file, 0, 2);
+    _lclose(file);
+    return length;
+}
+
 int LoadFileIntoControl(HWND owner, HWND control, const std::string& fileName) {
     OFSTRUCT of;
     HFILE file = OpenFile(fileName.c_str(), &of, OF_READ);

@@ -4,6 +4,8 @@
 
 #include "services/dialog_services.h"
 #include "settings/settings_file.h"
+#include "viewer/find.h"
+#include "viewer/report_window.h"
 
 std::string ViewerFileName;
 std::string ViewerTitle;
@@ -13,6 +15,11 @@ bool SelectionClearPending = false;
 ViewerHookTable ViewerHooks;
 
 namespace {
+
+// Whether the opening under way offers a cut report whole.
+bool OfferWholeReport = false;
+// Posted at the opening, so that the offer comes once the viewer shows.
+constexpr UINT OfferWholeMessage = WM_USER + 1;
 
 constexpr const char* HelpFile = "VERDEX.HLP";
 // The Edit popup is the first of the menu bar.
@@ -30,6 +37,18 @@ void OpenViewer(HWND dialog) {
     ApplyViewerTabStops(text, Settings.TabStop);
     // The viewer opens whether or not the file could be loaded.
     LoadFileIntoControl(dialog, text, ViewerFileName);
+    static const HACCEL keys = LoadAccelerators(GetAppInstance(), ViewerTemplate);
+    SetDialogAccelerators(dialog, keys);
+    if (OfferWholeReport && ReportFileLength(ViewerFileName) > LoadedBytesLimit)
+        PostMessage(dialog, OfferWholeMessage, 0, 0);
+}
+
+// The report the viewer showed the first 65,534 bytes of, whole.
+void OfferWhole(HWND dialog) {
+    const std::string question = "The whole report has " + std::to_string(ReportFileLength(ViewerFileName)) +
+                                 " bytes. Open all of it in a report window?";
+    if (StyledMessageBox(dialog, question.c_str(), ProductName, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        OpenReportWindowOnFile(dialog, ViewerFileName, ViewerTitle, ViewerHelpKeyword);
 }
 
 void CloseViewer(HWND dialog) {
@@ -82,6 +101,8 @@ BOOL Command(HWND dialog, int id, WORD notification) {
     case ViewerSelectAllCommand:
         SendMessage(text, EM_SETSEL, 0, MAKELPARAM(0, SelectAllEnd));
         return TRUE;
+    case FindCommand: FindInWindow(dialog, text); return TRUE;
+    case FindNextCommand: FindNextInWindow(dialog, text); return TRUE;
     case ViewerDisplayCommand:
         // The Display preferences work on ViewerTextControl themselves.
         if (ViewerHooks.openDisplayPreferences) ViewerHooks.openDisplayPreferences(dialog);
@@ -101,11 +122,13 @@ BOOL Command(HWND dialog, int id, WORD notification) {
 }  // namespace
 
 int OpenTextViewer(HWND owner, const std::string& fileName, const std::string& title,
-                   const std::string& helpKeyword) {
+                   const std::string& helpKeyword, bool offerWholeReport) {
     ViewerFileName = fileName;
     ViewerTitle = title;
     ViewerHelpKeyword = helpKeyword;
+    OfferWholeReport = offerWholeReport;
     ModalDialog(GetAppInstance(), ViewerTemplate, owner, EDITWINDOWDLGPROC);
+    OfferWholeReport = false;
     return 1;
 }
 
@@ -121,6 +144,9 @@ BOOL EDITWINDOWDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
         return FALSE;
     case WM_COMMAND:
         return Command(dialog, LOWORD(wParam), HIWORD(static_cast<std::uintptr_t>(lParam)));
+    case OfferWholeMessage:
+        OfferWhole(dialog);
+        return TRUE;
     case WM_DESTROY:
         // However the viewer went, no one may reach its control any more.
         if (ViewerTextControl == TextControl(dialog)) ViewerTextControl = 0;

@@ -50,9 +50,10 @@ constexpr int SelectAllEnd = 0x7FFF;
 
 // Opens the viewer on the file, with that caption and help keyword, as a
 // modal dialog owned by the owner (disabled until the viewer closes).
-// Gives 1.
+// Gives 1. With offerWholeReport, a file the viewer has to cut is also
+// offered whole, in the report window, once the viewer shows.
 int OpenTextViewer(HWND owner, const std::string& fileName, const std::string& title,
-                   const std::string& helpKeyword);
+                   const std::string& helpKeyword, bool offerWholeReport = false);
 
 BOOL EDITWINDOWDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -62,6 +63,8 @@ BOOL EDITWINDOWDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // NUL; CR LF, a lone LF and a lone CR are line breaks; bytes that are not
 // UTF-8 show as the Latin-1 letters of their values.
 int LoadFileIntoControl(HWND owner, HWND control, const std::string& fileName);
+// The file's length in bytes, -1 when it cannot be opened.
+long ReportFileLength(const std::string& fileName);
 
 // What a report file's bytes show as: the bytes up to the first NUL, with
 // each byte that is not part of a well-formed UTF-8 letter turned into the

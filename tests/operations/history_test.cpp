@@ -1,6 +1,8 @@
 // History with the real runner and GNU RCS: the long and the short log in
 // the viewer, the scratch directory made and removed (or left as found),
 // the working file untouched.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +12,8 @@
 #include "platform/help.h"
 #include "settings/settings_file.h"
 #include "tests/support/report_world.h"
+#include "viewer/report_window.h"
+#include "viewer/text_viewer.h"
 
 namespace {
 
@@ -180,6 +184,45 @@ TEST(History, AnRcsFileThatVanishedShowsAnEmptyLogAndLeavesNothing) {
     ASSERT_TRUE(viewer.opened);
     EXPECT_EQ(viewer.text, "");
     EXPECT_EQ(Entries(world.drives.home() + "/tools/work"), (std::vector<std::string>{".keep", "a.c"}));
+}
+
+// A log beyond the viewer's 65,534 bytes (a long description, as GNU RCS
+// writes it): the viewer says so and shows that much, then offers the whole
+// log, which the report window shows to its last line; the scratch files
+// go afterwards as always.
+TEST(History, ALogBeyondTheViewersLimitIsOfferedWhole) {
+    World world;
+    world.project("tools");
+    const std::string scratch = world.drives.root() + "/big";
+    std::filesystem::create_directories(scratch);
+    std::ofstream(scratch + "/a.c") << "text\n";
+    {
+        std::ofstream description(scratch + "/desc.txt");
+        for (int i = 0; i < 4000; ++i) description << "description line " << i << "\n";
+    }
+    const std::string command = "cd '" + scratch + "' && ci -q -u -tdesc.txt -mfirst a.c </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::rename(scratch + "/a.c,v", world.rcsPath("a.c"));
+    DosFlushDirectoryCache();
+    std::vector<testdriver::ViewRow> whole;
+    Ui ui;
+    OpenHistory(ui, [&](Dialog& d) {
+        ui.onMessage("File RLOG.TMP too large, loading first 65534 bytes.");
+        ui.onDialog(ViewerTemplate, [](Dialog& v) { v.click(IDOK); });
+        ui.onMessage("Open all of it in a report window?", IDYES);
+        ui.onDialog(ReportWindowTemplate, [&](Dialog& r) {
+            EXPECT_EQ(r.caption(), "RCS log of [a.c]");
+            whole = r.rows(ReportTextId);
+            r.click(IDOK);
+        });
+        d.doubleClick(AvailableList, "a.c");
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_GT(whole.size(), 4000u);
+    EXPECT_TRUE(std::any_of(whole.end() - 20, whole.end(),
+                            [](const testdriver::ViewRow& row) { return row.left == "description line 3999"; }));
+    EXPECT_EQ(whole.back().left.substr(0, 10), "==========");
+    EXPECT_EQ(Entries(world.drives.home() + "/tools/work"), (std::vector<std::string>{".keep"}));
 }
 
 }  // namespace
