@@ -1,14 +1,21 @@
 #include "app/command_line.h"
 
+#include "platform/user.h"
 #include "services/dialog_services.h"
 
 const char* const ProductVersion = QUILLMARK_VERSION;
 
-CommandLineRequest ReadCommandLineOptions(const std::vector<std::string>& words, std::string* refused) {
+CommandLineRequest ReadCommandLineOptions(const std::vector<std::string>& words, bool withToolkitOptions,
+                                          std::string* refused) {
     CommandLineRequest request = CommandLineRequest::Run;
-    for (const std::string& word : words) {
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const std::string& word = words[at];
         if (word == "--help") return CommandLineRequest::Help;
         if (word == "--version") return CommandLineRequest::Version;
+        if (const std::size_t taken = withToolkitOptions ? ToolkitOptionWords(words, at) : 0) {
+            at += taken - 1;
+            continue;
+        }
         if (word.rfind("--", 0) == 0 && request == CommandLineRequest::Run) {
             request = CommandLineRequest::Refused;
             if (refused) *refused = word;

@@ -43,6 +43,13 @@ HINSTANCE GetAppInstance();
 // opened; nothing is shown then and the program should end.
 bool InitApplication(int* argc, char** argv, const char* programName, std::string* error);
 
+// How many words, from words[at] on, are one of the toolkit's own options
+// (Qt's "-platform xcb" is two, "--reverse" one), which the application
+// object takes for itself; 0 when words[at] is none.
+std::size_t ToolkitOptionWords(const std::vector<std::string>& words, std::size_t at);
+// The display platform that the words choose with "-platform", or empty.
+std::string ToolkitPlatformOption(const std::vector<std::string>& words);
+
 // ---- Messages -------------------------------------------------------------
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

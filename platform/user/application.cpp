@@ -88,8 +88,11 @@ bool InitApplication(int* argc, char** argv, const char* programName, std::strin
         std::size_t slash = CommandName.rfind('/');
         if (slash != std::string::npos) CommandName.erase(0, slash + 1);
     }
-    if (!Headless(std::getenv("QT_QPA_PLATFORM")) && !Defined("DISPLAY") &&
-        !Defined("WAYLAND_DISPLAY")) {
+    // "-platform" on the command line overrides QT_QPA_PLATFORM, as in Qt.
+    std::string platform;
+    if (*argc > 1) platform = ToolkitPlatformOption(std::vector<std::string>(argv + 1, argv + *argc));
+    if (platform.empty() && std::getenv("QT_QPA_PLATFORM")) platform = std::getenv("QT_QPA_PLATFORM");
+    if (!Headless(platform.c_str()) && !Defined("DISPLAY") && !Defined("WAYLAND_DISPLAY")) {
         *error = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,6 +24,7 @@
 #include "runner/harbel/command_run.h"
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/lent_descriptors.h"
+#include "runner/harbel/options.h"
 #include "runner/harbel/outcome_report.h"
 #include "runner/harbel/plan.h"
 #include "runner/harbel/private_directory.h"
@@ -185,6 +187,13 @@ std::string PlanProblem(const Plan& plan) {
 }
 
 int main(int argc, char** argv) {
+    const HarbelOptions options = ReadHarbelOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (options.request != HarbelOptions::Request::Run) {
+        std::fputs(options.request == HarbelOptions::Request::Help ? HarbelUsageText().c_str()
+                                                                    : "harbel (Quillmark) " QUILLMARK_VERSION "\n",
+                   stdout);
+        return 0;
+    }
     CommandRun run;
     // A set-aside run's lock, held until the last tool has ended.
     std::vector<int> lent = TakeLentDescriptors();
@@ -194,13 +203,8 @@ int main(int argc, char** argv) {
     // the signal would end the runner half way through.
     signal(SIGXFSZ, SIG_IGN);
 
-    int showState = SW_SHOWNORMAL;
-    int first = 1;
-    if (argc > 1 && std::strncmp(argv[1], "--show=", 7) == 0) {
-        showState = std::atoi(argv[1] + 7);
-        first = 2;
-    }
-    std::vector<std::string> words(argv + first, argv + argc);
+    const int showState = options.showState;
+    const std::vector<std::string>& words = options.words;
     EnterStartDirectory();
 
     const bool display = ConsoleDisplayAvailable();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The program's own options: help and version go to standard output (no
-# display needed), any other "--" word is refused with the usage text on
-# standard error; none of them becomes a settings file.
+# The program's own options: help and version go to standard output, any
+# other "--" word but Qt's is refused with the usage text on standard
+# error, all without a display; none of them becomes a settings file.
 set -uo pipefail
 program=$1
 version=$2
@@ -17,7 +17,15 @@ cases=(
     "team.ini --version|-u DISPLAY -u WAYLAND_DISPLAY|0|Quillmark $version|"
     "--bogus --help|-u DISPLAY|0|Usage: quillmark [SETTINGS-FILE]|"
     "--bogus|QT_QPA_PLATFORM=offscreen|2||unknown option '--bogus'"
-    "team -platform offscreen --ini|QT_QPA_PLATFORM=offscreen|2||Usage: quillmark [SETTINGS-FILE]"
+    # Qt's X11 option is left by the offscreen platform (chosen on the
+    # command line, which needs no display), and refused after all.
+    "team -platform offscreen --display :5|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|2||unknown option '--display'"
+    # Refused before any display is opened: none, or one that cannot be reached.
+    "--bogus|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|2||unknown option '--bogus'"
+    "team --platform xcb --bogus|-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97531|2||unknown option '--bogus'"
+    # Qt's own options, with one dash or two, are Qt's to judge; here it
+    # finds no display.
+    "--reverse --qwindowtitle --t --display :97531|-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM|1||cannot open a display"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r words environment want_status want_out want_err <<<"$c"
