@@ -46,6 +46,7 @@ TEST_PACKAGES=(
     groff-base
     appstream
     lintian
+    librsvg2-bin
     python3-debian
     clang-14
     libclang-rt-14-dev

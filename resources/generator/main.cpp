@@ -1,7 +1,8 @@
 // Writes VERDEX0.ico, VERDEX1.ico, VERDEX2.ico, each frame at every size of
 // the desktop's icon themes (VERDEX0-16.png, ...) for the windows' icons,
 // and AUTHOR.bmp into the directory given; with --desktop-icons, the
-// first frame as quillmark-N.png for each size N of the icon themes.
+// first frame as quillmark-N.png for each size N of the icon themes and as
+// the scalable quillmark.svg.
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     if (desktop) {
         for (int size : sizes)
             ok = WritePngFile(dir + "/quillmark-" + std::to_string(size) + ".png", DrawArrowIconAt(0, size)) && ok;
+        ok = WriteTextFile(dir + "/quillmark.svg", DrawArrowIconSvg(0)) && ok;
     } else {
         for (int frame = 0; frame < 3; ++frame) {
             const std::string name = dir + "/VERDEX" + std::to_string(frame);

@@ -46,7 +46,17 @@ void AppendDib(Bytes* out, const IndexedImage& image, int bits, bool icon) {
         }
         out->data.insert(out->data.end(), row.begin(), row.end());
     }
-    out->data.resize(out->data.size() + maskBytes, 0);  // every pixel opaque
+    if (!icon) return;
+    // The AND mask, bottom row first: a set bit lets what lies below show.
+    const int maskRowBytes = RowBytes(image.width, 1);
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(maskRowBytes, 0);
+        for (int x = 0; x < image.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * image.width + x;
+            if (at < image.clear.size() && image.clear[at]) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> x % 8);
+        }
+        out->data.insert(out->data.end(), row.begin(), row.end());
+    }
 }
 
 bool Save(const std::string& path, const Bytes& bytes) {
@@ -76,6 +86,12 @@ bool WriteIconFile(const std::string& path, const IndexedImage& image) {
     file.u32(6 + 16);
     file.data.insert(file.data.end(), dib.data.begin(), dib.data.end());
     return Save(path, file);
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    Bytes bytes;
+    bytes.data.assign(text.begin(), text.end());
+    return Save(path, bytes);
 }
 
 bool WriteBitmapFile(const std::string& path, const IndexedImage& image) {

@@ -1,4 +1,4 @@
-// PNG files for the desktop's icon themes: 8-bit true colour, one IDAT.
+// PNG files for the icon themes: 8-bit true colour with alpha, one IDAT.
 #include <zlib.h>
 
 #include <fstream>
@@ -21,15 +21,15 @@ void Chunk(std::vector<std::uint8_t>* out, const char* type, const std::vector<s
 
 }  // namespace
 
-bool WritePngFile(const std::string& path, const RgbImage& image) {
+bool WritePngFile(const std::string& path, const RgbaImage& image) {
     std::vector<std::uint8_t> header;
     Put32(&header, static_cast<std::uint32_t>(image.width));
     Put32(&header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter method, no interlace
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter method, no interlace
 
     // Each row is preceded by its filter type, 0 (none).
     std::vector<std::uint8_t> rows;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y) {
         rows.push_back(0);
         const auto row = image.pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);

@@ -11,7 +11,7 @@ fail() { echo "installed-tree: $*" >&2; exit 1; }
 . "$here/../on_display.sh"
 
 if [ "${2:-}" != "--on-display" ]; then
-    for tool in Xvfb xdotool desktop-file-validate groff appstreamcli; do
+    for tool in Xvfb xdotool desktop-file-validate groff appstreamcli rsvg-convert compare; do
         command -v "$tool" >/dev/null || fail "$tool is missing"
     done
     work=$(mktemp -d)
@@ -47,17 +47,32 @@ if [ "${2:-}" != "--on-display" ]; then
         warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z -Tutf8 2>&1) || true
         [ -z "$warnings" ] || fail "the manual page of $page: $warnings"
     done
-    # Each size is a PNG of that size: width and height from its header.
+    # Each size is a PNG of that size with an alpha channel: width, height
+    # and colour type (6, RGBA) from its header.
     for size in 16 22 24 32 48 64 128 256; do
         icon=$prefix/share/icons/hicolor/${size}x${size}/apps/quillmark.png
         [ -f "$icon" ] || fail "no icon of $size pixels"
         # shellcheck disable=SC2207
-        header=($(od -An -tu1 -N24 "$icon"))
+        header=($(od -An -tu1 -N26 "$icon"))
         [ "${header[*]:1:3}" = "80 78 71" ] || fail "the $size-pixel icon is no PNG"
         width=$(( header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19] ))
         height=$(( header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23] ))
         [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || fail "the $size-pixel icon is ${width}x$height"
+        [ "${header[25]}" -eq 6 ] || fail "the $size-pixel icon has no alpha channel (colour type ${header[25]})"
     done
+    # The scalable icon, drawn by librsvg as the desktop draws it, is the
+    # 256-pixel icon but for the smoothing of its edges (a root mean square
+    # difference of a few hundredths; a ground or an arrow amiss is ten
+    # times that).
+    svg=$prefix/share/icons/hicolor/scalable/apps/quillmark.svg
+    [ -f "$svg" ] || fail "no scalable icon"
+    rsvg-convert -w 256 -h 256 "$svg" -o "$work/svg-256.png" || fail "the scalable icon cannot be drawn"
+    # On a grey ground, where a clear pixel and a black one differ (compare's
+    # status is 1 for pictures that differ at all).
+    difference=$({ compare -metric RMSE -background '#808080' -alpha remove "$work/svg-256.png" "$prefix/share/icons/hicolor/256x256/apps/quillmark.png" \
+                   null: 2>&1 || true; } | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+    awk -v d="$difference" 'BEGIN { exit !(d != "" && d < 0.08) }' ||
+        fail "the scalable icon differs from the 256-pixel one by $difference"
 
     # An installed help file of its own proves that the installed one is read.
     sed -i 's/^@topic Quillmark Help$/@topic Installed Help/' "$prefix/share/quillmark/verdex.hlp"

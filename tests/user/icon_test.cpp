@@ -1,12 +1,14 @@
 // Window icons: every window shows the program's icon at each size of the
 // desktop's icon themes, a dialog and a message box as much as a window
-// given a class icon, which then shows that very icon at every size.
+// given a class icon, which then shows that very icon at every size; every
+// icon is clear around its arrows.
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
 
 #include <set>
 
+#include "platform/user/gdi_objects.h"
 #include "platform/user/window_table.h"
 #include "tests/user/layer_fixture.h"
 
@@ -25,11 +27,13 @@ QImage FileResourcePicture(const std::string& name) {
     const std::string* bytes = FindResourceFile(name);
     QImage image;
     if (bytes) image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()), "PNG");
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Premultiplied, as a pixmap keeps its pixels: a picture and its pixmap
+// compare equal where partly clear pixels would differ by rounding.
 QImage Drawn(const QIcon& icon, int size) {
-    return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 TEST(Icons, DialogsAndMessageBoxesShowTheProgramsIconAtEverySize) {
@@ -67,6 +71,37 @@ TEST(Icons, AClassIconIsShownAtEverySizeOfThatVeryIcon) {
         EXPECT_NE(Drawn(icon, size), FileResourcePicture("VERDEX0-" + std::to_string(size) + ".png"));
     }
     DestroyWindow(window);
+}
+
+// Around the arrows and in the ring's middle an icon is clear, so that a
+// title bar, a panel or a dialog shows through; the arrows are opaque.
+void ExpectClearGround(const QImage& image, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(image.hasAlphaChannel());
+    const int w = image.width(), h = image.height();
+    for (QPoint p : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1), QPoint(w / 2, h / 2)})
+        EXPECT_EQ(qAlpha(image.pixel(p)), 0) << p.x() << "," << p.y();
+    int opaque = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+    EXPECT_GT(opaque, w * h / 4);
+}
+
+TEST(Icons, EveryIconIsClearAroundItsArrows) {
+    LoadTemplates();
+    for (const char* frame : {"VERDEX0", "VERDEX1", "VERDEX2"}) {
+        // The classic icon, as a dialog's icon control draws it...
+        HICON classic = LoadIcon(GetAppInstance(), frame);
+        ExpectClearGround(user::PictureOfHandle(classic).convertToFormat(QImage::Format_ARGB32), frame);
+        // ...and each other size a window's title bar and the panel are given.
+        for (int size : DesktopSizes)
+            if (size != 32)
+                ExpectClearGround(FileResourcePicture(std::string(frame) + "-" + std::to_string(size) + ".png"),
+                                  std::string(frame) + " at " + std::to_string(size));
+    }
+    QIcon program = user::ProgramIcon();
+    for (int size : DesktopSizes) ExpectClearGround(Drawn(program, size), "the program's icon at " + std::to_string(size));
 }
 
 }  // namespace
