@@ -54,8 +54,8 @@ TEST(EmbeddedResources, IconFramesTurnTheArrowsClockwise) {
         EXPECT_TRUE(FindImageResource(name)->icon);
         std::set<std::uint32_t> colours(icon.argb.begin(), icon.argb.end());
         EXPECT_LE(colours.size(), 16u) << name;
-        EXPECT_EQ(icon.at(0, 0), 0xFF000000u) << name << ": an opaque black ground";
-        EXPECT_EQ(icon.at(16, 16), 0xFF000000u) << name;
+        EXPECT_EQ(icon.at(0, 0), 0u) << name << ": a clear ground";
+        EXPECT_EQ(icon.at(16, 16), 0u) << name;
         EXPECT_EQ(MainColour(icon, 2, 2, 14, 14), expected[frame][0]) << name;
         EXPECT_EQ(MainColour(icon, 18, 2, 30, 14), expected[frame][1]) << name;
         EXPECT_EQ(MainColour(icon, 8, 22, 24, 31), expected[frame][2]) << name;

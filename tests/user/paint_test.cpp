@@ -16,16 +16,18 @@ TEST(Painting, AnIconDrawnThroughGetDcShowsUntilAnEraseAndBitmapsBlit) {
     HICON icon = LoadIcon(GetAppInstance(), "verdex1");
     ASSERT_NE(icon, 0u) << "the program's icons are embedded";
     QWidget* window = user::ClientOf(dialog);  // what the device context draws on
-    QColor before = window->grab().toImage().pixelColor(20, 20);
+    // A point of the upper left arrow (the icon is clear around its arrows).
+    const QPoint arrow(4 + 8, 4 + 8);
+    QColor before = window->grab().toImage().pixelColor(arrow);
     HDC dc = GetDC(dialog);
     EXPECT_TRUE(DrawIcon(dc, 4, 4, icon));
     ReleaseDC(dialog, dc);
     testdriver::Pump(0);
-    EXPECT_NE(window->grab().toImage().pixelColor(20, 20), before);
+    EXPECT_NE(window->grab().toImage().pixelColor(arrow), before);
     InvalidateRect(dialog, nullptr, TRUE);
     UpdateWindow(dialog);
     testdriver::Pump(0);
-    EXPECT_EQ(window->grab().toImage().pixelColor(20, 20), before);
+    EXPECT_EQ(window->grab().toImage().pixelColor(arrow), before);
 
     HBITMAP bitmap = LoadBitmap(GetAppInstance(), "AUTHOR");
     ASSERT_NE(bitmap, 0u);
