@@ -99,7 +99,9 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 [ "$(command -v "${command%% *}")" = /usr/bin/quillmark ] || fail "the entry's command '$command' is not the installed program"
 unset ROOTDIR QT_QPA_PLATFORM WAYLAND_DISPLAY
-with_virtual_display timeout 90 "$0" "$build" --on-display "$command"
+# The display and the program do not hold the lock: one left behind by a
+# run killed outright must not keep every later run waiting.
+with_virtual_display timeout 90 "$0" "$build" --on-display "$command" 9>&-
 
 apt_do purge -y quillmark >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "the package does not purge"; }
 rm -f "$marker"
