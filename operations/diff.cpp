@@ -5,6 +5,7 @@
 #include "runner/runner.h"
 #include "services/dialog_services.h"
 #include "settings/settings_file.h"
+#include "viewer/report_window.h"
 #include "viewer/text_viewer.h"
 
 namespace {
@@ -26,15 +27,23 @@ void Ok(HWND dialog) {
     EnterDirectory(CurrentWorkDir);
     std::string rcsPath = CurrentRcsDir + "\\" + CurrentRcsName(name);
     DiffCommand command = DiffCommandLine(revisionOne, revisionTwo, rcsPath, name);
-    if (!ReportNameFree(dialog, DiffReport)) return;
-    RunRcsCommand(dialog, command.commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    if (!ReportNameFree(dialog, DiffReport) || !ReportNameFree(dialog, DiffHeader)) return;
+    // rcsdiff's header lines go to its standard error: the runner keeps
+    // them in a file of their own, so the report stays empty for equal texts.
+    RunRcsCommand(dialog, WithToolErrors(command.commandLine, DiffHeader), Settings.RunDosAsIcon,
+                  Settings.PauseAfterRCS);
     int exitCode = -1;
     bool compared = LastRunnerExitCode(&exitCode);
     std::string written = EntryOnDisk(DiffReport);
+    std::string header;
+    const std::string headerWritten = EntryOnDisk(DiffHeader);
+    if (!headerWritten.empty() && !ReadWholeFile(headerWritten, &header)) header.clear();
+    DeleteEntryOnDisk(headerWritten);
 
     OFSTRUCT of;
     HFILE report = OpenFile(DiffReport, &of, OF_READ);
     long length = report == HFILE_ERROR ? -1 : _llseek(report, 0, 2);
+    if (report != HFILE_ERROR) _lclose(report);
     // Only rcsdiff's own verdict counts: it writes nothing when it fails
     // (a revision the file does not have), and a report it did not finish,
     // or one left from before by a run in which it never ran, is no result.
@@ -44,12 +53,14 @@ void Ok(HWND dialog) {
     if (length == 0 && result && exitCode == TextsEqual) {
         ShowMessage(dialog, 0, "%s", command.equalMessage);
     } else if ((length > 0 && result) || (report == HFILE_ERROR && !compared)) {
-        OpenTextViewer(dialog, DiffReport, "Diff report of [" + name + "]", "Diff");
+        if (length > 0 && !PutAboveReport(written, header))
+            ShowMessage(dialog, MB_ICONEXCLAMATION, "Cannot put rcsdiff's header lines above the differences in %s.",
+                        DosGetCwd() + "\\" + written);
+        OpenTextViewer(dialog, DiffReport, DiffCaption(name, header), "Diff");
     } else if (LastRunNotDone().empty()) {
         // (Where the runner has said why the file was not compared, that is said.)
         ShowMessage(dialog, MB_ICONHAND, "Cannot compare %s: rcsdiff failed.", rcsPath);
     }
-    if (report != HFILE_ERROR) _lclose(report);
     DeleteEntryOnDisk(written);
     EndDialog(dialog, 1);
 }
@@ -81,4 +92,26 @@ DiffCommand DiffCommandLine(const std::string& revisionOne, const std::string& r
                 "Revision " + revision + " of " + rcsPath + " and " + fileName + " compare equal."};
     }
     return {line + " " + path, "The latest revision of " + rcsPath + " and " + fileName + " compare equal."};
+}
+
+std::vector<std::string> RetrievedRevisions(const std::string& header) {
+    const std::string mark = "retrieving revision ";
+    std::vector<std::string> revisions;
+    std::size_t at = 0;
+    while (at < header.size()) {
+        std::size_t end = header.find('\n', at);
+        if (end == std::string::npos) end = header.size();
+        std::string line = header.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.compare(0, mark.size(), mark) == 0 && line.size() > mark.size()) revisions.push_back(line.substr(mark.size()));
+        at = end + 1;
+    }
+    return revisions;
+}
+
+std::string DiffCaption(const std::string& fileName, const std::string& header) {
+    const std::vector<std::string> revisions = RetrievedRevisions(header);
+    if (revisions.empty()) return "Diff report of [" + fileName + "]";
+    const std::string second = revisions.size() > 1 ? revisions[1] : "working file";
+    return "Diff report of [" + fileName + " " + revisions[0] + " - " + second + "]";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "operations/operation_dialog.h"
 
@@ -11,8 +12,10 @@
 constexpr int RevisionOneField = RevisionField;  // 20
 constexpr int RevisionTwoField = 30;
 
-// The report, in the working directory.
+// The report, in the working directory, and what rcsdiff writes to its
+// standard error there (its header lines), put above the differences.
 constexpr const char* DiffReport = "rcsdiff.tmp";
+constexpr const char* DiffHeader = "rcsdiff.hdr";
 
 BOOL DIFFDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -25,3 +28,11 @@ struct DiffCommand {
 };
 DiffCommand DiffCommandLine(const std::string& revisionOne, const std::string& revisionTwo,
                             const std::string& rcsPath, const std::string& fileName);
+
+// The viewer's caption: the file and the revisions compared as rcsdiff's
+// header names them ("Diff report of [a.c 1.1 - 1.2]", a revision against
+// the working file "[a.c 1.2 - working file]"); "[a.c]" when it names
+// none.
+std::string DiffCaption(const std::string& fileName, const std::string& header);
+// The revisions a header of rcsdiff says it retrieved, in order.
+std::vector<std::string> RetrievedRevisions(const std::string& header);

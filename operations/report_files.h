@@ -28,3 +28,8 @@ std::string EntryOnDisk(const std::string& name);
 // Deletes the file of exactly that name in the current directory, read-only
 // or not; nothing when it is gone.
 void DeleteEntryOnDisk(const std::string& entry);
+
+// Puts the text above the report a tool wrote (the file of exactly that
+// name in the current directory): the report is written again whole, the
+// text first. False when it could not be; nothing is done for no text.
+bool PutAboveReport(const std::string& entry, const std::string& text);

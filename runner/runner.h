@@ -29,6 +29,12 @@ constexpr const char* RunnerProgramName = "harbel";
 // clean-up either way. Neither semaphore file exists when it returns.
 void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
                    BOOL pauseAfterRcs);
+// The same command line with the tool's standard error going also into
+// the file (made new in the current directory, as OUT is, and only for a
+// tool that runs), where the program can read it: rcsdiff writes its header
+// lines there ("RCS file:", "retrieving revision"). The runner's option
+// comes before OUT, so the command's own words stay as they were.
+std::string WithToolErrors(const std::string& commandLine, const std::string& fileName);
 // The files the last RunRcsCommand's command did not do, each with why (the
 // tool's own words where it gave them): empty when it did them all, or
 // when the runner did not say (it did not start, or was stopped before its

@@ -71,6 +71,12 @@ void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon
     DosUnlink(PauseMarkerPath);
 }
 
+std::string WithToolErrors(const std::string& commandLine, const std::string& fileName) {
+    const std::string runner = "harbel.pif ";
+    if (commandLine.compare(0, runner.size(), runner) != 0) return commandLine;
+    return runner + QuoteArgument("--errors=" + fileName) + " " + commandLine.substr(runner.size());
+}
+
 bool LastRunnerExitCode(int* code) {
     return lastRunner > 0 && ProgramExitCode(lastRunner, RunnerExitWait, code);
 }

@@ -22,15 +22,17 @@
 // One run of the tool over one batch of files.
 struct ToolRun {
     ToolRun(const std::vector<PathShown>& replacements, const std::string& toolName)
-        : consoleFilter(replacements), outputFilter(replacements), words(toolName) {}
+        : consoleFilter(replacements), outputFilter(replacements), errorsFilter(replacements), words(toolName) {}
 
     Batch batch;
     ToolProcess process;
     PathFilter consoleFilter;
     PathFilter outputFilter;
+    PathFilter errorsFilter;
     ToolWords words;  // what it said on the console
     bool consoleOpen = true;
     bool outputOpen = false;
+    bool errorsOpen = false;
     bool reaped = false;
     int waitStatus = 0;
     // Readable once the tool has ended: its end wakes the wait at once
@@ -82,6 +84,18 @@ void WriteOutput(CommandRun& run, const std::string& text) {
     Fail(run, ExitBadInput);
 }
 
+// What goes to the errors file; a failed write is said and drops the rest,
+// as for OUT.
+void WriteErrors(CommandRun& run, const std::string& text) {
+    if (run.errorsFile < 0 || text.empty()) return;
+    if (WriteAll(run.errorsFile, text)) return;
+    run.host.write("harbel: cannot write " + run.errorsName + ": " + std::strerror(errno) + "\n");
+    close(run.errorsFile);
+    run.errorsFile = -1;
+    unlink(run.errorsHost.c_str());
+    Fail(run, ExitBadInput);
+}
+
 void FeedEndOfInput(int fd) {
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -92,6 +106,7 @@ void FeedEndOfInput(int fd) {
 std::vector<int> Descriptors(const CommandRun& run, const ToolRun& tool) {
     std::vector<int> fds = {tool.process.consoleFd, run.signalFd};
     if (tool.process.outputFd >= 0) fds.push_back(tool.process.outputFd);
+    if (tool.process.errorsFd >= 0) fds.push_back(tool.process.errorsFd);
     if (tool.endFd >= 0) fds.push_back(tool.endFd);
     return fds;
 }
@@ -106,16 +121,18 @@ bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
     const bool isConsole = fd == tool.process.consoleFd;
-    PathFilter& filter = isConsole ? tool.consoleFilter : tool.outputFilter;
+    const bool isErrors = fd == tool.process.errorsFd;
+    PathFilter& filter = isConsole ? tool.consoleFilter : isErrors ? tool.errorsFilter : tool.outputFilter;
     std::string shown = n > 0 ? filter.feed(std::string(buffer, static_cast<std::size_t>(n))) : filter.flush();
-    if (isConsole) {
+    if (isConsole || isErrors) {
         run.host.write(shown);
         tool.words.feed(shown);
+        if (isErrors) WriteErrors(run, shown);
     } else
         WriteOutput(run, shown);
     if (n > 0) return true;
     // End of file, or EIO from a terminal whose tool has gone.
-    (isConsole ? tool.consoleOpen : tool.outputOpen) = false;
+    (isConsole ? tool.consoleOpen : isErrors ? tool.errorsOpen : tool.outputOpen) = false;
     return false;
 }
 
@@ -123,7 +140,7 @@ bool RunOver(CommandRun& run, ToolRun& tool) {
     if (run.stopSignal) return true;
     if (run.keyboardNeverComes && KeyboardDescriptor(run) >= 0 && tool.consoleOpen)
         FeedEndOfInput(tool.process.consoleFd);
-    if (tool.consoleOpen || tool.outputOpen) return false;
+    if (tool.consoleOpen || tool.outputOpen || tool.errorsOpen) return false;
     if (!tool.reaped) {
         pid_t r = waitpid(tool.process.pid, &tool.waitStatus, WNOHANG);
         if (r == tool.process.pid || (r < 0 && errno == ECHILD)) tool.reaped = true;
@@ -149,6 +166,7 @@ bool StartBatch(CommandRun& run, const Batch& batch) {
     start.pseudoTerminal = run.pseudoTerminal;
     start.keyboardInput = run.keyboardInput;
     start.stdoutToPipe = run.outputFile >= 0;
+    start.stderrToPipe = run.errorsFile >= 0;
     int stdinFd = -1;
     if (!run.plan.stdinHost.empty()) {
         // Any kind of file may feed the tool; the open itself must not block.
@@ -175,6 +193,7 @@ bool StartBatch(CommandRun& run, const Batch& batch) {
     }
     Trace("tool started");
     tool->outputOpen = tool->process.outputFd >= 0;
+    tool->errorsOpen = tool->process.errorsFd >= 0;
     tool->endFd = static_cast<int>(syscall(SYS_pidfd_open, tool->process.pid, 0));
     run.current = std::move(tool);
     run.host.keyboardTo(KeyboardDescriptor(run));
@@ -231,6 +250,7 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
     } else {
         if (tool.process.consoleFd >= 0) close(tool.process.consoleFd);
         if (tool.process.outputFd >= 0) close(tool.process.outputFd);
+        if (tool.process.errorsFd >= 0) close(tool.process.errorsFd);
         code = ExitCodeOf(tool.waitStatus);
     }
     if (!run.stopSignal) ExitOnSignal(run.signalFd);
@@ -361,7 +381,8 @@ bool Advance(CommandRun& run, bool wait, int wakeFd) {
                 std::vector<struct pollfd> polls;
                 for (int fd : Descriptors(run, tool))
                     if (fd >= 0 && fd != tool.endFd && (fd != tool.process.consoleFd || tool.consoleOpen) &&
-                        (fd != tool.process.outputFd || tool.outputOpen))
+                        (fd != tool.process.outputFd || tool.outputOpen) &&
+                        (fd != tool.process.errorsFd || tool.errorsOpen))
                         polls.push_back({fd, POLLIN, 0});
                 if (poll(polls.data(), polls.size(), 0) <= 0) break;
                 for (const struct pollfd& p : polls)

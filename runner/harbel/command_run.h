@@ -49,6 +49,11 @@ struct CommandRun {
     int outputFile = -1;          // OUT when it is a file
     std::string outputName;       // OUT as the command line gave it
     int outputError = 0;          // the first failed write to OUT (errno)
+    // --errors=FILE: the tool's standard error goes to this file as well as
+    // to the console (rcsdiff's header lines, for the program's report).
+    int errorsFile = -1;
+    std::string errorsName;       // as the command line gave it
+    std::string errorsHost;
     int stopSignal = 0;           // a signal, or SIGHUP for a closed window
     int status = 0;               // the first failure's exit code
     bool differences = false;     // rcsdiff found differences (its result, no failure)

@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
 
     const int showState = options.showState;
     const std::vector<std::string>& words = options.words;
+    const std::string& errorsTo = options.errorsTo;
     EnterStartDirectory();
 
     const bool display = ConsoleDisplayAvailable();
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     PrivateDirectory privateDirectory;
     std::string error;
     if (words.size() < 3) {
-        run.notRunReason = "usage: harbel [--show=N] OUTPUT INPUT COMMAND [ARGUMENTS...]";
+        run.notRunReason = "usage: harbel [--show=N] [--errors=FILE] OUTPUT INPUT COMMAND [ARGUMENTS...]";
         run.host.write("harbel: " + run.notRunReason + "\n");
         Fail(run, ExitBadInput);
     } else if (!MakePrivateDirectory(&privateDirectory, &error)) {
@@ -255,6 +256,27 @@ int main(int argc, char** argv) {
                 Fail(run, ExitBadInput);
             }
         }
+        // The errors file is made as OUT is: for a tool that runs, new.
+        if (!run.batches.empty() && !errorsTo.empty()) {
+            run.errorsName = errorsTo;
+            run.errorsHost = DosToHostPath(errorsTo);
+            std::string reason = "cannot write the output there";
+            if (!run.errorsHost.empty())
+                run.errorsFile = OpenWithoutBlocking(run.errorsHost, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, true,
+                                                     &reason);
+            if (run.errorsFile < 0) {
+                if (reason == std::strerror(EEXIST)) reason = "an entry of that name is already there";
+                run.notRunReason = "cannot write " + errorsTo + ": " + reason;
+                run.host.write("harbel: " + run.notRunReason + "\n");
+                run.batches.clear();
+                if (run.outputFile >= 0) {
+                    close(run.outputFile);
+                    run.outputFile = -1;
+                    unlink(run.plan.stdoutHost.c_str());
+                }
+                Fail(run, ExitBadInput);
+            }
+        }
     }
 
     ConsoleLoader loader;
@@ -278,6 +300,11 @@ int main(int argc, char** argv) {
         if (run.outputError || run.stopSignal) unlink(run.plan.stdoutHost.c_str());
         if (run.outputError)
             NotDone(run, "cannot write " + run.outputName + ": " + std::strerror(run.outputError));
+    }
+    if (run.errorsFile >= 0) {
+        // Like OUT: what a stopped command left is no whole part of a report.
+        if (close(run.errorsFile) != 0 || run.stopSignal) unlink(run.errorsHost.c_str());
+        run.errorsFile = -1;
     }
     RemovePrivateDirectory(&privateDirectory);
     // Said before the pause: a runner killed in it has done its command.

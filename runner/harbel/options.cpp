@@ -12,17 +12,20 @@ HarbelOptions ReadHarbelOptions(const std::vector<std::string>& arguments) {
         const std::string& word = arguments[0];
         if (word == "--help") options.request = HarbelOptions::Request::Help;
         if (word == "--version") options.request = HarbelOptions::Request::Version;
-        if (word.compare(0, 7, "--show=") == 0) {
-            options.showState = std::atoi(word.c_str() + 7);
-            first = 1;
-        }
+    }
+    // The program's options, before OUT.
+    for (; first < arguments.size(); ++first) {
+        const std::string& word = arguments[first];
+        if (word.compare(0, 7, "--show=") == 0) options.showState = std::atoi(word.c_str() + 7);
+        else if (word.compare(0, 9, "--errors=") == 0) options.errorsTo = word.substr(9);
+        else break;
     }
     options.words.assign(arguments.begin() + static_cast<std::ptrdiff_t>(first), arguments.end());
     return options;
 }
 
 std::string HarbelUsageText() {
-    return "Usage: harbel [--show=N] OUTPUT INPUT COMMAND [ARGUMENT...]\n"
+    return "Usage: harbel [--show=N] [--errors=FILE] OUTPUT INPUT COMMAND [ARGUMENT...]\n"
            "       harbel --help | --version\n"
            "\n"
            "Quillmark's runner: runs one RCS command in a console window of its own\n"
@@ -31,6 +34,7 @@ std::string HarbelUsageText() {
            "files for the command's standard output and input.\n"
            "\n"
            "  --show=N   how the console window is shown (2, 6 and 7: minimised)\n"
+           "  --errors=FILE  the command's standard error also into FILE, made new\n"
            "  --help     show this text and exit\n"
            "  --version  show the version and exit\n";
 }

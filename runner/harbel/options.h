@@ -1,4 +1,5 @@
-// harbel's command line: "harbel [--show=N] OUT IN TOOL ARGS..." as the
+// harbel's command line: "harbel [--show=N] [--errors=FILE] OUT IN TOOL
+// ARGS..." as the
 // program starts it, and "--help" or "--version" first for a person. The
 // latter two are answered before anything else is done: the busy file of
 // a runner at work is not touched.
@@ -11,6 +12,7 @@ struct HarbelOptions {
     enum class Request { Run, Help, Version };
     Request request = Request::Run;
     int showState;                   // the console's show command, SW_SHOWNORMAL unless --show=N
+    std::string errorsTo;            // --errors=FILE: the tool's standard error there as well
     std::vector<std::string> words;  // OUT IN TOOL ARGS...
 };
 

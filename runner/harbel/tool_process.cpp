@@ -41,10 +41,13 @@ bool StartTool(const ToolStart& start, ToolProcess* process, std::string* error)
         *error = std::string("cannot make a pipe: ") + std::strerror(errno);
         return false;
     }
-    if (start.stdoutToPipe && pipe2(outputPipe, O_CLOEXEC) != 0) {
+    int errorsPipe[2] = {-1, -1};
+    if ((start.stdoutToPipe && pipe2(outputPipe, O_CLOEXEC) != 0) ||
+        (start.stderrToPipe && pipe2(errorsPipe, O_CLOEXEC) != 0)) {
         *error = std::string("cannot make a pipe: ") + std::strerror(errno);
         if (master >= 0) { close(master); close(slave); }
-        if (consolePipe[0] >= 0) { close(consolePipe[0]); close(consolePipe[1]); }
+        for (int* pair : {consolePipe, outputPipe, errorsPipe})
+            if (pair[0] >= 0) { close(pair[0]); close(pair[1]); }
         return false;
     }
     int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -59,6 +62,7 @@ bool StartTool(const ToolStart& start, ToolProcess* process, std::string* error)
     int in = start.stdinFd >= 0 ? start.stdinFd
              : (start.pseudoTerminal && start.keyboardInput ? slave : devNull);
     int out = start.stdoutToPipe ? outputPipe[1] : consoleOut;
+    int err = start.stderrToPipe ? errorsPipe[1] : consoleOut;
     pid_t parent = getpid();
 
     pid_t pid = fork();
@@ -77,7 +81,7 @@ bool StartTool(const ToolStart& start, ToolProcess* process, std::string* error)
         signal(SIGHUP, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
         signal(SIGXFSZ, SIG_DFL);
-        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(consoleOut, 2) < 0) _exit(126);
+        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
         execv(path, argv.data());
         const char* reason = std::strerror(errno);
         const char prefix[] = "harbel: cannot run ";
@@ -92,17 +96,20 @@ bool StartTool(const ToolStart& start, ToolProcess* process, std::string* error)
     if (slave >= 0) close(slave);
     CloseQuietly(consolePipe[1]);
     CloseQuietly(outputPipe[1]);
+    CloseQuietly(errorsPipe[1]);
     if (devNull >= 0) close(devNull);
     if (pid < 0) {
         *error = std::string("cannot start a process: ") + std::strerror(forkErrno);
         if (master >= 0) close(master);
         CloseQuietly(consolePipe[0]);
         CloseQuietly(outputPipe[0]);
+        CloseQuietly(errorsPipe[0]);
         return false;
     }
     process->pid = pid;
     process->consoleFd = start.pseudoTerminal ? master : consolePipe[0];
     process->outputFd = outputPipe[0];
+    process->errorsFd = errorsPipe[0];
     return true;
 }
 
@@ -125,7 +132,7 @@ int StopTool(ToolProcess* process, int signalNumber) {
                 waitpid(process->pid, &status, 0);
                 break;
             }
-            for (int fd : {process->consoleFd, process->outputFd}) {
+            for (int fd : {process->consoleFd, process->outputFd, process->errorsFd}) {
                 if (fd >= 0) {
                     int flags = fcntl(fd, F_GETFL);
                     fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -140,6 +147,7 @@ int StopTool(ToolProcess* process, int signalNumber) {
     process->pid = -1;
     CloseQuietly(process->consoleFd);
     CloseQuietly(process->outputFd);
+    CloseQuietly(process->errorsFd);
     return status;
 }
 

@@ -12,6 +12,7 @@ struct ToolProcess {
     pid_t pid = -1;
     int consoleFd = -1;  // what the tool writes to the console (pty master or pipe)
     int outputFd = -1;   // its standard output when that goes to a file, else -1
+    int errorsFd = -1;   // its standard error when that goes to a file as well, else -1
 };
 
 struct ToolStart {
@@ -21,6 +22,7 @@ struct ToolStart {
     bool keyboardInput = false;      // standard input is the terminal (the keyboard)
     int stdinFd = -1;                // else standard input from this file (-1: empty input)
     bool stdoutToPipe = false;       // standard output goes to outputFd
+    bool stderrToPipe = false;       // standard error goes to errorsFd (not to the console)
 };
 
 // Starts the tool; false with the reason when it cannot.

@@ -41,6 +41,21 @@ TEST(Diff, CommandLinesAndEqualMessages) {
     }
 }
 
+TEST(Diff, TheCaptionNamesTheRevisionsTheHeaderSaysWereRetrieved) {
+    struct Case {
+        const char* header;
+        const char* caption;
+    } cases[] = {
+        {"RCS file: C:\\p\\a.c\nretrieving revision 1.1\nretrieving revision 1.2\ndiff -r1.1 -r1.2\n",
+         "Diff report of [a.c 1.1 - 1.2]"},
+        {"RCS file: C:\\p\\a.c\r\nretrieving revision 1.2.1.4\r\n", "Diff report of [a.c 1.2.1.4 - working file]"},
+        {"", "Diff report of [a.c]"},
+        {"rcsdiff: C:\\p\\a.c: revision 9 absent\n", "Diff report of [a.c]"},
+        {"retrieving revision \n", "Diff report of [a.c]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DiffCaption("a.c", c.header), c.caption) << c.header;
+}
+
 TEST(Diff, SelectingAFileProposesItsHeadRevisionAsRevisionOne) {
     World world;
     world.project("tools");
@@ -84,17 +99,23 @@ TEST(Diff, ComparesRevisionsAndTheWorkingFile) {
         const char* working;
         const char* equalMessage;  // nullptr: the viewer shows the differences
         const char* difference;
+        const char* caption;
+        const char* header;  // rcsdiff's own lines above the differences
     } cases[] = {
-        {"two revisions", " 1.1 later", "1.3", nullptr, nullptr, "> two\n> three"},
-        {"a revision and an edited file", "1.2", "", "one\nTWO\n", nullptr, "> TWO"},
+        {"two revisions", " 1.1 later", "1.3", nullptr, nullptr, "> two\n> three", "Diff report of [a.c 1.1 - 1.3]",
+         "retrieving revision 1.1\nretrieving revision 1.3\ndiff -r1.1 -r1.3\n"},
+        {"a revision and an edited file", "1.2", "", "one\nTWO\n", nullptr, "> TWO",
+         "Diff report of [a.c 1.2 - working file]", "retrieving revision 1.2\ndiff -r1.2 a.c\n"},
+        {"the latest and an edited file", "", "", "one\n", nullptr, "< two",
+         "Diff report of [a.c 1.3 - working file]", "retrieving revision 1.3\ndiff -r1.3 a.c\n"},
         {"the head and the unchanged file", nullptr, "", nullptr,
-         "Revision 1.3 of C:\\tools\\rcs\\a.c and a.c compare equal.", ""},
+         "Revision 1.3 of C:\\tools\\rcs\\a.c and a.c compare equal.", "", "", ""},
         {"two equal revisions", "1.2", "1.2", nullptr,
-         "Revision 1.2 and 1.2 of C:\\tools\\rcs\\a.c compare equal.", ""},
+         "Revision 1.2 and 1.2 of C:\\tools\\rcs\\a.c compare equal.", "", "", ""},
         {"only revision two", "   ", "1.3", nullptr,
-         "Revision 1.3 of C:\\tools\\rcs\\a.c and a.c compare equal.", ""},
+         "Revision 1.3 of C:\\tools\\rcs\\a.c and a.c compare equal.", "", "", ""},
         {"the latest and the file", "", "", nullptr,
-         "The latest revision of C:\\tools\\rcs\\a.c and a.c compare equal.", ""},
+         "The latest revision of C:\\tools\\rcs\\a.c and a.c compare equal.", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,11 +149,16 @@ TEST(Diff, ComparesRevisionsAndTheWorkingFile) {
             ASSERT_EQ(ui.messages().size(), 1u);
             EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONASTERISK);
         } else {
-            EXPECT_EQ(viewer.caption, "Diff report of [a.c]");
+            EXPECT_EQ(viewer.caption, c.caption);
             EXPECT_EQ(viewer.helpKeyword, "Diff");
+            EXPECT_EQ(viewer.fileName, "rcsdiff.tmp");
             std::string shown = viewer.text;
             for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.erase(at, 1);
-            EXPECT_NE(shown.find(c.difference), std::string::npos) << shown;
+            // The header first, as rcsdiff writes it to its standard error.
+            const std::string header = "===================================================================\n"
+                                       "RCS file: C:\\tools\\rcs\\a.c\n" + std::string(c.header);
+            EXPECT_EQ(shown.substr(0, header.size()), header) << shown;
+            EXPECT_NE(shown.find(c.difference, header.size()), std::string::npos) << shown;
         }
         EXPECT_EQ(StateOf(world, world.workPath("a.c")), working);
         EXPECT_EQ(Entries(world.drives.home() + "/tools/work"), workEntries) << "rcsdiff.tmp was left behind";
@@ -185,6 +211,26 @@ TEST(Diff, AComparisonThatFailedIsNeverCalledEqual) {
         else
             EXPECT_FALSE(world.exists(world.workPath("rcsdiff.tmp")));
     }
+}
+
+// The header's file is the program's own, as the report is: an entry of
+// its name stays as it is and nothing runs.
+TEST(Diff, AnEntryAtTheHeadersNameIsLeftAndNothingRuns) {
+    World world;
+    world.project("tools");
+    CheckedInRevisions(world, "a.c", ThreeRevisions);
+    world.workFile("RCSDIFF.HDR", BaseTime, "the user's\n");
+    Ui ui;
+    OpenDiff(ui, [&](Dialog& d) {
+        d.select(AvailableList, "a.c");
+        ui.onMessage("Cannot create file C:\\tools\\work\\rcsdiff.hdr. An entry of that name");
+        d.click(IDOK);
+        EXPECT_TRUE(d.isOpen());
+        d.click(IDCANCEL);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(world.read(world.workPath("RCSDIFF.HDR")), "the user's\n");
+    EXPECT_FALSE(world.exists(world.workPath("rcsdiff.tmp")));
 }
 
 TEST(Diff, ADoubleClickRunsWithWhatTheFieldsHold) {

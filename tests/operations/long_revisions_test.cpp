@@ -192,7 +192,12 @@ TEST(LongRevisions, DiffContentsAndDeleteRevisionHandTheToolTheWholeRevision) {
         ExpectViewer(ui, &report);
         d.click(IDOK);
     });
-    EXPECT_EQ(report.text, "1c1\r\n< text of " + Eight + "\r\n---\r\n> text of " + Sixteen + "\r\n");
+    // rcsdiff's header lines above the differences name both revisions whole.
+    const std::string differences = "1c1\r\n< text of " + Eight + "\r\n---\r\n> text of " + Sixteen + "\r\n";
+    ASSERT_GE(report.text.size(), differences.size());
+    EXPECT_EQ(report.text.substr(report.text.size() - differences.size()), differences);
+    EXPECT_NE(report.text.find("retrieving revision " + Sixteen + "\r\n"), std::string::npos) << report.text;
+    EXPECT_EQ(report.caption, "Diff report of [a.c " + Eight + " - " + Sixteen + "]");
     OpenContents(ui, [&](Dialog& d) {
         d.select(AvailableList, "a.c");
         d.clear(RevisionField);

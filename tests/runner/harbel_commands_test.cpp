@@ -2,7 +2,9 @@
 // GNU RCS in projects whose RCS directory is named RCS, rcs or otherwise.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <iterator>
 #include <utility>
@@ -150,6 +152,44 @@ TEST_P(HarbelCommands, LogAndDifferencesGoIntoFilesWithTheRealPath) {
     std::string diff = world.read(working("rcsdiff.tmp"));
     EXPECT_NE(diff.find("< one"), std::string::npos) << diff;
     EXPECT_NE(diff.find("> changed"), std::string::npos) << diff;
+}
+
+// --errors: what the tool writes to its standard error (rcsdiff's header
+// lines) goes into that file as well as to the console, in the DOS names
+// the console shows, and the differences into OUT alone, so that equal
+// texts still leave OUT empty.
+TEST_P(HarbelCommands, ToolErrorsGoIntoAFileOfTheirOwnAsWell) {
+    world.checkedIn("a.c", "one\n");
+    world.revised("a.c", "two\n");
+    const std::string header = "===================================================================\nRCS file: " +
+                               world.dosRcs("a.c") + "\nretrieving revision 1.1\nretrieving revision 1.2\n";
+    HarbelRun r = world.run({"--errors=rcsdiff.hdr", "rcsdiff.tmp", "con:", "rcsdiff", "-r1.1", "-r1.2", world.dosRcs("a.c")});
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::string errors = world.take(working("rcsdiff.hdr"));
+    EXPECT_EQ(errors, header + "diff -r1.1 -r1.2\n");
+    EXPECT_NE(r.output.find("retrieving revision 1.2"), std::string::npos) << "the console no longer shows them";
+    EXPECT_EQ(world.take(working("rcsdiff.tmp")), "1c1\n< one\n---\n> two\n");
+
+    r = world.run({"--errors=rcsdiff.hdr", "rcsdiff.tmp", "con:", "rcsdiff", "-r1.2", world.dosRcs("a.c")});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(world.take(working("rcsdiff.tmp")), "");
+    EXPECT_NE(world.take(working("rcsdiff.hdr")).find("retrieving revision 1.2\ndiff -r1.2 a.c"), std::string::npos);
+}
+
+// An entry at the errors file's name is never written through or replaced,
+// and the command runs nothing, leaving no OUT behind.
+TEST_P(HarbelCommands, AnEntryAtTheErrorsFilesNameStopsTheCommand) {
+    world.checkedIn("a.c", "one\n");
+    const std::string planted = working("rcsdiff.hdr"), outside = world.tmp() + "/outside.txt";
+    world.write(outside, "kept\n");
+    ASSERT_EQ(symlink(outside.c_str(), planted.c_str()), 0);
+    HarbelRun r = world.run({"--errors=rcsdiff.hdr", "rcsdiff.tmp", "con:", "rcsdiff", world.dosRcs("a.c")});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("cannot write rcsdiff.hdr: an entry of that name is already there"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(world.read(outside), "kept\n");
+    EXPECT_FALSE(world.exists(working("rcsdiff.tmp")));
+    std::remove(planted.c_str());
 }
 
 TEST_P(HarbelCommands, CheckOutIntoAScratchDirectoryLeavesTheRcsFileAlone) {
