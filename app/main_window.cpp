@@ -12,6 +12,7 @@
 #include "operations/delete_file.h"
 #include "operations/delete_revision.h"
 #include "operations/diff.h"
+#include "operations/export_git.h"
 #include "operations/history.h"
 #include "operations/lock.h"
 #include "operations/lock_list.h"
@@ -55,12 +56,13 @@ const MenuCommand CommandTable[] = {
     {28, "CopyMove", COPYMOVEDLGPROC},
     {29, "Lock", LOCKSDLGPROC},
     {30, "LockList", LOCKLISTDLGPROC},
+    {ExportGitCommand, "ExportGit", EXPORTGITDLGPROC},
     {HelpContentsCommand, nullptr, nullptr},
     {999, "About", ABOUTDLGPROC},
 };
 
 // The commands that need a project, in the menu only.
-constexpr UINT ProjectCommands[] = {27, 20, 21, 29, 30, 6, 19, 4};
+constexpr UINT ProjectCommands[] = {27, 20, 21, 29, 30, 6, 19, 4, ExportGitCommand};
 constexpr UINT CopyMoveCommand = 28;
 
 void EnableCommand(HMENU menu, UINT command, bool enable) {

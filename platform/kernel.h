@@ -288,6 +288,16 @@ int _lwrite(HFILE file, const void* buffer, unsigned count);
 long _llseek(HFILE file, long offset, int origin);
 HFILE _lclose(HFILE file);
 
+// ---- Files of the program's own beside the profile -------------------------------
+// A file in the profile directory, named by its path there ("authors/x.map"):
+// its whole text (at most ProfileSizeLimit bytes), "" for a missing one;
+// false when it is no regular file or cannot be read.
+bool ReadProfileDirectoryFile(const std::string& relativePath, std::string* text);
+// Writes it whole, its folders made as needed, replacing the file
+// atomically, so that a reader sees the old text or the new one. False when
+// it cannot.
+bool WriteProfileDirectoryFile(const std::string& relativePath, const std::string& text);
+
 // ---- Profile (INI) files -----------------------------------------------------
 // A bare file name is looked up in ProfileDirectory(); a path is used as it
 // is (DOS or host form). Sections and keys match without regard to case;
@@ -374,6 +384,9 @@ int ProgramEndsDescriptor();
 bool ProgramExitCode(int processId, int waitMilliseconds, int* code);
 // The directory of the running executable.
 std::string ProgramDirectory();
+// True when a program of that name is installed on PATH (its absolute
+// entries only, as WinExec and the runner look programs up).
+bool ProgramOnPath(const std::string& name);
 
 // ---- Single instance ----------------------------------------------------
 // One running copy of a program per user: a lock on a file named after the

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "preferences/directory_browse.h"
 #include "preferences/project_dialog.h"
 #include "runner/rcs_files.h"
 #include "services/dialog_services.h"
@@ -12,8 +13,6 @@
 namespace {
 
 using namespace AddProjectControls;
-
-constexpr UINT BrowseTypes = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY;
 
 // The process's current directory when the dialog opened; OK and Cancel
 // return to it. Kept in the host's case so that it names that very directory.
@@ -34,24 +33,8 @@ void Refuse(HWND dialog, MessageFormat<> text, int focusId) {
     SetFocus(GetDlgItem(dialog, focusId));
 }
 
-bool ListPattern(HWND dialog, const std::string& directory) {
-    std::string wildcardPath = directory;
-    if (wildcardPath.empty() || wildcardPath.back() != '\\') wildcardPath += '\\';
-    wildcardPath += "*.*";
-    return DlgDirList(dialog, wildcardPath, BrowseList, BrowseText, BrowseTypes) != 0;
-}
-
-// Lists a directory's subdirectories and drives, which makes it current. A
-// directory that is gone or cannot be read falls back to its drive's root,
-// and that to "c:\", so the dialog always shows a place to browse from.
-// False when it had to fall back.
 bool ListDirectory(HWND dialog, const std::string& directory) {
-    if (ListPattern(dialog, directory)) return true;
-    if (directory.size() >= 2 && directory[1] == ':' &&
-        ListPattern(dialog, directory.substr(0, 2) + "\\"))
-        return false;
-    ListPattern(dialog, "c:\\");
-    return false;
+    return ListBrowseDirectory(dialog, BrowseList, BrowseText, directory);
 }
 
 bool BrowsingRcsDir(HWND dialog) { return IsDlgButtonChecked(dialog, RcsDirButton) != 0; }
@@ -88,18 +71,7 @@ void OnBrowseMode(HWND dialog, int button) {
 }
 
 void OnEnterEntry(HWND dialog) {
-    std::string entry;
-    DlgDirSelect(dialog, entry, BrowseList);
-    if (entry.empty()) return;
-    if (entry.back() == ':') {
-        DosChangeDrive(std::toupper(static_cast<unsigned char>(entry[0])) - 'A' + 1);
-    } else {
-        entry.pop_back();
-        DosChangeDir(entry);
-    }
-    // A directory that cannot be entered leaves the current one listed again.
-    ListDirectory(dialog, LowerCase(DosGetCwd()));
-    ShowingFallback = false;
+    if (EnterBrowseEntry(dialog, BrowseList, BrowseText)) ShowingFallback = false;
 }
 
 void OnCreate(HWND dialog) {

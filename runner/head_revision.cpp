@@ -1,6 +1,7 @@
 // Reading the head revision from the start of an RCS file: the revision a
 // check-out without -r gives, which is the head, or the latest revision of
 // the file's default branch where it has one (CVS's vendor branches).
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -167,6 +168,60 @@ std::optional<std::string> DefaultRevisionFromHeader(const std::string& headerBy
     std::string latest = LatestOnBranch(branch, revisions);
     if (latest.empty()) return head;
     return latest.size() > MaxRevision ? std::string() : latest;
+}
+
+std::optional<std::vector<std::string>> RevisionAuthorsFromHeader(const std::string& headerBytes, bool complete) {
+    if (headerBytes.compare(0, 4, "head") != 0) {
+        if (!complete && std::string("head").compare(0, headerBytes.size(), headerBytes) == 0) return std::nullopt;
+        return std::vector<std::string>{};
+    }
+    // Each revision's header names its login after "author", which follows
+    // the ";" of its date; the headers end where "desc" begins a phrase.
+    std::vector<std::string> logins;
+    Words words{headerBytes, 0};
+    std::string word, previous;
+    for (;;) {
+        const Words::Got got = words.next(&word);
+        if (got != Words::Got::Word) {
+            if (!complete) return std::nullopt;
+            break;
+        }
+        if (word == "desc" && previous == ";") break;
+        if (word == "author" && previous == ";") {
+            std::string login;
+            if (words.next(&login) != Words::Got::Word) {
+                if (!complete) return std::nullopt;
+                break;
+            }
+            if (login != ";" && std::find(logins.begin(), logins.end(), login) == logins.end()) logins.push_back(login);
+            previous = login;
+            continue;
+        }
+        previous = std::move(word);
+    }
+    return logins;
+}
+
+std::vector<std::string> ReadRevisionAuthors(const std::string& rcsPath) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) return {};
+    std::string header;
+    std::size_t want = 4096;
+    std::optional<std::vector<std::string>> logins;
+    for (;;) {
+        const std::size_t had = header.size();
+        header.resize(want);
+        int got = _lread(file, header.data() + had, static_cast<unsigned>(want - had));
+        if (got < 0) got = 0;
+        header.resize(had + static_cast<std::size_t>(got));
+        const bool complete = header.size() < want || want >= DeltaReach;
+        logins = RevisionAuthorsFromHeader(header, complete);
+        if (logins) break;
+        want *= 2;
+    }
+    _lclose(file);
+    return *logins;
 }
 
 std::string ReadHeadRevision(HWND owner, const std::string& rcsPath) {

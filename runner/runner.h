@@ -134,6 +134,12 @@ std::string HeadRevisionFromHeader(const std::string& headerBytes);
 // file, or all that will be read).
 std::optional<std::string> DefaultRevisionFromHeader(const std::string& headerBytes, bool complete);
 
+// The logins of the file's revisions, each once, in the order its headers
+// give them (read up to "desc", as for a default branch); none for a file
+// that cannot be opened or is no RCS file.
+std::vector<std::string> ReadRevisionAuthors(const std::string& rcsPath);
+std::optional<std::vector<std::string>> RevisionAuthorsFromHeader(const std::string& headerBytes, bool complete);
+
 // ---- Edit fields ------------------------------------------------------------------
 // Reduces the text in place to its first word (blanks and tabs end it;
 // leading ones are skipped) and gives it back.

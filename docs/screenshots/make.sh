@@ -2,7 +2,8 @@
 # The README's screenshots, taken from the built program on a virtual
 # display with openbox, over a sample project of real RCS files: the main
 # window with its File menu open, Check in with the files it suggests and a
-# comment typed, and the viewer showing a file's history. Run it by hand
+# comment typed, the viewer showing a file's history, and Export to Git with
+# its author map. Run it by hand
 # after a change that shows in them, and look at each picture before
 # committing them:
 #   docs/screenshots/make.sh BUILD_DIR
@@ -143,6 +144,8 @@ if [ "${2:-}" != "--on-display" ]; then
     unset ROOTDIR QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
     mkdir -p "$HOME" "$XDG_CONFIG_HOME/quillmark"
     sample_project "$HOME/src/wc2"
+    mkdir -p "$XDG_CONFIG_HOME/quillmark/authors"
+    printf 'robin = Robin Hale <robin@example.org>\n' >"$XDG_CONFIG_HOME/quillmark/authors/wc2.map"
     printf '[Quillmark]\r\nConfirmExit=0\r\nWinPos=40,40\r\nProject1=wc2,c:\\src\\wc2,c:\\src\\wc2\\RCS,154,\r\nCurrProject=wc2\r\n' \
         >"$XDG_CONFIG_HOME/quillmark/screenshots.ini"
     with_virtual_display timeout 120 "$0" "$build" --on-display
@@ -188,6 +191,12 @@ viewer=$(wait_for_window 'RCS log of \[count\.c\]' "$pid") || fail "no viewer"
 window_shot "$viewer" viewer
 press "$viewer" Escape
 wait_for_no_window 'RCS log of .*' || fail "the viewer stayed"
+
+press "$main" alt+f g
+export=$(wait_for_window "Export to Git" "$pid") || fail "no Export to Git"
+window_shot "$export" export-git
+press "$export" Escape
+wait_for_no_window "Export to Git" || fail "Export to Git stayed"
 
 press "$main" e
 wait_for_exit "$pid" || fail "the program did not end"

@@ -163,6 +163,8 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, pid
 
 std::string dos::FindProgramOnPath(const std::string& name) { return FindOnPath(name); }
 
+bool ProgramOnPath(const std::string& name) { return !name.empty() && !FindOnPath(name).empty(); }
+
 void dos::LendToPrograms(int fd, bool lend) {
     auto it = std::find(lent.begin(), lent.end(), fd);
     if (lend && it == lent.end()) lent.push_back(fd);

@@ -363,6 +363,16 @@ private:
 
 }  // namespace
 
+bool ReadProfileDirectoryFile(const std::string& relativePath, std::string* text) {
+    bool larger = false;
+    return ReadProfileFile(JoinHost(ProfileDirectory(), relativePath), text, &larger);
+}
+
+bool WriteProfileDirectoryFile(const std::string& relativePath, const std::string& text) {
+    const std::string path = JoinHost(ProfileDirectory(), relativePath);
+    return MakeHostDirs(HostDirName(path)) && ReplaceFile(path, text);
+}
+
 std::string ProfileFilePath(const std::string& fileName) {
     if (fileName.empty()) return "";
     if (fileName[0] == '/') return fileName;

@@ -31,6 +31,7 @@
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/keyword_paths.h"
 #include "runner/harbel/list_file.h"
+#include "runner/shared/export_job.h"
 #include "runner/shared/rcs_names.h"
 
 namespace {
@@ -251,6 +252,29 @@ void CompareWithLinkInKeywords(Plan& plan, const std::string& privateDirectory) 
     }
 }
 
+#ifndef QUILLMARK_MODULE_FROM_BIN
+// Builds that compile the plan alone (the fuzz targets) install nothing.
+#define QUILLMARK_MODULE_FROM_BIN "."
+#endif
+
+// The exporter to Git lies beside the runner, as its console module does
+// (in the build tree, and QUILLMARK_MODULE_FROM_BIN from bin when
+// installed); no PATH lookup can put another program in its place.
+std::string ExporterPath() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    const std::string path(self, static_cast<std::size_t>(n));
+    const std::string directory = path.substr(0, path.rfind('/') + 1);
+    for (const char* place : {"", QUILLMARK_MODULE_FROM_BIN "/"}) {
+        const std::string candidate = directory + place + ExporterName;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return "";
+}
+
 bool IsScratchDirectory(const std::string& workingDirectory) {
     // The operations that only look at a revision check it out into RCSTMP;
     // those copies must not move the RCS file's time.
@@ -326,7 +350,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
     plan.tool = command[0];
     plan.rcsTool = IsRcsTool(plan.tool);
     std::string toolName = RcsToolName(plan.tool);
-    plan.toolPath = FindOnPath(plan.rcsTool ? toolName : plan.tool);
+    plan.toolPath = plan.tool == ExporterName ? ExporterPath() : FindOnPath(plan.rcsTool ? toolName : plan.tool);
     std::string workingDirectory = RealPath(CurrentHostDirectory());
 
     bool consoleIn = Lower(in) == "con:";

@@ -15,7 +15,7 @@ namespace {
 const char* const Keywords[] = {"Projects",  "Preferences", "Check in",        "Check out",
                                 "Locks",     "Lock list",   "Lock List",       "History",
                                 "Diff",      "Contents",    "Delete revision", "Delete file",
-                                "Copy",      "Rename"};
+                                "Copy",      "Rename",      "Export"};
 
 struct HelpClosed {
     ~HelpClosed() { WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0); }

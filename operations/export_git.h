@@ -1,0 +1,32 @@
+// Export to Git: the project's whole history, every RCS file with its
+// revisions, branches and symbolic names, into a new Git repository, by
+// cvs-fast-export and git fast-import in the runner's console, and verified
+// revision by revision before the repository is put in its place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/windows.h"
+
+// The main window's command (File menu, after the operations).
+constexpr UINT ExportGitCommand = 34;
+
+// The controls of the template "ExportGit".
+namespace ExportGitControls {
+constexpr int ProjectText = 160;
+constexpr int BrowseText = 161;
+constexpr int BrowseList = 162;
+constexpr int NameEdit = 163;
+constexpr int TargetText = 164;
+constexpr int AuthorsEdit = 165;
+constexpr int UncommittedBox = 166;
+}  // namespace ExportGitControls
+
+// Template "ExportGit". Ends with 1 once the repository is made, 0 after
+// Cancel (or when a program it needs is not installed).
+BOOL EXPORTGITDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The programs Export to Git needs that are not installed (none when all
+// are); each is also the name of the Debian package that installs it.
+std::vector<std::string> MissingExportPrograms();
