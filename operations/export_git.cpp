@@ -1,5 +1,6 @@
 #include "operations/export_git.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <set>
@@ -54,7 +55,7 @@ std::string ProposedName() {
     return name.empty() ? "export-git" : name + "-git";
 }
 
-// The logins of the project's RCS files, each once, in their files' order.
+// The logins of the project's RCS files, each once, in alphabetical order.
 std::vector<std::string> ProjectLogins() {
     std::vector<std::string> logins;
     std::set<std::string> seen;
@@ -65,6 +66,7 @@ std::vector<std::string> ProjectLogins() {
         for (const std::string& login : ReadRevisionAuthors(Joined(CurrentRcsDir, entry.info.name)))
             if (seen.insert(login).second) logins.push_back(login);
     }
+    std::sort(logins.begin(), logins.end());
     return logins;
 }
 

@@ -3,6 +3,7 @@
 #include "operations/file_times.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
+#include "runner/shared/rcs_names.h"
 #include "services/dialog_services.h"
 #include "settings/settings_file.h"
 
@@ -55,7 +56,7 @@ bool TakeResult(ExportResult* result) {
 bool LeaveOutAgreed(HWND dialog, const std::vector<ExportFileReason>& files) {
     std::string text = files.size() == 1 ? "This RCS file cannot be exported:\n" : "These RCS files cannot be exported:\n";
     for (std::size_t k = 0; k < files.size() && k < NamesAsked; ++k)
-        text += VisibleFileName(files[k].rcsName) + ": " + files[k].reason + "\n";
+        text += VisibleFileName(WorkingNameOf(files[k].rcsName)) + ": " + files[k].reason + "\n";
     if (files.size() > NamesAsked) text += "... and " + std::to_string(files.size() - NamesAsked) + " more.\n";
     text += files.size() == 1 ? "\nExport the project without it?" : "\nExport the project without them?";
     MessageBeep(0);

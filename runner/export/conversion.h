@@ -10,7 +10,7 @@
 
 // The programs the export runs, found on PATH.
 struct ExportTools {
-    std::string cvsFastExport, git, co, rlog;
+    std::string cvsFastExport, git, co, rlog, rcs;
 };
 
 // Git with none of the user's or the system's configuration: a setting

@@ -1,14 +1,18 @@
 #include "runner/export/export_run.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/kernel.h"
 #include "runner/export/conversion.h"
@@ -50,7 +54,8 @@ struct Entry {
     std::string rcsName;      // in the RCS directory
     std::string workingName;  // its path in the repository
     std::string rcsHost;      // the RCS file
-    std::string link;         // <private>/t/<working name>,v
+    std::string link;         // <private>/l/<working name>,v, a link to the RCS file
+    std::string master;       // what cvs-fast-export reads: <private>/t/<working name>,v
     std::string shown;        // the working name as messages show it
     bool uncommitted = false;
     RcsHistory history;
@@ -71,6 +76,7 @@ Tools FindTools() {
     find("git", "git", &tools.paths.git);
     find("co", "rcs", &tools.paths.co);
     find("rlog", "rcs", &tools.paths.rlog);
+    find("rcs", "rcs", &tools.paths.rcs);
     return tools;
 }
 
@@ -173,6 +179,14 @@ void NameBranches(const ExportTools& tools, const std::string& repository, const
     }
 }
 
+// Whose the last commit is: the program's LOGNAME, else the login of the
+// process's user, as GNU RCS finds its user.
+std::string UserLogin(const ExportJob& job) {
+    if (!job.user.empty()) return job.user;
+    if (const struct passwd* user = getpwuid(geteuid())) return user->pw_name;
+    return "unknown";
+}
+
 // "Name <address>" of a git identity, in its two parts.
 void SplitIdentity(const std::string& identity, std::string* name, std::string* address) {
     const std::size_t open = identity.find('<');
@@ -225,6 +239,56 @@ bool CommitUncommitted(const ExportTools& tools, const std::string& repository, 
         }
     }
     return true;
+}
+
+// The executable bits of the file: cvs-fast-export gives a file the mode
+// 755 when its RCS file has them.
+mode_t ExecutableBits(const std::string& hostPath) {
+    struct stat st;
+    return stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 0111) : 0;
+}
+
+// Whether the file holds a "$" at all: without one no revision holds a
+// keyword.
+bool MayHoldKeyword(const std::string& hostPath) {
+    std::FILE* file = std::fopen(hostPath.c_str(), "rb");
+    if (!file) return true;
+    char buffer[65536];
+    bool found = false;
+    std::size_t n;
+    while (!found && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) found = std::memchr(buffer, '$', n) != nullptr;
+    std::fclose(file);
+    return found;
+}
+
+// Copies of the RCS files, each set to keep its keywords as stored
+// ("rcs -ko" on the copy), on as many threads as there are cores.
+bool CopyWithoutExpansion(const ExportTools& tools, const std::vector<Entry*>& entries, std::string* error) {
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    auto work = [&] {
+        for (std::size_t k; !StopAsked() && (k = next++) < entries.size();) {
+            const Entry& entry = *entries[k];
+            std::string text, said, errors, startError;
+            bool ok = ReadWholeFile(entry.rcsHost, &text) && WriteText(entry.master, text) &&
+                      chmod(entry.master.c_str(), 0600 | (ExecutableBits(entry.rcsHost))) == 0;
+            if (ok) {
+                ChildStart rcs;
+                rcs.path = tools.rcs;
+                rcs.args = {"rcs", "-q", "-ko", "-x,v", entry.master};
+                ok = RunCapturing(rcs, &said, &errors, &startError) == 0;
+            }
+            if (!ok) {
+                std::lock_guard<std::mutex> guard(lock);
+                if (error->empty()) *error = "cannot prepare " + entry.shown + " for cvs-fast-export" +
+                                             (errors.empty() ? "" : ": " + errors.substr(0, errors.find('\n')));
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::max(1u, Cores()); ++t) pool.emplace_back(work);
+    for (std::thread& thread : pool) thread.join();
+    return error->empty();
 }
 
 }  // namespace
@@ -287,8 +351,10 @@ ExportResult RunExport(const ExportJob& job) {
         PrivateDirectory* directory;
         ~Cleanup() { RemovePrivateDirectory(directory); }
     } cleanup{&privateDirectory};
+    const std::string links = privateDirectory.path + "/l";
     const std::string tree = privateDirectory.path + "/t";
-    if (mkdir(tree.c_str(), 0700) != 0) return Failed(std::string("cannot prepare the files: ") + std::strerror(errno));
+    if (mkdir(links.c_str(), 0700) != 0 || mkdir(tree.c_str(), 0700) != 0)
+        return Failed(std::string("cannot prepare the files: ") + std::strerror(errno));
 
     // Every file under its ",v" name: the bare names of the classic layout
     // too, through a link, the RCS file itself never touched.
@@ -301,7 +367,8 @@ ExportResult RunExport(const ExportJob& job) {
         entry.rcsHost = rcsDir + "/" + file.rcsName;
         entry.shown = VisibleText(entry.workingName);
         entry.uncommitted = file.uncommitted;
-        entry.link = tree + "/" + entry.workingName + RcsSuffix;
+        entry.link = links + "/" + entry.workingName + RcsSuffix;
+        entry.master = tree + "/" + entry.workingName + RcsSuffix;
         struct stat st;
         std::string problem = NameProblem(entry.workingName);
         if (problem.empty() && file.rcsName.find('/') != std::string::npos) problem = "its name holds a slash";
@@ -318,10 +385,9 @@ ExportResult RunExport(const ExportJob& job) {
 
     // What GNU RCS reads of each: its revisions, or why it cannot.
     const Clock::time_point reading = Clock::now();
-    std::vector<std::string> links;
-    for (const Entry& entry : entries) links.push_back(entry.link);
-    std::vector<RcsHistory> histories =
-        ReadHistories(paths.rlog, links, Cores(), [](std::size_t) {});
+    std::vector<std::string> arguments;
+    for (const Entry& entry : entries) arguments.push_back(entry.link);
+    std::vector<RcsHistory> histories = ReadHistories(paths.rlog, arguments, Cores(), [](std::size_t) {});
     if (StopAsked()) return Stopped();
     for (std::size_t k = 0; k < entries.size(); ++k) entries[k].history = std::move(histories[k]);
     for (const Entry& entry : entries)
@@ -336,6 +402,20 @@ ExportResult RunExport(const ExportJob& job) {
         result.damaged = refused;
         return result;
     }
+    // cvs-fast-export expands keywords as the file's own substitution says;
+    // the repository keeps them as stored (co -ko), so a file that may hold
+    // one is given to it as a copy set to -ko by GNU RCS itself.
+    std::vector<Entry*> toCopy;
+    for (Entry& entry : entries) {
+        if (entry.history.expansion == "b" || entry.history.expansion == "o" || !MayHoldKeyword(entry.rcsHost)) {
+            if (symlink(entry.rcsHost.c_str(), entry.master.c_str()) != 0)
+                return Failed("cannot give " + entry.shown + " to cvs-fast-export: " + std::strerror(errno));
+        } else {
+            toCopy.push_back(&entry);
+        }
+    }
+    if (!CopyWithoutExpansion(paths, toCopy, &error)) return Failed(error);
+    if (StopAsked()) return Stopped();
     std::size_t revisions = 0;
     for (const Entry& entry : entries) {
         revisions += entry.history.revisions.size();
@@ -359,7 +439,7 @@ ExportResult RunExport(const ExportJob& job) {
     Workshop workshop;
     if (!workshop.make(target, &error)) return Failed(error);
     std::string fileList;
-    for (const Entry& entry : entries) fileList += entry.link + "\n";
+    for (const Entry& entry : entries) fileList += entry.master + "\n";
     ConversionInput input;
     input.repository = workshop.path();
     input.fileList = privateDirectory.path + "/files";
@@ -367,8 +447,10 @@ ExportResult RunExport(const ExportJob& job) {
     input.authorMap = privateDirectory.path + "/authors";
     input.revisionMap = privateDirectory.path + "/revisions";
     input.marks = privateDirectory.path + "/marks";
-    for (const Entry& entry : entries)
+    for (const Entry& entry : entries) {
         input.shownAs.emplace_back(entry.link, job.rcsDir + "\\" + entry.rcsName);
+        input.shownAs.emplace_back(entry.master, job.rcsDir + "\\" + entry.rcsName);
+    }
     input.terminal = isatty(STDOUT_FILENO) != 0;
     if (!WriteText(input.fileList, fileList) || !WriteText(input.authorMap, authorMap))
         return Failed("cannot write the files of the conversion");
@@ -440,7 +522,7 @@ ExportResult RunExport(const ExportJob& job) {
     for (const Entry& entry : entries)
         if (entry.uncommitted) uncommitted.push_back(&entry);
     if (!uncommitted.empty()) {
-        if (!CommitUncommitted(paths, workshop.path(), workDir, uncommitted, IdentityOf(job.authors, job.user),
+        if (!CommitUncommitted(paths, workshop.path(), workDir, uncommitted, IdentityOf(job.authors, UserLogin(job)),
                                privateDirectory.path, &error))
             return Failed(error);
         Say("Added " + Plural(uncommitted.size(), "working file", "working files") +

@@ -58,6 +58,7 @@ RcsHistory ParseRlog(const std::string& output) {
     // The header, up to the description.
     for (; i < lines.size() && lines[i] != "description:"; ++i) {
         if (StartsWith(lines[i], "total revisions: ")) total = std::atol(lines[i].c_str() + 17);
+        if (StartsWith(lines[i], "keyword substitution: ")) history.expansion = lines[i].substr(22);
         if (lines[i] == "symbolic names:") {
             while (i + 1 < lines.size() && StartsWith(lines[i + 1], "\t")) {
                 const std::string& entry = lines[++i];

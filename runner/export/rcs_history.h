@@ -21,6 +21,7 @@ struct RcsSymbol {
 };
 
 struct RcsHistory {
+    std::string expansion;  // the keyword substitution, "kv" unless set
     std::vector<RcsRevision> revisions;
     std::vector<RcsSymbol> symbols;
     std::string problem;  // "" when rlog read the file whole
