@@ -20,7 +20,7 @@ std::vector<std::string> GitEnvironment();
 struct ConversionInput {
     std::string repository;  // the workshop
     std::string fileList;    // the links cvs-fast-export reads, one a line
-    std::string stripPrefix; // their directory, ending in "/"
+    std::string stripPrefix; // their directory
     std::string authorMap;   // "login = Name <address>" lines
     std::string revisionMap; // where cvs-fast-export writes which commit has which revision
     std::string marks;       // where git fast-import writes its marks

@@ -443,7 +443,9 @@ ExportResult RunExport(const ExportJob& job) {
     ConversionInput input;
     input.repository = workshop.path();
     input.fileList = privateDirectory.path + "/files";
-    input.stripPrefix = tree + "/";
+    // Without the slash: cvs-fast-export 1.59 takes one character more off
+    // the path of a lone file than the prefix it is given.
+    input.stripPrefix = tree;
     input.authorMap = privateDirectory.path + "/authors";
     input.revisionMap = privateDirectory.path + "/revisions";
     input.marks = privateDirectory.path + "/marks";
