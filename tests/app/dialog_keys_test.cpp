@@ -51,6 +51,7 @@ TEST(DialogKeys, EachDialogOpensOnItsFirstFieldAndF1IsItsHelp) {
         {{"&File", "&Delete", "&Revision..."}, "DeleteRevision", 21},
         {{"&File", "&Delete", "&File..."}, "DeleteFile", 21},
         {{"&File", "&Rename..."}, "Rename", 21},
+        {{"&File", "Export to &Git..."}, "ExportGit", 162},
         {{"&Preferences", "&Confirmations..."}, "PrefConfirmations", 121},
         {{"&Preferences", "&Display..."}, "PrefDisplay", 112},
         {{"&Preferences", "&Locks..."}, "PrefLocks", 123},

@@ -17,7 +17,7 @@ using testdriver::Ui;
 
 namespace {
 
-const UINT AllCommands[] = {1, 3, 4, 6, 7, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 901, 999};
+const UINT AllCommands[] = {1, 3, 4, 6, 7, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 34, 901, 999};
 
 std::string Projects(AppWorld& world, int count) {
     std::string lines;
@@ -37,7 +37,7 @@ TEST(MenuRule, GraysWhatNeedsProjects) {
         int projects;
         std::set<UINT> grayed;
     } cases[] = {
-        {0, {1, 3, 4, 6, 19, 20, 21, 27, 28, 29, 30}},
+        {0, {1, 3, 4, 6, 19, 20, 21, 27, 28, 29, 30, 34}},
         {1, {28}},
         {2, {}},
     };
