@@ -384,3 +384,77 @@ TEST(ExportGit, AMissingProgramIsNamedWithItsPackage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names of every kind, each an RCS file of one revision whose text is its
+// name: carried into Git exactly, or, where the conversion's stream cannot
+// carry one, named and left out only when the user agrees. No name is ever
+// read by a shell.
+class ExportGitHostileNames : public testing::TestWithParam<Layout> {};
+
+TEST_P(ExportGitHostileNames, EachNameArrivesExactlyOrIsNamedAndLeftOutWhenAgreed) {
+    const Layout layout = GetParam();
+    HostileWorld w(layout);
+    fs::create_directories(w.drives.home() + "/exports");
+    const std::string longest = std::string(253 - RcsSuffixOf(layout).size(), 'l') + ".c";
+    const std::vector<std::string> carried = {
+        " it's $home;touch shell-ran&`touch shell-ran`$(touch shell-ran) %s%n.c ",
+        "say \"hi\" |more <in >out *?.c", "a\\b.c", "-l.c", "caf\xe9.c", "Twin.c", "twin.c", "[sub]"};
+    std::vector<std::string> refused = {"new\nline.c", "\"quoted\".c"};
+    std::vector<std::string> names = carried;
+    names.insert(names.end(), refused.begin(), refused.end());
+    // A 255-byte working name has no room for the ",v" of its link.
+    (layout == Layout::Bare ? refused : names).push_back(longest);
+    if (layout == Layout::Bare) names.push_back(longest);
+    const std::string scratch = w.drives.root() + "/scratch";
+    fs::create_directories(scratch);
+    for (const std::string& name : names) {
+        std::ofstream(scratch + "/x.c", std::ios::binary) << name;
+        ASSERT_EQ(Shell(scratch, "ci -q -t-x -wann -mone x.c x.c,v"), "");
+        fs::rename(scratch + "/x.c,v", w.host(w.rcsEntry(name)));
+    }
+    DosFlushDirectoryCache();
+    const ProjectState before = StateOf(w.host("home/main"));
+
+    Capture capture(w);
+    Ui ui;
+    OpenExport(ui, [&](Dialog& d) {
+        ChooseTarget(d, "main-git");
+        ui.onMessage("These RCS files cannot be exported:\n", IDYES);
+        ui.onMessage("is exported to");
+        d.click(IDOK);
+    });
+    const Seen seen = capture.finish();
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_GE(ui.messages().size(), 1u);
+    for (const std::string& name : refused)
+        EXPECT_NE(ui.messages()[0].text.find(VisibleText(name) + ": "), std::string::npos) << VisibleText(name);
+    for (const ProgramRun& run : seen.programs) EXPECT_FALSE(RanAShell(run)) << run.program;
+
+    const std::string repository = w.drives.home() + "/exports/main-git";
+    std::vector<std::string> tree;
+    const std::string listing = Git(repository, "ls-tree -z --name-only main");
+    for (std::size_t at = 0, end; at < listing.size(); at = end + 1) {
+        end = listing.find('\0', at);
+        tree.push_back(listing.substr(at, end - at));
+    }
+    std::vector<std::string> expected = carried;
+    if (layout != Layout::Bare) expected.push_back(longest);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(tree, expected);
+    for (const std::string& name : expected) EXPECT_EQ(Bytes(repository + "/" + name), name) << VisibleText(name);
+    for (const auto& entry : fs::recursive_directory_iterator(w.drives.root()))
+        EXPECT_NE(entry.path().filename(), "shell-ran");
+    ExpectUnchanged(before, w.host("home/main"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExportGitHostileNames,
+                         testing::Values(Layout::Bare, Layout::Suffixed, Layout::Beside),
+                         [](const testing::TestParamInfo<Layout>& info) {
+                             return std::string(info.param == Layout::Bare       ? "BareNames"
+                                                : info.param == Layout::Suffixed ? "SuffixedNames"
+                                                                                 : "BesideTheWorkingFiles");
+                         });
+
+}  // namespace
