@@ -50,6 +50,8 @@ TEST_PACKAGES=(
     python3-debian
     clang-14
     libclang-rt-14-dev
+    git
+    cvs-fast-export
 )
 
 # Installs the packages of the list that are not installed: quietly (what

@@ -262,27 +262,44 @@ bool MayHoldKeyword(const std::string& hostPath) {
 }
 
 // Copies of the RCS files, each set to keep its keywords as stored
-// ("rcs -ko" on the copy), on as many threads as there are cores.
+// ("rcs -ko" on the copies, many in one run), on as many threads as there
+// are cores.
 bool CopyWithoutExpansion(const ExportTools& tools, const std::vector<Entry*>& entries, std::string* error) {
+    constexpr std::size_t BatchFiles = 64;
+    const std::size_t batches = (entries.size() + BatchFiles - 1) / BatchFiles;
     std::atomic<std::size_t> next{0};
     std::mutex lock;
+    auto fail = [&](const Entry& entry, const std::string& errors) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (error->empty())
+            *error = "cannot prepare " + entry.shown + " for cvs-fast-export" +
+                     (errors.empty() ? "" : ": " + errors.substr(0, errors.find('\n')));
+    };
+    auto setKo = [&](const std::vector<const Entry*>& some, std::string* errors) {
+        ChildStart rcs;
+        rcs.path = tools.rcs;
+        rcs.args = {"rcs", "-q", "-ko", "-x,v"};
+        for (const Entry* entry : some) rcs.args.push_back(entry->master);
+        std::string said, startError;
+        return RunCapturing(rcs, &said, errors, &startError) == 0;
+    };
     auto work = [&] {
-        for (std::size_t k; !StopAsked() && (k = next++) < entries.size();) {
-            const Entry& entry = *entries[k];
-            std::string text, said, errors, startError;
-            bool ok = ReadWholeFile(entry.rcsHost, &text) && WriteText(entry.master, text) &&
-                      chmod(entry.master.c_str(), 0600 | (ExecutableBits(entry.rcsHost))) == 0;
-            if (ok) {
-                ChildStart rcs;
-                rcs.path = tools.rcs;
-                rcs.args = {"rcs", "-q", "-ko", "-x,v", entry.master};
-                ok = RunCapturing(rcs, &said, &errors, &startError) == 0;
+        for (std::size_t b; !StopAsked() && (b = next++) < batches;) {
+            std::vector<const Entry*> batch;
+            for (std::size_t k = b * BatchFiles; k < std::min(entries.size(), (b + 1) * BatchFiles); ++k) {
+                const Entry& entry = *entries[k];
+                std::string text;
+                if (!ReadWholeFile(entry.rcsHost, &text) || !WriteText(entry.master, text) ||
+                    chmod(entry.master.c_str(), 0600 | ExecutableBits(entry.rcsHost)) != 0)
+                    fail(entry, "");
+                else
+                    batch.push_back(&entry);
             }
-            if (!ok) {
-                std::lock_guard<std::mutex> guard(lock);
-                if (error->empty()) *error = "cannot prepare " + entry.shown + " for cvs-fast-export" +
-                                             (errors.empty() ? "" : ": " + errors.substr(0, errors.find('\n')));
-            }
+            std::string errors;
+            if (batch.empty() || setKo(batch, &errors)) continue;
+            // Which one: each alone.
+            for (const Entry* entry : batch)
+                if (!setKo({entry}, &errors)) fail(*entry, errors);
         }
     };
     std::vector<std::thread> pool;
@@ -496,7 +513,7 @@ ExportResult RunExport(const ExportJob& job) {
     const bool terminal = input.terminal;
     Clock::time_point shown = Clock::now();
     VerificationResult check = Verify(
-        paths, workshop.path(), verified, conversion,
+        paths, workshop.path(), privateDirectory.path, verified, conversion,
         [&](const std::string& login) { return IdentityOf(job.authors, login); }, Cores(),
         [&](std::size_t done, std::size_t all) {
             if (!terminal || (Clock::now() - shown < std::chrono::milliseconds(500) && done != all)) return;

@@ -68,6 +68,7 @@ pid_t StartChild(const ChildStart& start, std::string* error) {
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (start.out >= 0) posix_spawn_file_actions_adddup2(&actions, start.out, 1);
     if (start.err >= 0) posix_spawn_file_actions_adddup2(&actions, start.err, 2);
+    if (!start.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, start.directory.c_str());
     // The child starts with the default actions, whatever the exporter catches.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

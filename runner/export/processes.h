@@ -14,6 +14,7 @@ struct ChildStart {
     std::string path;               // the executable
     std::vector<std::string> args;  // argv, args[0] its name
     std::vector<std::string> environment;  // added to the exporter's ("NAME=value")
+    std::string directory;  // where it runs ("": the exporter's own)
     int in = -1;    // standard input (-1: /dev/null)
     int out = -1;   // standard output (-1: the exporter's)
     int err = -1;   // standard error (-1: the exporter's)

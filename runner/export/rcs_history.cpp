@@ -1,5 +1,6 @@
 #include "runner/export/rcs_history.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -96,39 +97,81 @@ RcsHistory ParseRlog(const std::string& output) {
     return history;
 }
 
+namespace {
+
+// Files in one run of rlog: few runs for many files, and a run that a
+// damaged file ends costs the others of its batch one run each.
+constexpr std::size_t BatchFiles = 64;
+
+// rlog's own complaint about one file, without the name it gives the link.
+std::string Complaint(const std::string& errors, const std::string& file, int code, const std::string& error) {
+    std::string words;
+    for (const std::string& line : Lines(errors)) {
+        if (line.empty() || line == "rlog aborted") continue;
+        std::string said = line;
+        const std::string prefix = "rlog: " + file + ":";
+        if (StartsWith(said, prefix.c_str())) said = "line " + said.substr(prefix.size());
+        else if (StartsWith(said, "rlog: ")) said = said.substr(6);
+        words += (words.empty() ? "" : "; ") + said;
+    }
+    if (!error.empty()) return error;
+    return words.empty() ? "rlog cannot read it (exit status " + std::to_string(code) + ")" : words;
+}
+
+RcsHistory ReadOne(const std::string& rlogPath, const std::string& file) {
+    ChildStart start;
+    start.path = rlogPath;
+    start.args = {"rlog", "-x,v", file};
+    std::string output, errors, error;
+    const int code = RunCapturing(start, &output, &errors, &error);
+    if (code == 0) return ParseRlog(output);
+    RcsHistory history;
+    history.problem = Complaint(errors, file, code, error);
+    return history;
+}
+
+// One run over the batch, its output cut at each file's "RCS file:" line
+// (the files come in the order given); false when the run failed.
+bool ReadBatch(const std::string& rlogPath, const std::vector<std::string>& files, std::size_t first,
+               std::size_t count, std::vector<RcsHistory>* histories) {
+    ChildStart start;
+    start.path = rlogPath;
+    start.args = {"rlog", "-x,v"};
+    for (std::size_t k = first; k < first + count; ++k) start.args.push_back(files[k]);
+    std::string output, errors, error;
+    if (RunCapturing(start, &output, &errors, &error) != 0) return false;
+    std::vector<std::size_t> starts;
+    std::size_t at = 0;
+    for (std::size_t k = first; k < first + count; ++k) {
+        const std::size_t found = output.find("\nRCS file: " + files[k] + "\n", at);
+        if (found == std::string::npos) return false;
+        starts.push_back(found);
+        at = found + 1;
+    }
+    starts.push_back(output.size());
+    for (std::size_t k = 0; k < count; ++k)
+        (*histories)[first + k] = ParseRlog(output.substr(starts[k], starts[k + 1] - starts[k]));
+    return true;
+}
+
+}  // namespace
+
 std::vector<RcsHistory> ReadHistories(const std::string& rlogPath, const std::vector<std::string>& files,
                                       unsigned threads, const std::function<void(std::size_t)>& done) {
     std::vector<RcsHistory> histories(files.size());
+    const std::size_t batches = (files.size() + BatchFiles - 1) / BatchFiles;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> finished{0};
     std::mutex progress;
     auto work = [&] {
-        for (std::size_t k; !StopAsked() && (k = next++) < files.size();) {
-            ChildStart start;
-            start.path = rlogPath;
-            start.args = {"rlog", "-x,v", files[k]};
-            std::string output, errors, error;
-            const int code = RunCapturing(start, &output, &errors, &error);
-            RcsHistory& history = histories[k];
-            if (code != 0) {
-                // rlog's own complaint, without the name it gives the link.
-                std::string words;
-                for (const std::string& line : Lines(errors)) {
-                    if (line.empty() || line == "rlog aborted") continue;
-                    std::string said = line;
-                    const std::string prefix = "rlog: " + files[k] + ":";
-                    if (StartsWith(said, prefix.c_str())) said = "line " + said.substr(prefix.size());
-                    else if (StartsWith(said, "rlog: ")) said = said.substr(6);
-                    words += (words.empty() ? "" : "; ") + said;
-                }
-                history.problem = !error.empty() ? error
-                                  : words.empty() ? "rlog cannot read it (exit status " + std::to_string(code) + ")"
-                                                  : words;
-            } else {
-                history = ParseRlog(output);
-            }
+        for (std::size_t b; !StopAsked() && (b = next++) < batches;) {
+            const std::size_t first = b * BatchFiles;
+            const std::size_t count = std::min(BatchFiles, files.size() - first);
+            if (!ReadBatch(rlogPath, files, first, count, &histories))
+                for (std::size_t k = first; k < first + count && !StopAsked(); ++k)
+                    histories[k] = ReadOne(rlogPath, files[k]);
             std::lock_guard<std::mutex> lock(progress);
-            done(++finished);
+            done(finished += count);
         }
     };
     std::vector<std::thread> pool;

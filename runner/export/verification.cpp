@@ -1,6 +1,7 @@
 #include "runner/export/verification.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,8 +12,15 @@
 #include <thread>
 
 #include "runner/export/processes.h"
+#include "runner/harbel/host_files.h"
 
 namespace {
+
+// Files of one revision number in one run of co, and objects asked of git
+// at once: their requests (a name is at most 255 bytes) stay well within a
+// pipe's room, so sending them never waits for git, which may be waiting
+// for its answers to be read.
+constexpr std::size_t BatchFiles = 64;
 
 // "author Name <address> 1577872820 +0000": the identity and the time.
 bool PersonLine(const std::string& commit, const char* field, std::string* identity, long long* time) {
@@ -121,7 +129,7 @@ bool ObjectReader::readBytes(std::size_t count, std::string* bytes) {
     return true;
 }
 
-bool ObjectReader::read(const std::string& object, std::string* type, std::string* content, std::string* error) {
+bool ObjectReader::send(const std::string& object, std::string* error) {
     if (pid_ < 0) {
         *error = "cannot run git cat-file: " + startError_;
         return false;
@@ -138,18 +146,22 @@ bool ObjectReader::read(const std::string& object, std::string* type, std::strin
         }
         sent += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+bool ObjectReader::receive(std::string* type, std::string* content, std::string* error) {
     std::string header;
     if (!readLine(&header)) {
         *error = "git cat-file ended early";
         return false;
     }
     // "<id> <type> <size>", or "<object> missing".
-    const std::size_t sizeAt = header.rfind(' ');
-    const std::size_t typeAt = sizeAt == std::string::npos || sizeAt == 0 ? std::string::npos : header.rfind(' ', sizeAt - 1);
     if (header.size() >= 8 && header.compare(header.size() - 8, 8, " missing") == 0) {
         error->clear();
         return false;
     }
+    const std::size_t sizeAt = header.rfind(' ');
+    const std::size_t typeAt = sizeAt == std::string::npos || sizeAt == 0 ? std::string::npos : header.rfind(' ', sizeAt - 1);
     if (typeAt == std::string::npos) {
         *error = "git cat-file said: " + header;
         return false;
@@ -164,7 +176,33 @@ bool ObjectReader::read(const std::string& object, std::string* type, std::strin
     return true;
 }
 
-VerificationResult Verify(const ExportTools& tools, const std::string& repository,
+bool ObjectReader::read(const std::string& object, std::string* type, std::string* content, std::string* error) {
+    return send(object, error) && receive(type, content, error);
+}
+
+std::vector<ObjectReader::Answer> ObjectReader::readAll(const std::vector<std::string>& objects) {
+    std::vector<Answer> answers(objects.size());
+    std::size_t sent = 0;
+    std::string error;
+    for (; sent < objects.size(); ++sent)
+        if (!send(objects[sent], &error)) break;
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        Answer& answer = answers[k];
+        if (k >= sent) {
+            answer.error = error;
+            continue;
+        }
+        answer.found = receive(&answer.type, &answer.content, &answer.error);
+        // Once the reader has failed, nothing after comes.
+        if (!answer.found && !answer.error.empty()) {
+            for (std::size_t rest = k + 1; rest < objects.size(); ++rest) answers[rest].error = answer.error;
+            break;
+        }
+    }
+    return answers;
+}
+
+VerificationResult Verify(const ExportTools& tools, const std::string& repository, const std::string& scratch,
                           const std::vector<VerifiedFile>& files, const Conversion& conversion,
                           const std::function<std::string(const std::string&)>& identityOf, unsigned threads,
                           const std::function<void(std::size_t done, std::size_t all)>& progress) {
@@ -196,6 +234,18 @@ VerificationResult Verify(const ExportTools& tools, const std::string& repositor
     }
     result.revisions = items.size();
 
+    // co checks out one revision number of many files in one run, each
+    // into a scratch directory of its batch as the file's working name:
+    // few runs, and every text whole on its own.
+    std::vector<std::vector<std::size_t>> batches;
+    {
+        std::map<std::string, std::vector<std::size_t>> byRevision;
+        for (std::size_t k = 0; k < items.size(); ++k) byRevision[items[k].revision->number].push_back(k);
+        for (const auto& [number, indexes] : byRevision)
+            for (std::size_t first = 0; first < indexes.size(); first += BatchFiles)
+                batches.emplace_back(indexes.begin() + static_cast<std::ptrdiff_t>(first),
+                                     indexes.begin() + static_cast<std::ptrdiff_t>(std::min(indexes.size(), first + BatchFiles)));
+    }
     std::mutex lock;
     std::atomic<std::size_t> next{0};
     std::size_t done = 0;
@@ -205,33 +255,73 @@ VerificationResult Verify(const ExportTools& tools, const std::string& repositor
     };
     auto work = [&] {
         ObjectReader objects(tools, repository);
-        for (std::size_t k; !StopAsked() && (k = next++) < items.size();) {
-            const Item& item = items[k];
-            const std::string where = item.file->shown + " " + item.revision->number;
-            std::string blobType, blob, error;
-            if (item.commit.empty()) {
-                say(where + ": no commit carries this revision");
-            } else if (!objects.read(item.commit + ":" + item.file->path, &blobType, &blob, &error)) {
-                if (!error.empty())
-                    say(where + ": " + error);
-                else if (!item.revision->dead)
-                    say(where + ": the commit that carries it has no such file");
-            } else if (item.revision->dead) {
-                say(where + ": the revision is dead, but the commit that carries it has the file");
-            } else {
-                ChildStart co;
-                co.path = tools.co;
-                co.args = {"co", "-q", "-p", "-ko", "-r" + item.revision->number, "-x,v", item.file->argument};
-                std::string text, errors, startError;
-                const int code = RunCapturing(co, &text, &errors, &startError);
-                if (code != 0)
-                    say(where + ": co -p cannot give it (" + (code < 0 ? startError : "exit status " + std::to_string(code)) + ")");
-                else if (blobType != "blob" || text != blob)
-                    say(where + ": the text in Git differs from the revision's (" + std::to_string(blob.size()) +
-                        " bytes in Git, " + std::to_string(text.size()) + " in RCS)");
+        for (std::size_t b; !StopAsked() && (b = next++) < batches.size();) {
+            const std::vector<std::size_t>& batch = batches[b];
+            const std::string directory = scratch + "/v" + std::to_string(b);
+            // The Git side first: which of the batch co must give.
+            std::vector<std::string> requests;
+            for (std::size_t i : batch)
+                if (!items[i].commit.empty()) requests.push_back(items[i].commit + ":" + items[i].file->path);
+            std::vector<ObjectReader::Answer> answers = objects.readAll(requests);
+            std::vector<std::string> blobs(batch.size());
+            std::vector<bool> wanted(batch.size(), false);
+            for (std::size_t i = 0, answered = 0; i < batch.size(); ++i) {
+                const Item& item = items[batch[i]];
+                const std::string where = item.file->shown + " " + item.revision->number;
+                if (item.commit.empty()) {
+                    say(where + ": no commit carries this revision");
+                    continue;
+                }
+                ObjectReader::Answer& answer = answers[answered++];
+                if (!answer.found) {
+                    if (!answer.error.empty())
+                        say(where + ": " + answer.error);
+                    else if (!item.revision->dead)
+                        say(where + ": the commit that carries it has no such file");
+                } else if (item.revision->dead) {
+                    say(where + ": the revision is dead, but the commit that carries it has the file");
+                } else if (answer.type != "blob") {
+                    say(where + ": the commit that carries it has no file of that name, but a " + answer.type);
+                } else {
+                    blobs[i] = std::move(answer.content);
+                    wanted[i] = true;
+                }
             }
+            ChildStart co;
+            co.path = tools.co;
+            co.args = {"co", "-q", "-f", "-ko", "-r" + items[batch.front()].revision->number, "-x,v"};
+            for (std::size_t i = 0; i < batch.size(); ++i)
+                if (wanted[i]) co.args.push_back(items[batch[i]].file->argument);
+            co.directory = directory;
+            std::string out, errors, startError;
+            if (co.args.size() > 6 && mkdir(directory.c_str(), 0700) == 0) RunCapturing(co, &out, &errors, &startError);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (!wanted[i]) continue;
+                const Item& item = items[batch[i]];
+                const std::string checkedOut = directory + "/" + item.file->path;
+                std::string text;
+                if (!ReadWholeFile(checkedOut, &text)) {
+                    // What co says of this one alone.
+                    ChildStart alone;
+                    alone.path = tools.co;
+                    alone.args = {"co", "-q", "-p", "-ko", "-r" + item.revision->number, "-x,v", item.file->argument};
+                    std::string aloneErrors;
+                    const int code = RunCapturing(alone, &text, &aloneErrors, &startError);
+                    if (code != 0) {
+                        say(item.file->shown + " " + item.revision->number + ": co cannot give it (" +
+                            (code < 0 ? startError : "exit status " + std::to_string(code)) + ")");
+                        continue;
+                    }
+                }
+                unlink(checkedOut.c_str());
+                if (text != blobs[i])
+                    say(item.file->shown + " " + item.revision->number + ": the text in Git differs from the revision's (" +
+                        std::to_string(blobs[i].size()) + " bytes in Git, " + std::to_string(text.size()) + " in RCS)");
+            }
+            rmdir(directory.c_str());
             std::lock_guard<std::mutex> guard(lock);
-            progress(++done, items.size());
+            done += batch.size();
+            progress(done, items.size());
         }
     };
     std::vector<std::thread> pool;
@@ -240,10 +330,24 @@ VerificationResult Verify(const ExportTools& tools, const std::string& repositor
     if (StopAsked()) return result;
 
     ObjectReader objects(tools, repository);
+    std::vector<std::string> ids;
+    for (const auto& [commit, expected] : commits) ids.push_back(commit);
+    std::vector<ObjectReader::Answer> read;
+    for (std::size_t first = 0; first < ids.size(); first += BatchFiles) {
+        std::vector<ObjectReader::Answer> some = objects.readAll(
+            std::vector<std::string>(ids.begin() + static_cast<std::ptrdiff_t>(first),
+                                     ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), first + BatchFiles))));
+        for (ObjectReader::Answer& answer : some) read.push_back(std::move(answer));
+    }
+    std::size_t index = 0;
     for (const auto& [commit, expected] : commits) {
-        std::string type, content, error, author, committer;
+        const ObjectReader::Answer& answer = read[index++];
+        const std::string& type = answer.type;
+        const std::string& content = answer.content;
+        const std::string& error = answer.error;
+        std::string author, committer;
         long long authored = 0, committed = 0;
-        if (!objects.read(commit, &type, &content, &error) || type != "commit" ||
+        if (!answer.found || type != "commit" ||
             !PersonLine(content, "author", &author, &authored) ||
             !PersonLine(content, "committer", &committer, &committed)) {
             result.differences.push_back("commit " + commit + " cannot be read" + (error.empty() ? "" : ": " + error));

@@ -4,8 +4,8 @@
 // commit that carries the revision, read with one `git cat-file --batch`
 // per thread; and each such commit's author and date against the
 // revisions': the author map's identity of their login, the date of the
-// latest of them. co runs on as many threads as there are cores. Nothing
-// is sampled.
+// latest of them. co runs on as many threads as there are cores, each run
+// over many files of one revision number. Nothing is sampled.
 #pragma once
 
 #include <functional>
@@ -27,7 +27,8 @@ struct VerificationResult {
     std::vector<std::string> differences;  // one line each
 };
 
-VerificationResult Verify(const ExportTools& tools, const std::string& repository,
+// scratch: a directory of the exporter's own, where co checks revisions out.
+VerificationResult Verify(const ExportTools& tools, const std::string& repository, const std::string& scratch,
                           const std::vector<VerifiedFile>& files, const Conversion& conversion,
                           const std::function<std::string(const std::string&)>& identityOf, unsigned threads,
                           const std::function<void(std::size_t done, std::size_t all)>& progress);
@@ -42,8 +43,18 @@ public:
     // The object ("<commit>:<path>", a commit's id); false when it is missing
     // or the reader failed (*error says which).
     bool read(const std::string& object, std::string* type, std::string* content, std::string* error);
+    // Many at once: the requests go out together and the answers are read
+    // after, so that a busy machine costs one wait for them all. Each
+    // answer as read() gives it.
+    struct Answer {
+        bool found = false;
+        std::string type, content, error;
+    };
+    std::vector<Answer> readAll(const std::vector<std::string>& objects);
 
 private:
+    bool send(const std::string& object, std::string* error);
+    bool receive(std::string* type, std::string* content, std::string* error);
     bool fill();
     bool readLine(std::string* line);
     bool readBytes(std::size_t count, std::string* bytes);
