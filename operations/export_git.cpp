@@ -71,7 +71,7 @@ std::vector<std::string> ProjectLogins() {
 }
 
 void Refuse(HWND dialog, const std::string& text, int focusId) {
-    ShowMessage(dialog, MB_ICONEXCLAMATION, text.c_str());
+    ShowMessage(dialog, MB_ICONEXCLAMATION, "%s", text);
     SetFocus(GetDlgItem(dialog, focusId));
 }
 
@@ -90,14 +90,16 @@ void OnInitDialog(HWND dialog) {
     SavedDirectory = DosGetCwd();
     const std::vector<std::string> missing = MissingExportPrograms();
     if (!missing.empty()) {
-        const bool one = missing.size() == 1;
-        const std::string names = one ? missing[0] : missing[0] + " and " + missing[1];
-        ShowMessage(dialog, MB_ICONHAND,
-                    ("Export to Git needs the " + std::string(one ? "program " : "programs ") + names +
-                     (one ? ", which is not installed. Install the Debian package " : ", which are not installed. "
-                                                                                     "Install the Debian packages ") +
-                     names + ", then try again.")
-                        .c_str());
+        if (missing.size() == 1)
+            ShowMessage(dialog, MB_ICONHAND,
+                        "Export to Git needs the program %s, which is not installed. Install the Debian package "
+                        "%s, then try again.",
+                        missing[0], missing[0]);
+        else
+            ShowMessage(dialog, MB_ICONHAND,
+                        "Export to Git needs the programs %s and %s, which are not installed. Install the Debian "
+                        "packages %s and %s, then try again.",
+                        missing[0], missing[1], missing[0], missing[1]);
         EndDialog(dialog, 0);
         return;
     }

@@ -100,10 +100,8 @@ bool RunGitExport(HWND dialog, const GitExportRequest& request) {
         }
         switch (result.status) {
         case ExportStatus::Done:
-            ShowMessage(dialog, MB_ICONASTERISK,
-                        ("The project " + CurrentProject + " is exported to " + request.target + ".\n" +
-                         result.summary + ".")
-                            .c_str());
+            ShowMessage(dialog, MB_ICONASTERISK, "The project %s is exported to %s.\n%s.", CurrentProject,
+                        request.target, result.summary);
             return true;
         case ExportStatus::Damaged: {
             if (!LeaveOutAgreed(dialog, result.damaged)) return false;
@@ -122,9 +120,8 @@ bool RunGitExport(HWND dialog, const GitExportRequest& request) {
         case ExportStatus::ToolsMissing:
         case ExportStatus::Failed:
             ShowMessage(dialog, MB_ICONHAND,
-                        ("The export to Git failed: " + result.summary + ".\nNothing was made at " + request.target +
-                         "; the console showed what happened.")
-                            .c_str());
+                        "The export to Git failed: %s.\nNothing was made at %s; the console showed what happened.",
+                        result.summary, request.target);
             return false;
         }
         return false;

@@ -232,7 +232,7 @@ bool CommitUncommitted(const ExportTools& tools, const std::string& repository, 
     ObjectReader objects(tools, repository);
     for (const Entry* entry : files) {
         std::string type, blob, text, reason;
-        if (!ReadWholeFile(workHost + "/" + entry->workingName, &text) ||
+        if (!ReadRegularFileText(workHost + "/" + entry->workingName, &text) ||
             !objects.read("HEAD:" + entry->workingName, &type, &blob, &reason) || blob != text) {
             *error = "the last commit does not hold the working file " + entry->shown + " as it is";
             return false;
@@ -289,7 +289,7 @@ bool CopyWithoutExpansion(const ExportTools& tools, const std::vector<Entry*>& e
             for (std::size_t k = b * BatchFiles; k < std::min(entries.size(), (b + 1) * BatchFiles); ++k) {
                 const Entry& entry = *entries[k];
                 std::string text;
-                if (!ReadWholeFile(entry.rcsHost, &text) || !WriteText(entry.master, text) ||
+                if (!ReadRegularFileText(entry.rcsHost, &text) || !WriteText(entry.master, text) ||
                     chmod(entry.master.c_str(), 0600 | ExecutableBits(entry.rcsHost)) != 0)
                     fail(entry, "");
                 else

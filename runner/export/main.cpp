@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     }
     std::string text;
     ExportJob job;
-    if (!ReadWholeFile(argv[1], &text) || !DecodeExportJob(text, &job)) {
+    if (!ReadRegularFileText(argv[1], &text) || !DecodeExportJob(text, &job)) {
         std::fprintf(stderr, "%s: cannot read the job %s\n", ExporterName, argv[1]);
         return ExitBadJob;
     }

@@ -300,7 +300,7 @@ VerificationResult Verify(const ExportTools& tools, const std::string& repositor
                 const Item& item = items[batch[i]];
                 const std::string checkedOut = directory + "/" + item.file->path;
                 std::string text;
-                if (!ReadWholeFile(checkedOut, &text)) {
+                if (!ReadRegularFileText(checkedOut, &text)) {
                     // What co says of this one alone.
                     ChildStart alone;
                     alone.path = tools.co;

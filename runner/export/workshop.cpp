@@ -11,6 +11,8 @@
 #include <ctime>
 #include <vector>
 
+#include "runner/harbel/private_directory.h"
+
 namespace {
 
 constexpr const char* Infix = ".export-";
@@ -18,6 +20,8 @@ constexpr std::size_t RandomPart = 6;  // mkdtemp's XXXXXX
 // A workshop whose lock is free was left by an exporter that is gone; one
 // made this lately may still be about to be locked.
 constexpr time_t GraceSeconds = 60;
+// Deeper than any repository's folders (.git/objects/xx).
+constexpr int MaxDepth = 64;
 
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -58,33 +62,7 @@ std::string TargetProblem(const std::string& hostTarget) {
     return "";
 }
 
-void EmptyTree(int fd) {
-    const int listing = dup(fd);
-    if (listing < 0) return;
-    DIR* dir = fdopendir(listing);
-    if (!dir) {
-        close(listing);
-        return;
-    }
-    std::vector<std::string> names;
-    while (struct dirent* entry = readdir(dir))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.push_back(entry->d_name);
-    closedir(dir);
-    for (const std::string& name : names) {
-        struct stat st;
-        if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISDIR(st.st_mode)) {
-            unlinkat(fd, name.c_str(), 0);
-            continue;
-        }
-        const int sub = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) continue;
-        EmptyTree(sub);
-        close(sub);
-        unlinkat(fd, name.c_str(), AT_REMOVEDIR);
-    }
-}
+void EmptyTree(int fd) { EmptyDirectory(fd, MaxDepth); }
 
 Workshop::~Workshop() { remove(); }
 

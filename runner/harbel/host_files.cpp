@@ -37,7 +37,7 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-bool ReadWholeFile(const std::string& hostPath, std::string* text) {
+bool ReadRegularFileText(const std::string& hostPath, std::string* text) {
     std::string reason;
     int fd = OpenWithoutBlocking(hostPath, O_RDONLY, true, &reason);
     if (fd < 0) return false;

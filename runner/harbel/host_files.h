@@ -13,5 +13,6 @@
 int OpenWithoutBlocking(const std::string& hostPath, int flags, bool regularOnly, std::string* reason);
 // Writes the whole text, going on after short writes; false with errno set.
 bool WriteAll(int fd, const std::string& text);
-// A job file's whole text (a regular file only).
-bool ReadWholeFile(const std::string& hostPath, std::string* text);
+// A job file's whole text (a regular file only). Named apart from the
+// viewer's reader of a whole file: the test programs link both rooms.
+bool ReadRegularFileText(const std::string& hostPath, std::string* text);

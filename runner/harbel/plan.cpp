@@ -368,7 +368,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
         if (plan.rcsTool && toolName == "ci") {
             // ci would stop reading its log message at a line holding only
             // ".", so the message travels whole as -m.
-            if (inHost.empty() || !ReadWholeFile(inHost, &logMessage)) {
+            if (inHost.empty() || !ReadRegularFileText(inHost, &logMessage)) {
                 plan.problems.push_back(in + ": cannot read the log message");
                 plan.fatal = true;
             } else {
@@ -401,7 +401,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
                 std::string listDos = word.substr(2);
                 std::string listHost = DosToHostPath(listDos);
                 std::string text;
-                if (listHost.empty() || !ReadWholeFile(listHost, &text)) {
+                if (listHost.empty() || !ReadRegularFileText(listHost, &text)) {
                     plan.problems.push_back(listDos + ": cannot read the list file");
                     plan.fatal = true;
                     continue;
@@ -422,7 +422,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
                 std::string descHost = DosToHostPath(descDos);
                 std::string text;
                 std::string converted = privateDirectory + "/description";
-                if (descHost.empty() || !ReadWholeFile(descHost, &text) ||
+                if (descHost.empty() || !ReadRegularFileText(descHost, &text) ||
                     !WriteWholeFile(converted, UnixLineEnds(text))) {
                     plan.problems.push_back(descDos + ": cannot read the description");
                     plan.fatal = true;

@@ -38,10 +38,10 @@ bool HasOurName(const char* name) {
     return true;
 }
 
-// Empties the directory open as fd: other entries are unlinked (a link
-// itself, never what it points at), folders emptied down to the depth and
-// removed. Every step is relative to a descriptor opened without following
-// links, so a name swapped meanwhile cannot lead elsewhere.
+}  // namespace
+
+// Each step relative to a descriptor: a name swapped meanwhile cannot lead
+// elsewhere.
 void EmptyDirectory(int fd, int depth) {
     int listing = dup(fd);
     if (listing < 0) return;
@@ -70,8 +70,6 @@ void EmptyDirectory(int fd, int depth) {
         unlinkat(fd, name.c_str(), AT_REMOVEDIR);
     }
 }
-
-}  // namespace
 
 bool MakePrivateDirectory(PrivateDirectory* directory, std::string* error) {
     std::string pattern = TemporaryRoot() + "/" + Prefix + std::string(RandomPart, 'X');

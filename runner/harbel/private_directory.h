@@ -18,6 +18,11 @@ bool MakePrivateDirectory(PrivateDirectory* directory, std::string* error);
 // Removes the directory and what the runner put in it (files, the numbered
 // folders and their links, removed as links and never followed).
 void RemovePrivateDirectory(PrivateDirectory* directory);
+// Empties the directory open as fd: other entries are unlinked (a link
+// itself, never what it points at), folders emptied down to the depth and
+// removed, every step relative to a descriptor opened without following
+// links.
+void EmptyDirectory(int fd, int depth);
 // Removes the private directories of runners that are gone: only
 // directories of this name pattern, owned by this user with mode 0700,
 // whose lock nobody holds, and which were marked as taken (or, unmarked,

@@ -23,21 +23,8 @@ using namespace ExportGitControls;
 
 namespace {
 
-// A command's output (standard error too), run by the shell in a directory
-// of the test's own.
-std::string Shell(const std::string& directory, const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(("cd '" + directory + "' && " + command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
 std::string Git(const std::string& repository, const std::string& arguments) {
-    return Shell(repository, "GIT_CONFIG_GLOBAL=/dev/null git " + arguments);
+    return ShellIn(repository, "GIT_CONFIG_GLOBAL=/dev/null git " + arguments);
 }
 
 std::string Bytes(const std::string& path) {
@@ -70,27 +57,27 @@ void MakeHistory(HostileWorld& w, const std::string& project = "main") {
     fs::create_directories(scratch);
     auto revision = [&](const std::string& file, const std::string& text, const std::string& options) {
         Write(scratch + "/" + file, text);
-        const std::string said = Shell(scratch, "ci -q -f " + options + " " + file + " " + file + ",v");
+        const std::string said = ShellIn(scratch, "ci -q -f " + options + " " + file + " " + file + ",v");
         ASSERT_EQ(said, "") << file << " " << options;
     };
     auto lock = [&](const std::string& file, const std::string& rev = "") {
-        ASSERT_EQ(Shell(scratch, "rcs -q -l" + rev + " " + file + ",v"), "");
+        ASSERT_EQ(ShellIn(scratch, "rcs -q -l" + rev + " " + file + ",v"), "");
     };
     revision("main.c", "main 1\n", "-t-main -wann -d'2020-01-01 10:00:00Z' -mfirst");
     revision("util.c", "util 1\n", "-t-util -wann -d'2020-01-01 10:00:30Z' -mfirst");
     Write(scratch + "/logo.bin", BinaryBytes());
-    ASSERT_EQ(Shell(scratch, "rcs -q -i -kb -t-logo logo.bin,v"), "");
+    ASSERT_EQ(ShellIn(scratch, "rcs -q -i -kb -t-logo logo.bin,v"), "");
     revision("logo.bin", BinaryBytes(), "-wann -d'2020-01-01 10:00:50Z' -mfirst");
     lock("main.c");
     revision("main.c", "main 2\n", "-wbob -d'2020-01-02 10:00:00Z' -msecond -nREL1");
     lock("util.c");
     revision("util.c", "util 2\n", "-wbob -d'2020-01-02 10:00:10Z' -msecond -nREL1");
-    ASSERT_EQ(Shell(scratch, "rcs -q -nREL1:1.1 logo.bin,v"), "");
+    ASSERT_EQ(ShellIn(scratch, "rcs -q -nREL1:1.1 logo.bin,v"), "");
     lock("main.c", "1.2");
     revision("main.c", "main fix\n", "-r1.2.1 -wann -d'2020-01-03 10:00:00Z' -mfix");
     lock("util.c", "1.2");
     revision("util.c", "util fix\n", "-r1.2.1 -wann -d'2020-01-03 10:00:05Z' -mfix");
-    for (const char* file : {"main.c", "util.c"}) ASSERT_EQ(Shell(scratch, std::string("rcs -q -nFIX:1.2.1 ") + file + ",v"), "");
+    for (const char* file : {"main.c", "util.c"}) ASSERT_EQ(ShellIn(scratch, std::string("rcs -q -nFIX:1.2.1 ") + file + ",v"), "");
     lock("main.c", "1.2");
     revision("main.c", "main 3\n", "-wann -d'2020-01-04 10:00:00Z' -mthird");
     revision("crlf.txt", CrLfText, "-t-crlf -wbob -d'2020-01-05 10:00:00Z' '-mline ends'");
@@ -98,7 +85,7 @@ void MakeHistory(HostileWorld& w, const std::string& project = "main") {
         const std::string rcsEntry = w.host(w.rcsEntry(file, project.c_str()));
         fs::copy_file(scratch + "/" + file + ",v", rcsEntry);
         // Working files as a check-out leaves them, no newer than their RCS files.
-        ASSERT_EQ(Shell(scratch, std::string("co -q -p -ko ") + file + ",v > '" + w.host(w.workEntry(file, project.c_str())) + "'"), "");
+        ASSERT_EQ(ShellIn(scratch, std::string("co -q -p -ko ") + file + ",v > '" + w.host(w.workEntry(file, project.c_str())) + "'"), "");
         fs::last_write_time(w.host(w.workEntry(file, project.c_str())), fs::last_write_time(rcsEntry));
     }
     DosFlushDirectoryCache();
@@ -293,7 +280,7 @@ TEST(ExportGit, ADamagedRcsFileIsNamedAndLeftOutOnlyWhenTheUserAgrees) {
     // Cut short in its revisions, and one that has none at all.
     const std::string whole = Bytes(w.host(w.rcsEntry("main.c")));
     Write(w.host(w.rcsEntry("cut.c")), whole.substr(0, whole.size() / 2));
-    ASSERT_EQ(Shell(w.host("home/main/rcs"), "rcs -q -i -t-nothing empty.c,v"), "");
+    ASSERT_EQ(ShellIn(w.host("home/main/rcs"), "rcs -q -i -t-nothing empty.c,v"), "");
     DosFlushDirectoryCache();
     const ProjectState before = StateOf(w.host("home/main"));
 
@@ -411,7 +398,7 @@ TEST_P(ExportGitHostileNames, EachNameArrivesExactlyOrIsNamedAndLeftOutWhenAgree
     fs::create_directories(scratch);
     for (const std::string& name : names) {
         std::ofstream(scratch + "/x.c", std::ios::binary) << name;
-        ASSERT_EQ(Shell(scratch, "ci -q -t-x -wann -mone x.c x.c,v"), "");
+        ASSERT_EQ(ShellIn(scratch, "ci -q -t-x -wann -mone x.c x.c,v"), "");
         fs::rename(scratch + "/x.c,v", w.host(w.rcsEntry(name)));
     }
     DosFlushDirectoryCache();

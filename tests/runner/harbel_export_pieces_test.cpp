@@ -14,41 +14,28 @@
 #include "runner/runner.h"
 #include "runner/shared/export_job.h"
 #include "settings/author_maps.h"
+#include "platform/testdriver.h"
 #include "tests/support/file_fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shell(const std::string& directory, const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(("cd '" + directory + "' && " + command).c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
 
 class ExportPieces : public testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = fs::temp_directory_path() / ("export-pieces-" + std::to_string(getpid()));
-        fs::create_directories(directory_);
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-    std::string directory_;
+    testdriver::TempDrives drives_;
+    const std::string directory_ = drives_.root();
 };
 
 TEST_F(ExportPieces, RlogGivesEveryRevisionWithItsDateAuthorAndStateAndTheNames) {
     std::ofstream(directory_ + "/a.c") << "one\n";
-    Shell(directory_, "ci -q -t-a -wann -d'2020-01-01 10:00:00Z' -mfirst a.c a.c,v && rcs -q -l a.c,v");
+    ShellIn(directory_, "ci -q -t-a -wann -d'2020-01-01 10:00:00Z' -mfirst a.c a.c,v && rcs -q -l a.c,v");
     std::ofstream(directory_ + "/a.c") << "two\n";
-    Shell(directory_, "ci -q -wbob -d'2020-01-02 10:00:00Z' -msecond -nREL1 a.c a.c,v && rcs -q -l1.1 a.c,v");
+    ShellIn(directory_, "ci -q -wbob -d'2020-01-02 10:00:00Z' -msecond -nREL1 a.c a.c,v && rcs -q -l1.1 a.c,v");
     std::ofstream(directory_ + "/a.c") << "fix\n";
-    Shell(directory_, "ci -q -r1.1.1 -wann -d'2020-01-03 10:00:00Z' -mfix a.c a.c,v && rcs -q -nFIX:1.1.1 -sdead:1.1.1.1 a.c,v");
-    const RcsHistory history = ParseRlog(Shell(directory_, "rlog a.c,v"));
+    ShellIn(directory_, "ci -q -r1.1.1 -wann -d'2020-01-03 10:00:00Z' -mfix a.c a.c,v && rcs -q -nFIX:1.1.1 -sdead:1.1.1.1 a.c,v");
+    const RcsHistory history = ParseRlog(ShellIn(directory_, "rlog a.c,v"));
     EXPECT_EQ(history.problem, "");
     EXPECT_EQ(history.expansion, "kv");
     ASSERT_EQ(history.revisions.size(), 3u);
@@ -70,8 +57,8 @@ TEST_F(ExportPieces, ALogMessageThatLooksLikeARevisionIsNeverTakenForOne) {
     const std::string message = "first\n----------------------------\nrevision 1.9\n"
                                 "date: 2020/01/01 00:00:00;  author: eve;  state: Exp;\nmore";
     std::ofstream(directory_ + "/message") << message;
-    Shell(directory_, "ci -q -t-a \"-m$(cat message)\" a.c a.c,v");
-    const RcsHistory history = ParseRlog(Shell(directory_, "rlog a.c,v"));
+    ShellIn(directory_, "ci -q -t-a \"-m$(cat message)\" a.c a.c,v");
+    const RcsHistory history = ParseRlog(ShellIn(directory_, "rlog a.c,v"));
     EXPECT_NE(history.problem, "") << "a revision 1.9 by eve would be checked for";
 }
 

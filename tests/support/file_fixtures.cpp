@@ -1,6 +1,7 @@
 #include "tests/support/file_fixtures.h"
 
 #include <fcntl.h>
+#include <cstdio>
 #include <filesystem>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -82,4 +83,15 @@ bool IsWritable(const std::string& hostPath) {
 std::time_t WriteTime(const std::string& hostPath) {
     struct stat st;
     return stat(hostPath.c_str(), &st) == 0 ? st.st_mtime : 0;
+}
+
+std::string ShellIn(const std::string& hostDirectory, const std::string& command) {
+    std::string output;
+    if (std::FILE* pipe = popen(("cd '" + hostDirectory + "' && " + command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
 }

@@ -34,6 +34,10 @@ private:
     bool ok_ = false;
 };
 
+// A command's output, standard error included, run by the shell in a host
+// directory: for the tests' own commands (GNU RCS, git) on names they chose.
+std::string ShellIn(const std::string& hostDirectory, const std::string& command);
+
 // Sets or clears the owner's write permission of a host file.
 void SetWritable(const std::string& hostPath, bool writable);
 bool IsWritable(const std::string& hostPath);
