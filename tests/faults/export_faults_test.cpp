@@ -141,6 +141,8 @@ TEST(ExportFaults, AStopInTheMiddleLeavesNothingAndReachesTheTools) {
     fs::create_directories(world.home() + "/exports");
     const std::string tmp = world.drives.root() + "/tmp";
     fs::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
     setenv("TMPDIR", tmp.c_str(), 1);
     const std::string marker = world.drives.root() + "/converting";
     // A conversion that never ends, once the workshop is there.
@@ -154,7 +156,8 @@ TEST(ExportFaults, AStopInTheMiddleLeavesNothingAndReachesTheTools) {
         // The exporter alone: it passes the stop on to what it started.
         kill(exporter, SIGTERM);
     });
-    unsetenv("TMPDIR");
+    if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
+    else unsetenv("TMPDIR");
     EXPECT_EQ(exported.status, 128 + SIGTERM) << exported.console;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "the tool was not stopped";
     EXPECT_EQ(seenDuring.rfind(".tools-git.export-", 0), 0u) << "built beside the target";
