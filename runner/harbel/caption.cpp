@@ -1,6 +1,7 @@
 #include "runner/harbel/caption.h"
 
 #include "platform/cmdline.h"
+#include "runner/shared/export_job.h"
 #include "runner/shared/rcs_names.h"
 
 namespace {
@@ -33,6 +34,8 @@ std::size_t Length(const std::string& text) {
 std::string ConsoleCaption(const std::vector<std::string>& command, const Plan& plan) {
     std::string caption = "RCS:";
     if (command.empty()) return caption;
+    // Its job file names nothing the user chose.
+    if (command[0] == ExporterName) return caption + " Export to Git";
     if (!plan.rcsTool) {
         for (const std::string& word : command) caption += " " + Shown(word);
         return caption;

@@ -1,12 +1,15 @@
 // Export to Git through its dialog, with the real runner, GNU RCS,
 // cvs-fast-export and git, on histories made by GNU RCS itself; the
 // repository is read back with git.
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -443,5 +446,48 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExportGitHostileNames,
                                                 : info.param == Layout::Suffixed ? "SuffixedNames"
                                                                                  : "BesideTheWorkingFiles");
                          });
+
+}  // namespace
+
+namespace {
+
+// The runner stopped in the middle of a conversion (as closing its window
+// or a signal stops it) stops the exporter and all it started; the user is
+// told, and nothing is left at the target or beside it.
+TEST(ExportGit, AStoppedExportLeavesNothingAndSaysSo) {
+    HostileWorld w(Layout::Suffixed);
+    MakeHistory(w);
+    const std::string exports = w.drives.home() + "/exports";
+    fs::create_directories(exports);
+    const std::string bin = w.drives.root() + "/bin";
+    const std::string marker = w.drives.root() + "/converting";
+    Write(bin + "/cvs-fast-export", "#!/bin/sh\ntouch '" + marker + "'\nexec sleep 60\n");
+    fs::permissions(bin + "/cvs-fast-export", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    std::thread stopper([&] {
+        for (int i = 0; i < 2000 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(LastExecProcessId(), SIGTERM);
+    });
+    const ProjectState before = StateOf(w.host("home/main"));
+    Capture capture(w);
+    Ui ui;
+    const auto started = std::chrono::steady_clock::now();
+    OpenExport(ui, [&](Dialog& d) {
+        ChooseTarget(d, "main-git");
+        ui.onMessage("The export was stopped; nothing was made at c:\\exports\\main-git.");
+        d.click(IDOK);
+        EXPECT_TRUE(d.isOpen());
+        d.click(IDCANCEL);
+    });
+    stopper.join();
+    capture.finish();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << "the conversion was not stopped";
+    EXPECT_TRUE(fs::is_empty(exports));
+    EXPECT_TRUE(fs::is_empty(w.drives.root() + "/tmp")) << "the private directories are gone";
+    ExpectUnchanged(before, w.host("home/main"));
+}
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST_F(Caption, NamesTheToolTheUsersOptionsAndTheWorkingFiles) {
         {{"co", rcs + "odd\x01name.c"}, "RCS: co odd?name.c"},
         // Other programs are shown as they were given.
         {{"echo", "-Fx", "a b"}, "RCS: echo -Fx \"a b\""},
+        {{"harbel-export", "export.job"}, "RCS: Export to Git"},
         {{}, "RCS:"},
     };
     for (const Case& c : cases) EXPECT_EQ(caption(c.command), c.caption);
