@@ -52,9 +52,9 @@ double Median(std::vector<double> figures) {
 double ViewerShown(const std::string& dosName) {
     std::vector<double> figures;
     for (int i = 0; i < Runs; ++i) {
-        ViewerFileName = dosName;
+        const ViewerInputs inputs{dosName, "Report", "Diff"};
         Clock::time_point start = Clock::now();
-        DialogBox(GetAppInstance(), ViewerTemplate, 0, TimedViewer);
+        DialogBoxParam(GetAppInstance(), ViewerTemplate, 0, TimedViewer, reinterpret_cast<LPARAM>(&inputs));
         figures.push_back(Milliseconds(start, shownAt));
     }
     return Median(figures);

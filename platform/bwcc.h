@@ -5,8 +5,10 @@
 
 #include "platform/user.h"
 
-// Modal run of a template; the value passed to EndDialog, -1 without template.
-int BWCCModalDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
+// Modal run of a template; the value passed to EndDialog, -1 without
+// template. WM_INITDIALOG carries the creation parameter in lParam.
+int BWCCModalDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure,
+                    LPARAM initParam = 0);
 // A modeless dialog's handle, 0 without template.
 HWND BWCCModelessDialog(HINSTANCE instance, const char* templateName, HWND owner,
                         DLGPROC procedure);

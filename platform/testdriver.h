@@ -140,6 +140,6 @@ bool EndSession();
 // Keys pressed in a main window go through the program's own loop handling
 // when the program has set it (SetMainLoopFilter).
 int RunDialog(const char* templateName, HWND owner, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM),
-              std::function<void(Dialog&)> handler);
+              std::function<void(Dialog&)> handler, LPARAM initParam = 0);
 
 }  // namespace testdriver

@@ -108,10 +108,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // disabled meanwhile; gives the value passed to EndDialog, or -1 when the
 // template does not exist.
 int DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
+// DialogBox with a creation parameter, which WM_INITDIALOG carries in lParam.
+int DialogBoxParam(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure,
+                   LPARAM initParam);
 // A modeless dialog, visible when its template says WS_VISIBLE; 0 when the
 // template does not exist. The procedure may be null.
 HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
 BOOL EndDialog(HWND dialog, int result);
+// A dialog's own value (DWL_USER), pointer-wide, for its procedure to keep
+// with it: 0 until it is set. SetWindowLongPtr gives the value it replaces.
+constexpr int DWL_USER = 8;
+LPARAM GetWindowLongPtr(HWND dialog, int index);
+LPARAM SetWindowLongPtr(HWND dialog, int index, LPARAM value);
 // Pays, once per process, what the first dialog would pay on its own (the
 // dialog fonts, the style of each kind of control): the message loop calls
 // it the first time it has nothing to do. Later calls do nothing.

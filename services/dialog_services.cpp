@@ -1,7 +1,8 @@
 #include "services/dialog_services.h"
 
-int ModalDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure) {
-    return BWCCModalDialog(instance, templateName, owner, procedure);
+int ModalDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure,
+                LPARAM initParam) {
+    return BWCCModalDialog(instance, templateName, owner, procedure, initParam);
 }
 
 HWND ModelessDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure) {

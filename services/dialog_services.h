@@ -8,8 +8,10 @@
 
 // Shows the template (found by name without regard to case) as a modal
 // dialog owned by the window and gives the value its procedure passed to
-// EndDialog; -1 when the template does not exist.
-int ModalDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
+// EndDialog; -1 when the template does not exist. The procedure finds the
+// creation parameter in WM_INITDIALOG's lParam.
+int ModalDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure,
+                LPARAM initParam = 0);
 // Creates the dialog and gives its handle at once; 0 without template.
 HWND ModelessDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure);
 // A message box in the dialogs' style: IDOK, IDYES, IDNO or IDCANCEL.

@@ -7,17 +7,12 @@
 #include "viewer/find.h"
 #include "viewer/report_window.h"
 
-std::string ViewerFileName;
-std::string ViewerTitle;
-std::string ViewerHelpKeyword;
 HWND ViewerTextControl = 0;
 bool SelectionClearPending = false;
 ViewerHookTable ViewerHooks;
 
 namespace {
 
-// Whether the opening under way offers a cut report whole.
-bool OfferWholeReport = false;
 // Posted at the opening, so that the offer comes once the viewer shows.
 constexpr UINT OfferWholeMessage = WM_USER + 1;
 
@@ -27,28 +22,40 @@ constexpr int EditPopupPosition = 0;
 
 HWND TextControl(HWND dialog) { return GetDlgItem(dialog, ViewerTextId); }
 
-void OpenViewer(HWND dialog) {
+// What a viewer opened without inputs shows: nothing.
+const ViewerInputs NoInputs;
+
+const ViewerInputs& InputsOf(HWND dialog) {
+    const ViewerInputs* inputs = ViewerInputsOf(dialog);
+    return inputs ? *inputs : NoInputs;
+}
+
+void OpenViewer(HWND dialog, const ViewerInputs* handed) {
+    // The viewer keeps what it was handed for its Help button and the offer.
+    SetWindowLongPtr(dialog, DWL_USER, reinterpret_cast<LPARAM>(handed ? handed : &NoInputs));
+    const ViewerInputs& inputs = InputsOf(dialog);
     SelectionClearPending = true;
-    SetWindowText(dialog, ViewerTitle.c_str());
+    SetWindowText(dialog, inputs.ViewerTitle.c_str());
     HWND text = TextControl(dialog);
     ViewerTextControl = text;
     SendMessage(text, EM_LIMITTEXT, 0, 0);
     ApplyViewerFont(text, Settings.FontName);
     ApplyViewerTabStops(text, Settings.TabStop);
     // The viewer opens whether or not the file could be loaded.
-    LoadFileIntoControl(dialog, text, ViewerFileName);
+    LoadFileIntoControl(dialog, text, inputs.ViewerFileName);
     static const HACCEL keys = LoadAccelerators(GetAppInstance(), ViewerTemplate);
     SetDialogAccelerators(dialog, keys);
-    if (OfferWholeReport && ReportFileLength(ViewerFileName) > LoadedBytesLimit)
+    if (inputs.OfferWholeReport && ReportFileLength(inputs.ViewerFileName) > LoadedBytesLimit)
         PostMessage(dialog, OfferWholeMessage, 0, 0);
 }
 
 // The report the viewer showed the first 65,534 bytes of, whole.
 void OfferWhole(HWND dialog) {
-    const std::string question = "The whole report has " + std::to_string(ReportFileLength(ViewerFileName)) +
+    const ViewerInputs& inputs = InputsOf(dialog);
+    const std::string question = "The whole report has " + std::to_string(ReportFileLength(inputs.ViewerFileName)) +
                                  " bytes. Open all of it in a report window?";
     if (StyledMessageBox(dialog, question.c_str(), ProductName, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        OpenReportWindowOnFile(dialog, ViewerFileName, ViewerTitle, ViewerHelpKeyword);
+        OpenReportWindowOnFile(dialog, inputs.ViewerFileName, inputs.ViewerTitle, inputs.ViewerHelpKeyword);
 }
 
 void CloseViewer(HWND dialog) {
@@ -108,7 +115,8 @@ BOOL Command(HWND dialog, int id, WORD notification) {
         if (ViewerHooks.openDisplayPreferences) ViewerHooks.openDisplayPreferences(dialog);
         return FALSE;
     case IDHELP:
-        WinHelp(dialog, HelpFile, HELP_KEY, reinterpret_cast<std::uintptr_t>(ViewerHelpKeyword.c_str()));
+        WinHelp(dialog, HelpFile, HELP_KEY,
+                reinterpret_cast<std::uintptr_t>(InputsOf(dialog).ViewerHelpKeyword.c_str()));
         return TRUE;
     case IDOK:
     case IDCANCEL:
@@ -121,21 +129,21 @@ BOOL Command(HWND dialog, int id, WORD notification) {
 
 }  // namespace
 
+const ViewerInputs* ViewerInputsOf(HWND viewer) {
+    return reinterpret_cast<const ViewerInputs*>(GetWindowLongPtr(viewer, DWL_USER));
+}
+
 int OpenTextViewer(HWND owner, const std::string& fileName, const std::string& title,
                    const std::string& helpKeyword, bool offerWholeReport) {
-    ViewerFileName = fileName;
-    ViewerTitle = title;
-    ViewerHelpKeyword = helpKeyword;
-    OfferWholeReport = offerWholeReport;
-    ModalDialog(GetAppInstance(), ViewerTemplate, owner, EDITWINDOWDLGPROC);
-    OfferWholeReport = false;
+    const ViewerInputs inputs{fileName, title, helpKeyword, offerWholeReport};
+    ModalDialog(GetAppInstance(), ViewerTemplate, owner, EDITWINDOWDLGPROC, reinterpret_cast<LPARAM>(&inputs));
     return 1;
 }
 
 BOOL EDITWINDOWDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        OpenViewer(dialog);
+        OpenViewer(dialog, reinterpret_cast<const ViewerInputs*>(lParam));
         return TRUE;
     case WM_INITMENUPOPUP:
         if (LOWORD(static_cast<std::uintptr_t>(lParam)) == EditPopupPosition &&

@@ -8,12 +8,20 @@
 
 #include "platform/windows.h"
 
-// The viewer's three inputs, set by the caller just before it opens the
-// viewer: the file (a bare name is taken in the current directory), the
-// window's caption and the help keyword of its Help button.
-extern std::string ViewerFileName;
-extern std::string ViewerTitle;
-extern std::string ViewerHelpKeyword;
+// The viewer's three inputs, handed to it as its creation parameter by the
+// caller that opens it: the file (a bare name is taken in the current
+// directory), the window's caption and the help keyword of its Help
+// button; and whether a file the viewer has to cut is also offered whole,
+// in the report window, once the viewer shows. They live as long as the
+// viewer's run.
+struct ViewerInputs {
+    std::string ViewerFileName;
+    std::string ViewerTitle;
+    std::string ViewerHelpKeyword;
+    bool OfferWholeReport = false;
+};
+// What an open viewer was handed (nullptr before its opening).
+const ViewerInputs* ViewerInputsOf(HWND viewer);
 
 // The text control of the open viewer, 0 while no viewer is open. The
 // Display preferences preview their font and apply their tab stops on it.
@@ -51,7 +59,9 @@ constexpr int SelectAllEnd = 0x7FFF;
 // Opens the viewer on the file, with that caption and help keyword, as a
 // modal dialog owned by the owner (disabled until the viewer closes).
 // Gives 1. With offerWholeReport, a file the viewer has to cut is also
-// offered whole, in the report window, once the viewer shows.
+// offered whole, in the report window, once the viewer shows. A viewer run
+// otherwise gets its ViewerInputs in WM_INITDIALOG's lParam (none: nothing
+// to show).
 int OpenTextViewer(HWND owner, const std::string& fileName, const std::string& title,
                    const std::string& helpKeyword, bool offerWholeReport = false);
 

@@ -12,7 +12,7 @@ HCURSOR SetCursor(HCURSOR) { return 0; }
 LRESULT SendMessage(HWND, UINT, WPARAM, LPARAM) { return 0; }
 BOOL MessageBeep(UINT) { return TRUE; }
 
-int BWCCModalDialog(HINSTANCE, const char*, HWND, DLGPROC) { return -1; }
+int BWCCModalDialog(HINSTANCE, const char*, HWND, DLGPROC, LPARAM) { return -1; }
 HWND BWCCModelessDialog(HINSTANCE, const char*, HWND, DLGPROC) { return 0; }
 int BWCCMessageBox(HWND, const char* text, const char* caption, UINT) {
     std::fprintf(stderr, "%s: %s\n", caption, text);

@@ -246,12 +246,12 @@ bool EndSession() {
 bool Ui::scriptDone() const { return CurrentScript()->steps.empty(); }
 
 int RunDialog(const char* templateName, HWND owner, BOOL (*procedure)(HWND, UINT, WPARAM, LPARAM),
-              std::function<void(Dialog&)> handler) {
+              std::function<void(Dialog&)> handler, LPARAM initParam) {
     bool own = CurrentScript() == nullptr;
     if (own) CurrentScript() = new Script;
     Script* script = CurrentScript();
     script->opened.push_back(Step{true, templateName, handler ? std::move(handler) : [](Dialog&) {}, IDOK});
-    int result = BWCCModalDialog(GetAppInstance(), templateName, owner, procedure);
+    int result = BWCCModalDialog(GetAppInstance(), templateName, owner, procedure, initParam);
     if (result == -1 && script->opened.back().handler) ADD_FAILURE() << "no dialog template \"" << templateName << "\"";
     script->opened.pop_back();
     if (own) {

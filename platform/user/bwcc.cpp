@@ -3,8 +3,9 @@
 // BorShade), drawn with the library's look.
 #include "platform/bwcc.h"
 
-int BWCCModalDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure) {
-    return DialogBox(instance, templateName, owner, procedure);
+int BWCCModalDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure,
+                    LPARAM initParam) {
+    return DialogBoxParam(instance, templateName, owner, procedure, initParam);
 }
 
 HWND BWCCModelessDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure) {

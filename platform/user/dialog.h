@@ -107,7 +107,8 @@ struct DialogState : WindowState {
     HMENU systemMenu = 0;
     HACCEL accelerators = 0;  // SetDialogAccelerators
     HICON icon = 0;
-    LPARAM user = 0;          // the owner code's own value (message boxes)
+    LPARAM user = 0;          // the creation parameter (a message box's type)
+    LPARAM userValue = 0;     // DWL_USER, the dialog procedure's own
     bool plainMnemonics = false;  // a letter without Alt presses the button it marks
     bool eraseWanted = false; // an InvalidateRect with erase waits for the paint
     QPointer<DialogWindow> window;
@@ -128,7 +129,8 @@ QFont DialogFont(const std::string& name, int pointSize);
 QRect DialogUnitsToPixels(const DialogState& dialog, int x, int y, int cx, int cy);
 
 // Creates a dialog from a template: hidden, controls made, WM_INITDIALOG
-// sent and the focus placed. 0 when the window table is full.
+// sent (with the creation parameter user in lParam) and the focus placed.
+// 0 when the window table is full.
 HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedure, bool modal,
                         LPARAM user = 0);
 // Moves a window's corner so that the whole window is on the screen.

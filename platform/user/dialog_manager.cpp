@@ -224,7 +224,7 @@ HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC procedur
     s->overlay->show();
 
     HWND first = FirstTabStop(hwnd);
-    LRESULT focusWanted = SendMessage(hwnd, WM_INITDIALOG, first, 0);
+    LRESULT focusWanted = SendMessage(hwnd, WM_INITDIALOG, first, user);
     if (!IsWindow(hwnd)) return 0;
     if (focusWanted && first && IsWindow(first)) FocusControl(first);
     if ((tmpl.style & WS_VISIBLE) && !modal) ShowWindow(hwnd, SW_SHOW);
@@ -333,16 +333,33 @@ LRESULT DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 
 using namespace user;
 
-int DialogBox(HINSTANCE, const char* templateName, HWND owner, DLGPROC procedure) {
+int DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC procedure) {
+    return DialogBoxParam(instance, templateName, owner, procedure, 0);
+}
+
+int DialogBoxParam(HINSTANCE, const char* templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
     const DialogTemplate* tmpl = templateName ? FindDialogTemplate(templateName) : nullptr;
     if (!tmpl) return -1;
-    return RunModalDialog(*tmpl, owner, procedure);
+    return RunModalDialog(*tmpl, owner, procedure, initParam);
 }
 
 HWND CreateDialog(HINSTANCE, const char* templateName, HWND owner, DLGPROC procedure) {
     const DialogTemplate* tmpl = templateName ? FindDialogTemplate(templateName) : nullptr;
     if (!tmpl) return 0;
     return CreateDialogWindow(*tmpl, owner, procedure, false);
+}
+
+LPARAM GetWindowLongPtr(HWND dialog, int index) {
+    DialogState* state = DialogOf(dialog);
+    return state && index == DWL_USER ? state->userValue : 0;
+}
+
+LPARAM SetWindowLongPtr(HWND dialog, int index, LPARAM value) {
+    DialogState* state = DialogOf(dialog);
+    if (!state || index != DWL_USER) return 0;
+    const LPARAM previous = state->userValue;
+    state->userValue = value;
+    return previous;
 }
 
 BOOL EndDialog(HWND dialog, int result) {

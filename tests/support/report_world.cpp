@@ -54,8 +54,10 @@ void ExpectViewer(Ui& ui, ViewerSeen* seen) {
         seen->opened = true;
         seen->caption = v.caption();
         seen->text = v.text(ViewerTextId);
-        seen->fileName = ViewerFileName;
-        seen->helpKeyword = ViewerHelpKeyword;
+        const ViewerInputs* inputs = ViewerInputsOf(v.hwnd());
+        ASSERT_NE(inputs, nullptr);
+        seen->fileName = inputs->ViewerFileName;
+        seen->helpKeyword = inputs->ViewerHelpKeyword;
         // The report dialog waits, disabled, under the viewer.
         EXPECT_FALSE(IsWindowEnabled(GetParent(v.hwnd())));
         v.click(IDOK);

@@ -126,5 +126,29 @@ TEST_F(ModalRun, StartAndEndComeInTheirOrder) {
                                  {"WM_DESTROY"}}));
 }
 
+// The creation parameter arrives in WM_INITDIALOG; the dialog's own value
+// starts at 0 and keeps what the procedure puts there for the whole run.
+BOOL KeepingProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_INITDIALOG) return FALSE;
+    events.push_back("value at opening " + std::to_string(GetWindowLongPtr(dialog, DWL_USER)));
+    SetWindowLongPtr(dialog, DWL_USER, lParam);
+    return TRUE;
+}
+
+TEST_F(ModalRun, TheCreationParameterReachesTheOpeningAndStaysWithTheDialog) {
+    int handed = 0;
+    testdriver::Ui ui;
+    for (LPARAM parameter : {reinterpret_cast<LPARAM>(&handed), LPARAM(0)}) {
+        ui.onDialog("Nested", [&](Dialog& d) {
+            EXPECT_EQ(GetWindowLongPtr(d.hwnd(), DWL_USER), parameter);
+            EndDialog(d.hwnd(), 1);
+        });
+        EXPECT_EQ(DialogBoxParam(GetAppInstance(), "LayerNested", owner, KeepingProc, parameter), 1);
+    }
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "value at opening 0"), 2);
+    EXPECT_EQ(GetWindowLongPtr(owner, DWL_USER), 0) << "another window's value changed";
+}
+
 }  // namespace
 }  // namespace layertest

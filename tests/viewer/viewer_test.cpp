@@ -273,8 +273,7 @@ TEST(Viewer, TheFirstNotificationClearsTheSelectionOnce) {
     seen.clear();
     Ui ui;
     ui.onMessage("Edit control out of space.");
-    std::string file = world.report("r.tmp", "text");
-    ViewerFileName = file;
+    const ViewerInputs inputs{world.report("r.tmp", "text"), "Report", "Diff"};
     testdriver::RunDialog(ViewerTemplate, 0, RecordingViewer, [&](Dialog& d) {
         EXPECT_FALSE(SelectionClearPending);
         EXPECT_EQ(Selection(d).first, Selection(d).second);
@@ -284,7 +283,7 @@ TEST(Viewer, TheFirstNotificationClearsTheSelectionOnce) {
         testdriver::Pump(20);
         EXPECT_EQ(Selection(d), std::make_pair(0, 4)) << "a later notification cleared the selection";
         d.click(IDOK);
-    });
+    }, reinterpret_cast<LPARAM>(&inputs));
     // Opening, out of room (selection kept), then the first notification
     // with the selection gone after it, and later ones with it kept.
     ASSERT_GE(seen.size(), 4u);
