@@ -14,8 +14,6 @@
 // Runs the job; what became of it, for the program.
 ExportResult RunExport(const ExportJob& job);
 
-// "20,000".
-std::string CountText(std::size_t count);
 // What the name of a working file holds that cvs-fast-export's stream or
 // its revision map cannot carry ("" when nothing does).
 std::string NameProblem(const std::string& workingName);

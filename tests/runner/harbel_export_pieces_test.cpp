@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/export/console_words.h"
 #include "runner/export/conversion.h"
 #include "runner/export/export_run.h"
 #include "runner/export/rcs_history.h"
