@@ -175,7 +175,18 @@ ExportResult RunExport(const ExportJob& job) {
     const Clock::time_point reading = Clock::now();
     std::vector<std::string> arguments;
     for (const ExportEntry& entry : entries) arguments.push_back(entry.link);
-    std::vector<RcsHistory> histories = ReadHistories(paths.rlog, arguments, Cores(), [](std::size_t) {});
+    const bool terminal = isatty(STDOUT_FILENO) != 0;
+    Clock::time_point shown = Clock::now();
+    // On a terminal, the count so far, redrawn at most twice a second.
+    auto progress = [&](const char* what, std::size_t done, std::size_t all) {
+        if (!terminal || (Clock::now() - shown < std::chrono::milliseconds(500) && done != all)) return;
+        shown = Clock::now();
+        Say(std::string("\r") + what + " " + CountText(done) + " of " + CountText(all) + "\x1b[K");
+    };
+    std::vector<RcsHistory> histories = ReadHistories(paths.rlog, arguments, Cores(), [&](std::size_t done) {
+        progress("Read", done, arguments.size());
+    });
+    if (terminal && !arguments.empty()) Say("\r\x1b[K");
     if (StopAsked()) return Stopped();
     for (std::size_t k = 0; k < entries.size(); ++k) entries[k].history = std::move(histories[k]);
     for (const ExportEntry& entry : entries)
@@ -229,7 +240,7 @@ ExportResult RunExport(const ExportJob& job) {
         input.shownAs.emplace_back(entry.link, job.rcsDir + "\\" + entry.rcsName);
         input.shownAs.emplace_back(entry.master, job.rcsDir + "\\" + entry.rcsName);
     }
-    input.terminal = isatty(STDOUT_FILENO) != 0;
+    input.terminal = terminal;
     if (!WriteText(input.fileList, fileList) || !WriteText(input.authorMap, authorMap))
         return Failed("cannot write the files of the conversion");
     Say("Converting with cvs-fast-export and git fast-import...\n");
@@ -259,16 +270,10 @@ ExportResult RunExport(const ExportJob& job) {
     const Clock::time_point verifying = Clock::now();
     std::vector<VerifiedFile> verified;
     for (const ExportEntry& entry : entries) verified.push_back({entry.workingName, entry.link, entry.shown, &entry.history});
-    const bool terminal = input.terminal;
-    Clock::time_point shown = Clock::now();
     VerificationResult check = Verify(
         paths, workshop.path(), privateDirectory.path, verified, conversion,
         [&](const std::string& login) { return IdentityOf(job.authors, login); }, Cores(),
-        [&](std::size_t done, std::size_t all) {
-            if (!terminal || (Clock::now() - shown < std::chrono::milliseconds(500) && done != all)) return;
-            shown = Clock::now();
-            Say("\rVerified " + CountText(done) + " of " + CountText(all) + " revisions");
-        });
+        [&](std::size_t done, std::size_t all) { progress("Verified", done, all); });
     if (terminal) Say("\n");
     if (StopAsked()) return Stopped();
     const std::string counted = Plural(check.files, "file", "files") + ", " + Plural(check.revisions, "revision", "revisions");

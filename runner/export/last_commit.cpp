@@ -1,8 +1,11 @@
 #include "runner/export/last_commit.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "runner/export/processes.h"
 #include "runner/export/verification.h"
 #include "runner/harbel/host_files.h"
 
@@ -28,24 +31,57 @@ std::string UserLogin(const ExportJob& job) {
 bool CommitUncommitted(const ExportTools& tools, const std::string& repository, const std::string& workHost,
                        const std::vector<const ExportEntry*>& files, const std::string& identity,
                        const std::string& privateDirectory, std::string* error) {
-    std::string list;
-    for (const ExportEntry* entry : files) {
-        list += entry->workingName;
-        list += '\0';
-    }
-    const std::string listPath = privateDirectory + "/uncommitted";
-    if (!WriteText(listPath, list)) {
-        *error = "cannot write the list of working files";
-        return false;
-    }
     std::string said;
     std::string head;
     const bool hasHead = Git(tools, repository, {"rev-parse", "-q", "--verify", "HEAD^{commit}"}, &head, error);
     if (hasHead && !Git(tools, repository, {"read-tree", "HEAD"}, &said, error)) return false;
-    if (!Git(tools, repository,
-             {"--work-tree=" + workHost, "add", "--pathspec-from-file=" + listPath, "--pathspec-file-nul"}, &said,
-             error, {"GIT_LITERAL_PATHSPECS=1"}))
+    // Each file's bytes as they are (what ci would read, through a link
+    // too), stored by git from standard input: git never looks at the
+    // working directory itself.
+    std::string entries;
+    for (const ExportEntry* entry : files) {
+        const std::string path = workHost + "/" + entry->workingName;
+        std::string reason;
+        const int fd = OpenWithoutBlocking(path, O_RDONLY, true, &reason);
+        if (fd < 0) {
+            *error = "cannot read the working file " + entry->shown + ": " + reason;
+            return false;
+        }
+        struct stat st;
+        const bool executable = fstat(fd, &st) == 0 && (st.st_mode & S_IXUSR);
+        ChildStart hash;
+        hash.path = tools.git;
+        hash.args = {"git", "-C", repository, "hash-object", "-w", "--no-filters", "--stdin"};
+        hash.environment = GitEnvironment();
+        hash.in = fd;
+        std::string id, errors, startError;
+        const int code = RunCapturing(hash, &id, &errors, &startError);
+        close(fd);
+        if (code != 0 || id.size() < 40) {
+            *error = "git cannot store the working file " + entry->shown + (errors.empty() ? "" : ": " + errors);
+            return false;
+        }
+        id.resize(id.find('\n'));
+        entries += std::string(executable ? "100755" : "100644") + " blob " + id + "\t" + entry->workingName + '\0';
+    }
+    const std::string listPath = privateDirectory + "/uncommitted";
+    if (!WriteText(listPath, entries)) {
+        *error = "cannot write the list of working files";
         return false;
+    }
+    const int list = open(listPath.c_str(), O_RDONLY | O_CLOEXEC);
+    ChildStart update;
+    update.path = tools.git;
+    update.args = {"git", "-C", repository, "update-index", "-z", "--index-info"};
+    update.environment = GitEnvironment();
+    update.in = list;
+    std::string errors, startError;
+    const int updated = list < 0 ? -1 : RunCapturing(update, &said, &errors, &startError);
+    if (list >= 0) close(list);
+    if (updated != 0) {
+        *error = "git cannot take the working files into its index" + (errors.empty() ? "" : ": " + errors);
+        return false;
+    }
     std::string name, address;
     SplitIdentity(identity, &name, &address);
     const std::vector<std::string> who = {"GIT_AUTHOR_NAME=" + name, "GIT_AUTHOR_EMAIL=" + address,

@@ -12,8 +12,9 @@
 // Whose the last commit is: the program's LOGNAME, else the login of the
 // process's user, as GNU RCS finds its user.
 std::string UserLogin(const ExportJob& job);
-// Adds the files from the working directory as one commit by the identity,
-// and checks that it holds their very bytes; false with the reason.
+// Adds the files from the working directory (their bytes, a link's target
+// too; a FIFO or a device is refused) as one commit by the identity, and
+// checks that it holds their very bytes; false with the reason.
 bool CommitUncommitted(const ExportTools& tools, const std::string& repository, const std::string& workHost,
                        const std::vector<const ExportEntry*>& files, const std::string& identity,
                        const std::string& privateDirectory, std::string* error);

@@ -331,6 +331,12 @@ TEST(ExportGit, WorkingFilesNewerThanTheirRcsFilesBecomeALastCommitOnlyWhenAsked
     const std::string edited = "main 3\r\nedited, not checked in\r\n";
     Write(w.host(w.workEntry("main.c")), edited);
     fs::last_write_time(w.host(w.workEntry("main.c")), fs::last_write_time(w.host(w.rcsEntry("main.c"))) + std::chrono::hours(1));
+    // A working file that is a link: its target's bytes are what ci would read.
+    const std::string linked = "edited\r\nthrough a link\r\n";
+    Write(w.outside() + "/crlf.txt", linked);
+    fs::remove(w.host(w.workEntry("crlf.txt")));
+    fs::create_symlink(w.outside() + "/crlf.txt", w.host(w.workEntry("crlf.txt")));
+    fs::last_write_time(w.outside() + "/crlf.txt", fs::last_write_time(w.host(w.rcsEntry("crlf.txt"))) + std::chrono::hours(1));
     DosFlushDirectoryCache();
     const ProjectState before = StateOf(w.host("home/main"));
     for (bool include : {false, true}) {
@@ -350,6 +356,7 @@ TEST(ExportGit, WorkingFilesNewerThanTheirRcsFilesBecomeALastCommitOnlyWhenAsked
                   include ? "Tess Ter <tester@example.org>|Working files not yet checked in to RCS\n"
                           : "bob <bob>|line ends\n");
         EXPECT_EQ(Git(repository, "show main:main.c"), include ? edited : "main 3\n");
+        EXPECT_EQ(Git(repository, "show main:crlf.txt"), include ? linked : CrLfText);
         EXPECT_EQ(Git(repository, "show main:util.c"), "util 2\n") << "only the newer file";
     }
     ExpectUnchanged(before, w.host("home/main"));
