@@ -52,6 +52,9 @@ TEST_PACKAGES=(
     libclang-rt-14-dev
     git
     cvs-fast-export
+    pkg-config
+    libfuse3-dev
+    fuse3
 )
 
 # Installs the packages of the list that are not installed: quietly (what

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         SendDlgItemMessage(dialog, TargetProjectCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         SendMessage(dialog, WM_COMMAND, TargetProjectCombo,
                     MAKELPARAM(GetDlgItem(dialog, TargetProjectCombo), CBN_SELCHANGE));
+        sync();
         auto start = Clock::now();
         SendMessage(dialog, WM_COMMAND, IDOK, MAKELPARAM(GetDlgItem(dialog, IDOK), BN_CLICKED));
         copy = std::min(copy, Milliseconds(start));
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(plain + "/work");
         const std::string command = "cp -p " + home + "/src/rcs/* " + plain + "/rcs/ && cp -p " +
                                     home + "/src/work/* " + plain + "/work/";
+        sync();
         start = Clock::now();
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "bench_file_operations: cp failed\n");
         cp = std::min(cp, Milliseconds(start));

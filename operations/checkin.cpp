@@ -159,6 +159,10 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
     }
     HCURSOR previous = BeginListPass(available, selected);
     DosDirectoryFiles workFiles(workDir);
+    std::vector<std::string> looked;  // the working files the pass looks for
+    for (const DlgDirEntry& entry : listed)
+        if (!IsShownOnly(available, entry.item) && PassesFilter(entry, mode, fileSpecs)) looked.push_back(entry.item);
+    workFiles.prefetch(looked);
     for (int i = 0; i < count; ++i) {
         const DlgDirEntry& entry = listed[static_cast<std::size_t>(i)];
         // A lock file or a FIFO stays in view, never suggested.

@@ -97,10 +97,16 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
             if (found != byItem.end()) rcsFiles[i] = found->second;
         }
     }
+    std::vector<std::string> items(static_cast<std::size_t>(count)), looked;
+    for (int i = 0; i < count; ++i) {
+        items[i] = rcsFiles[i] ? rcsFiles[i]->item : ListItemText(available, i);
+        if (!IsShownOnly(available, items[i])) looked.push_back(items[i]);
+    }
     DosDirectoryFiles workFiles(workDir);
+    workFiles.prefetch(looked);
     for (int i = 0; i < count; ++i) {
         const DlgDirEntry* rcs = rcsFiles[i];
-        std::string item = rcs ? rcs->item : ListItemText(available, i);
+        const std::string& item = items[static_cast<std::size_t>(i)];
         // A lock file or a FIFO is shown, never checked out.
         if (IsShownOnly(available, item)) continue;
         DosFileInfo working;

@@ -13,3 +13,4 @@ std::unordered_map<std::string, const DlgDirEntry*> EntriesByItem(const std::vec
     for (const DlgDirEntry& entry : listed) byItem.emplace(entry.item, &entry);
     return byItem;
 }
+

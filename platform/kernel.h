@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -126,8 +129,76 @@ std::FILE* DosFopen(const std::string& path, const char* mode);
 // a directory) otherwise. Close on exec.
 int OpenHostRegularFile(const std::string& hostPath, int flags, unsigned mode = 0666);
 // Copies a whole file, keeping its last-write time; never replaces an
-// existing target unless overwrite is true. 0 on success.
+// existing target unless overwrite is true. 0 on success. The copy is on
+// disk before it appears under its name (a one-copy DosCopyBatch).
 int DosCopyFile(const std::string& from, const std::string& to, bool overwrite);
+
+// ---- Copies as one batch ----------------------------------------------------
+// Copies and moves of many files, made durable as a whole. Each copy is
+// written as it is added, into a temporary in a run of its target
+// directory's hidden folder (so that a killed process leaves nothing a
+// recovery does not remove). commit() then makes all of them durable at
+// once (one syncfs per file system for a batch, fdatasync of each for a
+// few), renames them into place, syncs each target directory, and only
+// then removes the sources of the moves and syncs their directories. A
+// failure at any step, a batch ended without commit and a process killed
+// at any moment leave every source and every old target as it was: a
+// source goes only once its copy is on disk under its name, and an old
+// target only by the rename of a complete copy over it. Each directory is
+// opened once per batch; names are exact entries of those directories.
+// Tests stop a process between the steps of a commit: the hook, when set,
+// is called before the renames and before the removals of moved sources.
+enum class DosCopyStep { Placing, Removing };
+extern void (*DosCopyStepHook)(DosCopyStep step);
+
+class DosCopyBatch {
+public:
+    DosCopyBatch();
+    // Drops what is not committed: nothing of it is placed.
+    ~DosCopyBatch();
+    DosCopyBatch(const DosCopyBatch&) = delete;
+    DosCopyBatch& operator=(const DosCopyBatch&) = delete;
+    // Copies the entry spelled exactly as sourceName in sourceDir (a
+    // regular file; links followed) for the name targetName in targetDir,
+    // keeping its permissions and times. replace: the target is there and
+    // the copy takes its place, read-only or not, provided it is still that
+    // very entry at commit; otherwise nothing of that name may be there
+    // then. move: the source goes once its copy is in place. False when the
+    // copy cannot be written whole (a full disk, an unreadable source, a
+    // missing directory): nothing of it stays. The index of a copy is the
+    // number of copies added before it.
+    bool add(const std::string& sourceDir, const std::string& sourceName,
+             const std::string& targetDir, const std::string& targetName, bool replace, bool move);
+    std::size_t size() const;
+    // True when a copy not yet committed replaces this file or moves it
+    // away, or takes a name like this one (in any case) in the directory:
+    // what a later step would find there depends on the commit.
+    bool touches(const DosFileId& id) const;
+    bool takesName(const std::string& targetDir, const std::string& name);
+    // Commits the copies added since the last commit. The index of the
+    // first copy that could not be made durable or placed, or size() when
+    // all are in place. The copies before it are in place (their sources
+    // gone, for moves, unless sourceKept); from it on, no source goes, and
+    // no copy is placed (but where only a target directory's sync failed,
+    // the copies already renamed there stay beside their sources).
+    std::size_t commit();
+    // A move whose source stayed after its copy was placed: the file system
+    // kept it, or it was no longer the file that was copied.
+    bool sourceKept(std::size_t index) const;
+
+private:
+    struct Directory;
+    struct Copy;
+    Directory* directory(const std::string& path, bool host);
+    bool addIn(Directory* source, const std::string& sourceName, Directory* target,
+               const std::string& targetName, bool replace, bool move);
+    std::size_t place(std::size_t first, std::size_t end);
+    void drop(std::size_t first, std::size_t end);
+    friend int DosCopyFile(const std::string& from, const std::string& to, bool overwrite);
+    std::vector<std::unique_ptr<Directory>> directories_;
+    std::vector<Copy> copies_;
+    std::size_t committed_ = 0;
+};
 
 // ---- Passes over directories ------------------------------------------------
 // The entries of a directory for one pass over it: one readdir and one stat
@@ -150,10 +221,25 @@ public:
     DosDirectoryFiles(const DosDirectoryFiles&) = delete;
     DosDirectoryFiles& operator=(const DosDirectoryFiles&) = delete;
     bool find(const std::string& name, bool exact, DosFileInfo* info);
+    // Tells that find() will be asked for these names, each once: on a
+    // network file system their stats are made now, several at a time, and
+    // each find of such a name takes its answer once. Elsewhere nothing.
+    void prefetch(const std::vector<std::string>& names);
+    // Only a file whose name differs from this one in case alone.
+    bool findOtherCase(const std::string& name, DosFileInfo* info);
+    // The entry a DOS path "directory\name" names, of any kind (a
+    // directory too): spelled as the name, else, unless exact is asked, one
+    // equal to it without regard to case, the first in byte order.
+    bool findEntry(const std::string& name, bool exact, DosFileInfo* info);
 private:
+    void index();
+    bool statName(const std::string& name, struct stat* st);
     int fd_ = -1;
+    bool remote_ = false;
+    std::unordered_map<std::string, std::pair<bool, struct stat>> prefetched_;
     bool indexed_ = false;
-    std::unordered_map<std::string, std::string> byLowerName_;
+    std::unordered_map<std::string, std::string> byLowerName_;  // files
+    std::unordered_map<std::string, std::string> entryByLowerName_;  // any entry
 };
 
 // ---- Files set aside, and the program's own files -------------------------
@@ -223,12 +309,14 @@ public:
     // very file the run wrote.
     void removeOwn();
     // A temporary in the run's folder, open for writing (-1 when it cannot
-    // be made); its slot goes to *slot. placeTemporary gives it the name in
-    // the directory (over an entry of that name only when replace is true);
-    // dropTemporary removes one that was not placed.
+    // be made); its name there goes to *slot. placeTemporary gives it the
+    // name in the directory (over an entry of that name only when replace is
+    // true); dropTemporary removes one that was not placed.
     int makeTemporary(std::string* slot);
     bool placeTemporary(const std::string& slot, const std::string& name, bool replace);
     void dropTemporary(const std::string& slot);
+    // The run's folder, open (-1 without a run), for the temporaries in it.
+    int runDescriptor() const;
     // Removes the run's folder when nothing is left in it; the run is over.
     void end();
 private:

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/kernel.h"
+
 // ---- Which file ---------------------------------------------------------------
 // DOS paths resolve without regard to case; callers that must not act on
 // another file than the one meant check the entry's own name or identity.
@@ -24,16 +26,18 @@ bool IsLink(const std::string& dosPath);
 bool SameFile(const std::string& dosPathA, const std::string& dosPathB);
 
 // ---- Copying --------------------------------------------------------------------
-// Copies the source to the target, which must not exist yet, keeping the
-// source's last-write time and read-only state. The copy is complete,
-// flushed and closed before the target appears under its name; a failure
-// (missing directory, full disk, unreadable source) leaves no target. 0 on
-// success, 1 on failure.
-int CopyFileKeepingStamp(const std::string& targetPath, const std::string& sourcePath);
-// The same over an existing target, read-only or not, which the complete
-// copy replaces in one step: a copy that fails (a full disk) leaves the old
-// target as it was. 0 on success, 1 on failure.
-int ReplaceFileKeepingStamp(const std::string& targetPath, const std::string& sourcePath);
+// Copy or move copies through one batch of the layer (DosCopyBatch), so
+// that the whole batch is made durable at once and every source stays until
+// its copy is on disk under its name. CopyFileKeepingStamp writes the copy
+// of sourceName (an exact entry of sourceDir) for targetName in targetDir as
+// the batch's next, keeping the last-write time and the read-only state;
+// the target appears only when the batch is committed. replace: the target
+// (that very entry) is there and the user agreed to let it go, read-only or
+// not. move: the source goes once its copy is in place. 0 on success, 1 on
+// failure (a missing directory, a full disk, an unreadable source, a target
+// where none may be): nothing of that copy stays.
+int CopyFileKeepingStamp(DosCopyBatch& batch, const std::string& targetDir, const std::string& targetName,
+                         const std::string& sourceDir, const std::string& sourceName, bool replace, bool move);
 
 // ---- The locks of an RCS file --------------------------------------------------
 // The texts a lock list line shows besides the locks themselves.

@@ -48,8 +48,8 @@ bool RcsFiles::find(const std::string& workingName, bool exact, DosFileInfo* inf
     if (bareToo && files_.find(bare, true, info)) return true;
     if (exact) return false;
     // Another spelling must keep the form: "A.C,V" is no ",v" file.
-    if (files_.find(suffixed, false, info) && IsSuffixedRcsName(info->name)) return true;
-    return bareToo && files_.find(bare, false, info) && !IsSuffixedRcsName(info->name);
+    if (files_.findOtherCase(suffixed, info) && IsSuffixedRcsName(info->name)) return true;
+    return bareToo && files_.findOtherCase(bare, info) && !IsSuffixedRcsName(info->name);
 }
 
 std::string RcsFiles::nameFor(const std::string& workingName) {

@@ -259,63 +259,20 @@ int DosCopyFile(const std::string& from, const std::string& to, bool overwrite) 
     if (source.empty() || target.empty()) return -1;
     struct stat sourceStat, targetStat;
     if (stat(source.c_str(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) return -1;
-    const bool targetExists = stat(target.c_str(), &targetStat) == 0;
+    const bool targetExists = lstat(target.c_str(), &targetStat) == 0;
     if (targetExists) {
-        const bool same = targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino;
-        if (!overwrite || same || !S_ISREG(targetStat.st_mode) || IsReadOnlyMode(targetStat.st_mode)) {
+        // What the name leads to must be a writable file other than the source.
+        const bool leads = stat(target.c_str(), &targetStat) == 0;
+        const bool same = leads && targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino;
+        if (!overwrite || !leads || same || !S_ISREG(targetStat.st_mode) || IsReadOnlyMode(targetStat.st_mode)) {
             errno = EEXIST;
             return -1;
         }
     }
-    const int in = OpenRegularFile(source, O_RDONLY);
-    if (in < 0) return -1;
-    // The copy is made in a run of the target directory's hidden folder and
-    // moved into place whole, so that a failure halfway leaves the old
-    // target (or none) behind, and one whose process was killed is known
-    // for a temporary and removed by the next. Where no run can be had (a
-    // link in the hidden folder's place, no room), it is made beside the
-    // target.
-    const std::string targetDir = HostDirName(target), targetName = HostBaseName(target);
-    DosAsideRun run;
-    std::string slot, temp;
-    int out = run.beginHost(targetDir) ? run.makeTemporary(&slot) : -1;
-    if (out < 0) {
-        temp = JoinHost(targetDir, ".qmcopy.XXXXXX");
-        out = MakeTemporaryFile(&temp);
-    }
-    if (out < 0) {
-        close(in);
+    DosCopyBatch batch;
+    DosCopyBatch::Directory* sourceDir = batch.directory(HostDirName(source), true);
+    DosCopyBatch::Directory* targetDir = batch.directory(HostDirName(target), true);
+    if (!batch.addIn(sourceDir, HostBaseName(source), targetDir, HostBaseName(target), targetExists, false))
         return -1;
-    }
-    bool ok = true;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(in, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (!WriteAll(out, buffer, static_cast<size_t>(n))) {
-            ok = false;
-            break;
-        }
-    }
-    close(in);
-    ok = ok && fchmod(out, sourceStat.st_mode & 07777) == 0 && fsync(out) == 0;
-    timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
-    ok = ok && futimens(out, times) == 0;
-    ok = close(out) == 0 && ok;
-    if (!slot.empty()) {
-        ok = ok && run.placeTemporary(slot, targetName, overwrite);
-        if (!ok) run.dropTemporary(slot);
-    } else {
-        if (ok && overwrite) ok = rename(temp.c_str(), target.c_str()) == 0;
-        else if (ok) ok = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ||
-                          ((errno == EINVAL || errno == ENOSYS) && link(temp.c_str(), target.c_str()) == 0);
-        unlink(temp.c_str());
-    }
-    ForgetDirectory(targetDir);
-    return ok ? 0 : -1;
+    return batch.commit() == batch.size() ? 0 : -1;
 }

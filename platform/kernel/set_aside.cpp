@@ -15,8 +15,9 @@
 //   record comes first, the file is made and filled as the slot, and only
 //   then linked under its name, so it never appears unrecorded or half
 //   written.
-// - "<slot>.temp", a temporary: the slot is it, renamed out to its name
-//   when complete.
+// - "<slot>.temp", a temporary: the file itself, renamed out to its name
+//   when complete (runs of earlier versions kept it as the slot, with an
+//   empty record beside it; a recovery removes both forms).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -336,23 +337,24 @@ void DosAsideRun::removeOwn() {
     own_.clear();
 }
 
+// A temporary is its own record: one file to make, and one name to rename.
 int DosAsideRun::makeTemporary(std::string* slot) {
-    *slot = nextSlot(TemporarySuffix, "");
-    if (slot->empty()) return -1;
-    const int fd = openat(runFd_, slot->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        RemoveRecord(runFd_, *slot, TemporarySuffix);
-        slot->clear();
-    }
+    slot->clear();
+    if (runFd_ < 0) return -1;
+    IgnoreFileSizeSignal();
+    const std::string name = std::to_string(++slots_) + TemporarySuffix;
+    const int fd = openat(runFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) *slot = name;
     return fd;
 }
+
+int DosAsideRun::runDescriptor() const { return runFd_; }
 
 bool DosAsideRun::placeTemporary(const std::string& slot, const std::string& name, bool replace) {
     if (runFd_ < 0 || !ValidName(name)) return false;
     const bool placed = replace ? renameat(runFd_, slot.c_str(), dirFd_, name.c_str()) == 0
                                 : MoveNoReplace(runFd_, slot, dirFd_, name);
     if (!placed) return false;
-    RemoveRecord(runFd_, slot, TemporarySuffix);
     ForgetDirectory(host_);
     return true;
 }
@@ -360,7 +362,6 @@ bool DosAsideRun::placeTemporary(const std::string& slot, const std::string& nam
 void DosAsideRun::dropTemporary(const std::string& slot) {
     if (runFd_ < 0 || slot.empty()) return;
     unlinkat(runFd_, slot.c_str(), 0);
-    RemoveRecord(runFd_, slot, TemporarySuffix);
 }
 
 void DosAsideRun::end() {

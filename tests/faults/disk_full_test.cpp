@@ -157,4 +157,40 @@ TEST(DiskFull, ACopyOrMoveWithoutRoomLeavesNoPartialTargetAndKeepsTheSource) {
     }
 }
 
+// A batch that the disk cannot hold whole: the pairs copied before the one
+// that does not fit are moved (their sources gone only now that their
+// copies are on disk), nothing of the rest is left in the target, and an
+// old target of a later file is as it was.
+TEST(DiskFull, AMoveThatFillsTheDiskMidBatchKeepsEverySourceItDidNotFinish) {
+    REQUIRE_PRIVATE_MOUNTS();
+    constexpr std::size_t KiB = 1024;
+    FaultWorld world;
+    std::filesystem::remove(world.rcsPath("a.c"));
+    std::filesystem::remove(world.workPath("a.c"));
+    for (const char* name : {"a.c", "b.c", "c.c", "d.c"}) {
+        world.rcsFile(name, BaseTime, std::string(32 * KiB, name[0]));
+        world.workFile(name, BaseTime, std::string(32 * KiB, static_cast<char>(name[0] - 32)));
+    }
+    world.drives.write("dst/rcs/c.c", "older rcs\n");
+    SmallDisk disk(world.home() + "/dst");
+    ASSERT_TRUE(disk.ok());
+    disk.fill(80 * KiB);  // a.c's pair fits, b.c's RCS file not
+    const Tree work = TreeOf(world.workDir()), rcs = TreeOf(world.rcsDir());
+    const Tree dst = TreeOf(world.home() + "/dst");
+    Ui ui;
+    OpenOperation(ui, OperationNamed("CopyMove"), [&](Dialog& d) {
+        d.click(SelectAllButton);
+        d.click(MoveRadio);
+        ui.onMessage("Error copying C:\\tools\\rcs\\b.c!");
+        d.click(IDOK);
+    });
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(Changes(work, TreeOf(world.workDir())), "-a.c");
+    EXPECT_EQ(Changes(rcs, TreeOf(world.rcsDir())), "-a.c");
+    EXPECT_EQ(Changes(dst, TreeOf(world.home() + "/dst")), "+rcs/a.c +work/a.c");
+    EXPECT_EQ(world.read(world.home() + "/dst/rcs/a.c"), std::string(32 * KiB, 'a'));
+    EXPECT_EQ(world.read(world.home() + "/dst/work/a.c"), std::string(32 * KiB, 'A'));
+}
+
 }  // namespace

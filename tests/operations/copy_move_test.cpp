@@ -2,6 +2,7 @@
 // order of RCS file and working file, and failures that lose nothing.
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -292,6 +293,43 @@ TEST(CopyMove, ATargetThatIsTheSourceItselfIsLeftAlone) {
         // The working files, in directories of their own, were moved.
         EXPECT_EQ(world.read(world.drives.home() + "/dst/work/a.c"), "work\n");
         EXPECT_FALSE(world.exists(world.workPath("a.c")));
+    }
+}
+
+// A target project whose directories are the source's the other way round:
+// a step that finds what an earlier step changed finds it as if each file
+// had been done in turn, and a moved file is never deleted in its copy's
+// place.
+TEST(CopyMove, CrossedDirectoriesEndAsIfEachFileWereDoneInTurn) {
+    const struct {
+        const char* what;
+        const char* targetRcs;
+        const char* targetWork;
+        std::map<std::string, std::string> after;  // "" for gone
+    } cases[] = {
+        // The RCS file leaves src/rcs, and the working file takes its place.
+        {"target working directory = source RCS directory", "C:\\dst\\rcs", "C:\\src\\rcs",
+         {{"dst/rcs/a.c", "rcs\n"}, {"src/rcs/a.c", "work\n"}, {"src/work/a.c", ""}}},
+        // The RCS file replaces the working file, which then moves on as it is.
+        {"target RCS directory = source working directory", "C:\\src\\work", "C:\\dst\\work",
+         {{"src/work/a.c", ""}, {"dst/work/a.c", "rcs\n"}, {"src/rcs/a.c", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        world.project("src").inStep("a.c");
+        world.drives.write("dst/rcs/.keep", "");
+        world.drives.write("dst/work/.keep", "");
+        AddProjectRecord("dst", c.targetWork, c.targetRcs, SpecIgnored, "");
+        Settings.ConfirmDel = 0;
+        Ui ui;
+        CopyAll(ui, true, true);
+        EXPECT_TRUE(ui.messages().empty());
+        for (const auto& [path, text] : c.after) {
+            const std::string host = world.drives.home() + "/" + path;
+            EXPECT_EQ(world.exists(host), !text.empty()) << path;
+            if (!text.empty()) EXPECT_EQ(world.read(host), text) << path;
+        }
     }
 }
 
