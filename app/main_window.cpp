@@ -29,9 +29,6 @@ int IconFrame = 0;
 
 namespace {
 
-// Known once creation is complete; the menu rule waits for it.
-HMENU MainMenu = 0;
-
 constexpr const char* HelpFile = "VERDEX.HLP";
 
 constexpr UINT ExitCommand = 7;
@@ -61,7 +58,9 @@ const MenuCommand CommandTable[] = {
     {999, "About", ABOUTDLGPROC},
 };
 
-// The commands that need a project, in the menu only.
+// The commands that need a project: check in and out in the menu and in
+// the system menu, the others in the menu only; Copy or move needs two.
+constexpr UINT SystemMenuCommands[] = {1, 3};
 constexpr UINT ProjectCommands[] = {27, 20, 21, 29, 30, 6, 19, 4, ExportGitCommand};
 constexpr UINT CopyMoveCommand = 28;
 
@@ -145,11 +144,6 @@ void AdvanceIcon(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
-// A key whose command is gray in the menu does nothing.
-bool CommandGrayed(UINT command) {
-    return MainMenu != 0 && (GetMenuState(MainMenu, command, MF_BYCOMMAND) & MF_GRAYED) != 0;
-}
-
 }  // namespace
 
 const MenuCommand* FindMenuCommand(UINT command) {
@@ -159,33 +153,37 @@ const MenuCommand* FindMenuCommand(UINT command) {
     return nullptr;
 }
 
+bool MenuRuleEnables(UINT command) {
+    const int projects = ProjectCount();
+    if (command == CopyMoveCommand) return projects >= 2;
+    for (UINT needsProject : SystemMenuCommands)
+        if (command == needsProject) return projects > 0;
+    for (UINT needsProject : ProjectCommands)
+        if (command == needsProject) return projects > 0;
+    return true;
+}
+
 void ApplyMenuRule(HWND window) {
-    int projects = ProjectCount();
-    bool any = projects > 0;
+    HMENU menu = GetMenu(window);
     HMENU systemMenu = GetSystemMenu(window, FALSE);
-    for (HMENU menu : {MainMenu, systemMenu}) {
-        if (menu == 0) continue;
-        EnableCommand(menu, 1, any);
-        EnableCommand(menu, 3, any);
+    for (UINT command : SystemMenuCommands) {
+        EnableCommand(menu, command, MenuRuleEnables(command));
+        EnableCommand(systemMenu, command, MenuRuleEnables(command));
     }
-    for (UINT command : ProjectCommands) EnableCommand(MainMenu, command, any);
-    EnableCommand(MainMenu, CopyMoveCommand, projects >= 2);
+    for (UINT command : ProjectCommands) EnableCommand(menu, command, MenuRuleEnables(command));
+    EnableCommand(menu, CopyMoveCommand, MenuRuleEnables(CopyMoveCommand));
 }
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (MainMenu != 0) ApplyMenuRule(window);
-
     switch (message) {
     case WM_CREATE: {
         const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
         AppInstance = create->hInstance;
         LoadSettings(SettingsFileName, ProjectTable, ProjectsMode);
         LoadSettings(SettingsFileName, ProjectTable, PreferencesMode);
-        MainMenu = GetMenu(window);
         return 0;
     }
     case WM_DESTROY:
-        MainMenu = 0;
         MainWindow = 0;
         PostQuitMessage(0);
         return 0;
@@ -204,15 +202,21 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (command == ExitButton) { SendMessage(window, WM_CLOSE, 0, 0); return 0; }
             break;
         }
-        if (FindMenuCommand(command) == nullptr || CommandGrayed(command)) break;
+        // A key or a command whose item the rule grays does nothing.
+        if (FindMenuCommand(command) == nullptr || !MenuRuleEnables(command)) break;
         RunMenuCommand(window, command);
         return 0;
     }
     case WM_SYSCOMMAND:
         if (wParam == 1 || wParam == 3) {
-            if (!CommandGrayed(static_cast<UINT>(wParam))) RunMenuCommand(window, static_cast<UINT>(wParam));
+            if (MenuRuleEnables(static_cast<UINT>(wParam))) RunMenuCommand(window, static_cast<UINT>(wParam));
             return 0;
         }
+        break;
+    case WM_INITMENU:
+        // The menu bar or the system menu opens, or an accelerator's item
+        // is about to be judged: the items follow the number of projects.
+        ApplyMenuRule(window);
         break;
     case WM_TIMER:
         if (wParam == IconTimerId) {

@@ -26,6 +26,11 @@ struct MenuCommand {
 // The row of a command, nullptr when the command is not in the table.
 const MenuCommand* FindMenuCommand(UINT command);
 
+// The menu rule: whether the command is enabled for the number of projects
+// there are now (Check in and out and the commands on a file need one,
+// Copy or move two).
+bool MenuRuleEnables(UINT command);
 // Grays or enables the commands that need projects, in the menu and in the
-// system menu.
+// system menu, by the rule; WNDPROC applies it whenever a menu opens
+// (WM_INITMENU).
 void ApplyMenuRule(HWND window);

@@ -116,6 +116,10 @@ public:
     bool menuEnabled(HWND window, const std::string& popup, const std::string& item);
     // Picks an item of the window's system menu by its text.
     void systemMenu(HWND window, const std::string& item);
+    // Opens the window's menu bar (or its system menu) as a user does, so
+    // that the window gets WM_INITMENU, and closes it again: its items then
+    // show what the user would see there.
+    void openMenu(HWND window, bool systemMenu = false);
     // A key pressed while the window has the focus (through the message loop).
     void key(HWND window, UINT virtualKey, BYTE modifiers = 0);
     // Runs the program's messages for a while (timers, posted messages).

@@ -216,6 +216,11 @@ bool Ui::menuEnabled(HWND window, const std::string& popup, const std::string& i
 
 void Ui::systemMenu(HWND window, const std::string& item) { Pick(window, {item}, true); }
 
+void Ui::openMenu(HWND window, bool systemMenu) {
+    if (user::OpenMenu(window, systemMenu) == 0) ADD_FAILURE() << "no menu on window " << window;
+    Settle();
+}
+
 void Ui::key(HWND window, UINT virtualKey, BYTE modifiers) {
     QWidget* w = user::WidgetOf(window);
     if (!w) {

@@ -43,7 +43,9 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
     for (const AcceleratorEntry& entry : it->second) {
         if (!Matches(entry, *msg)) continue;
         user::MarkKeyConsumed(*msg);
-        if (!user::CommandGrayed(hwnd, entry.command) && IsWindowEnabled(hwnd))
+        if (!IsWindowEnabled(hwnd)) return 1;
+        user::InitMenuOfCommand(hwnd, entry.command);
+        if (IsWindow(hwnd) && !user::CommandGrayed(hwnd, entry.command))
             SendMessage(hwnd, WM_COMMAND, entry.command, MAKELPARAM(0, 1));
         return 1;
     }

@@ -103,12 +103,19 @@ void FillPopup(HMENU handle, QMenu* menu, HWND window, bool system) {
     record->menu = menu;
     for (std::size_t i = 0; i < record->items.size(); ++i) MakeAction(handle, i, menu, window, system);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [handle, window, system] {
-        // Which place the popup has in its menu bar.
+        // Which place the popup has in its menu bar. One of the bar's own
+        // opens the menu: the window is told first (going from one of them
+        // to the next opens it again).
         int position = 0;
+        HMENU opened = 0;
         if (DialogState* d = DialogOf(window))
             if (MenuRecord* bar = Find(d->menu))
                 for (std::size_t i = 0; i < bar->items.size(); ++i)
-                    if (bar->items[i].popup == handle) position = static_cast<int>(i);
+                    if (bar->items[i].popup == handle) {
+                        position = static_cast<int>(i);
+                        opened = d->menu;
+                    }
+        if (opened && !system) SendMessage(window, WM_INITMENU, opened, 0);
         SendMessage(window, WM_INITMENUPOPUP, handle, MAKELPARAM(system ? 0 : position, system ? 1 : 0));
     });
 }
@@ -306,15 +313,32 @@ bool CommandGrayed(HWND window, UINT command) {
     return false;
 }
 
+void InitMenuOfCommand(HWND window, UINT command) {
+    DialogState* dialog = DialogOf(window);
+    if (!dialog) return;
+    for (HMENU menu : {dialog->menu, dialog->systemMenu}) {
+        if (FindCommand(menu, command)) {
+            SendMessage(window, WM_INITMENU, menu, 0);
+            return;
+        }
+    }
+}
+
+HMENU OpenMenu(HWND window, bool systemMenu) {
+    DialogState* dialog = DialogOf(window);
+    if (!dialog) return 0;
+    HMENU menu = systemMenu ? GetSystemMenu(window, FALSE) : dialog->menu;
+    if (systemMenu) RefreshSystemMenu(window, menu);
+    SendMessage(window, WM_INITMENU, menu, 0);
+    if (systemMenu) SendMessage(window, WM_INITMENUPOPUP, menu, MAKELPARAM(0, 1));
+    return menu;
+}
+
 int PickMenuItem(HWND window, const std::vector<std::string>& path, bool systemMenu, bool choose) {
     DialogState* dialog = DialogOf(window);
     if (!dialog || path.empty()) return -1;
     if (!IsWindowEnabled(window)) return 0;
-    HMENU menu = systemMenu ? GetSystemMenu(window, FALSE) : dialog->menu;
-    if (systemMenu) {
-        RefreshSystemMenu(window, menu);
-        SendMessage(window, WM_INITMENUPOPUP, menu, MAKELPARAM(0, 1));
-    }
+    HMENU menu = OpenMenu(window, systemMenu);
     for (std::size_t step = 0; step < path.size(); ++step) {
         MenuRecord* record = Find(menu);
         if (!record) return -1;
@@ -387,10 +411,11 @@ HMENU GetSystemMenu(HWND hwnd, BOOL) {
     dialog->systemMenu = menu;
     auto* qmenu = new QMenu(dialog->window);
     // Restore and Minimize follow the window's state, before the program's
-    // own WM_INITMENUPOPUP, so that what it grays stays gray.
+    // own WM_INITMENU and WM_INITMENUPOPUP, so that what it grays stays gray.
     QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [hwnd, menu] {
         RefreshSystemMenu(hwnd, menu);
         ShowSystemMenuBoxOpen(hwnd, true);
+        SendMessage(hwnd, WM_INITMENU, menu, 0);
     });
     QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [hwnd] { ShowSystemMenuBoxOpen(hwnd, false); });
     WatchMenuKeys(qmenu);

@@ -41,9 +41,18 @@ void HighlightFirstItem(QMenu* menu);
 void ReleaseWindowMenus(HWND window);
 // Whether the command is grayed in the window's menu (or its system menu).
 bool CommandGrayed(HWND window, UINT command);
+// A command that is an item of the window's menu (or of its system menu),
+// about to be carried out without the menu (an accelerator): the window
+// gets WM_INITMENU for that menu, as when the menu opens, so that the
+// item's state is current before it is judged.
+void InitMenuOfCommand(HWND window, UINT command);
 
-// Picks a menu item as a user does: the popups on the way are opened
-// (WM_INITMENUPOPUP), then the item is chosen. 1 when it was chosen, 0 when
+// Opens the window's menu bar, or its system menu, as a user does, without
+// showing it: the window gets WM_INITMENU (and, for the system menu, its
+// WM_INITMENUPOPUP). Gives the menu's handle.
+HMENU OpenMenu(HWND window, bool systemMenu);
+// Picks a menu item as a user does: the menu is opened (WM_INITMENU), and
+// the popups on the way (WM_INITMENUPOPUP), then the item is chosen. 1 when it was chosen, 0 when
 // it (or a popup on the way) is grayed and nothing happened, -1 when an item
 // of the path is not there. Texts match with or without their & and keys.
 // With choose false the popups open all the same and the item is only

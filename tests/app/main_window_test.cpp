@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <string>
@@ -49,6 +50,8 @@ TEST(MenuRule, GraysWhatNeedsProjects) {
         world.start(ui);
         HMENU menu = GetMenu(MainWindow);
         HMENU systemMenu = GetSystemMenu(MainWindow, FALSE);
+        ui.openMenu(MainWindow);
+        ui.openMenu(MainWindow, true);
         for (UINT command : AllCommands) {
             SCOPED_TRACE(command);
             EXPECT_EQ(MenuGrayed(menu, command), c.grayed.count(command) == 1);
@@ -60,23 +63,40 @@ TEST(MenuRule, GraysWhatNeedsProjects) {
     }
 }
 
-// A project added inside a dialog (as the Project dialog does) shows in the
-// menu as soon as the dialog has gone, with nothing more done.
-TEST(MenuRule, FollowsAProjectAddedInADialog) {
+// Projects added and deleted inside a dialog (as the Project dialog does)
+// while the menus are closed: the next opening of a menu shows them, and
+// the key i follows them at once, with no menu opened in between.
+TEST(MenuRule, FollowsProjectsAddedAndDeletedWhileTheMenusAreClosed) {
     AppWorld world;
-    world.settings("");
+    world.settings("ConfirmEmptySuggest=0\n");
+    world.project("alpha");
     Ui ui;
     world.start(ui);
     HMENU menu = GetMenu(MainWindow);
-    ASSERT_TRUE(MenuGrayed(menu, 1));
-    ui.onDialog("About", [&](Dialog& about) {
-        AddProjectRecord("alpha", "c:\\alpha", "c:\\alpha\\rcs", SpecIgnored, "");
-        about.click(IDOK);
-    });
-    ui.menu(MainWindow, "&Help", "&About...");
+    HMENU systemMenu = GetSystemMenu(MainWindow, FALSE);
+    auto inADialog = [&](std::function<void()> change) {
+        ui.onDialog("About", [change](Dialog& about) {
+            change();
+            about.click(IDOK);
+        });
+        ui.menu(MainWindow, "&Help", "&About...");
+    };
+    inADialog([] { AddProjectRecord("alpha", "c:\\alpha", "c:\\alpha\\rcs", SpecIgnored, ""); });
+    ui.onDialog("Checkin", [](Dialog& d) { d.click(IDCANCEL); });
+    ui.key(MainWindow, 'I');
+    EXPECT_TRUE(ui.scriptDone()) << "the key i stayed gray";
+    ui.openMenu(MainWindow);
+    ui.openMenu(MainWindow, true);
     EXPECT_FALSE(MenuGrayed(menu, 1));
-    EXPECT_FALSE(MenuGrayed(GetSystemMenu(MainWindow, FALSE), 3));
+    EXPECT_FALSE(MenuGrayed(systemMenu, 3));
     EXPECT_TRUE(MenuGrayed(menu, 28));
+
+    inADialog([] { DeleteProjectRecord("alpha"); });
+    ui.key(MainWindow, 'I');  // a check-in dialog would fail the test
+    ui.systemMenu(MainWindow, "Check out...");
+    EXPECT_FALSE(ui.menuEnabled(MainWindow, "&File", "&Check in..."));
+    EXPECT_TRUE(MenuGrayed(systemMenu, 3));
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 TEST(Close, QuestionsDecide) {

@@ -18,6 +18,7 @@ TEST_F(ProjectsWorld, AProjectAddedAndSavedFromTheMainWindowComesBackTheSame) {
     ASSERT_TRUE(StartUp(GetAppInstance(), "projects", instance, &exitCode));
     ASSERT_NE(MainWindow, HWND(0));
     EXPECT_EQ(Title(), "Quillmark - []");
+    EXPECT_FALSE(ui.menuEnabled(MainWindow, "&File", "&Check in..."));
 
     ui.onDialog("PrefProject", [](Dialog& d) {
         d.click(AddButton);  // answered by the next step of the script
@@ -38,6 +39,10 @@ TEST_F(ProjectsWorld, AProjectAddedAndSavedFromTheMainWindowComesBackTheSame) {
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_EQ(Title(), "Quillmark - [Tools]");
     EXPECT_TRUE(PreferencesDirty);
+    // The menu follows the project at its next opening: one is not enough
+    // for Copy or move.
+    EXPECT_TRUE(ui.menuEnabled(MainWindow, "&File", "&Check in..."));
+    EXPECT_FALSE(ui.menuEnabled(MainWindow, "&File", "Cop&y or move..."));
 
     ui.menu(MainWindow, "&Preferences", "&Save");
     EXPECT_FALSE(PreferencesDirty);

@@ -28,8 +28,8 @@ bool refuseEnd = false;
 
 LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_QUERYENDSESSION) return refuseEnd ? 0 : 1;
-    if (message == WM_COMMAND || message == WM_SYSCOMMAND || message == WM_INITMENUPOPUP ||
-        message == WM_MOVE || message == WM_CLOSE)
+    if (message == WM_COMMAND || message == WM_SYSCOMMAND || message == WM_INITMENU ||
+        message == WM_INITMENUPOPUP || message == WM_MOVE || message == WM_CLOSE)
         received.push_back(Message{message, wParam, lParam});
     if (message == WM_CLOSE) return 0;  // the program decides
     if (message == WM_SYSCOMMAND && wParam == 1) return 0;
@@ -93,9 +93,11 @@ TEST_F(MainWindowTest, AcceleratorsTakeCharactersAndVirtualKeysButNotGrayedComma
 
 TEST_F(MainWindowTest, MenuPicksOpenThePopupFirstAndGrayedItemsDoNothing) {
     ui.menu(mainWindow, "&File", "E&xit");
-    ASSERT_GE(received.size(), 2u);
-    EXPECT_EQ(received[0].message, WM_INITMENUPOPUP);
-    EXPECT_EQ(received[0].wParam, GetSubMenu(GetMenu(mainWindow), 0));
+    ASSERT_GE(received.size(), 3u);
+    EXPECT_EQ(received[0].message, WM_INITMENU);
+    EXPECT_EQ(received[0].wParam, GetMenu(mainWindow));
+    EXPECT_EQ(received[1].message, WM_INITMENUPOPUP);
+    EXPECT_EQ(received[1].wParam, GetSubMenu(GetMenu(mainWindow), 0));
     EXPECT_TRUE(commanded(WM_COMMAND, 7));
     EXPECT_EQ(received.back().lParam, 0);
     received.clear();
@@ -111,6 +113,41 @@ TEST_F(MainWindowTest, MenuPicksOpenThePopupFirstAndGrayedItemsDoNothing) {
     EXPECT_EQ(GetMenu(mainWindow), 0u);
     SetWindowPos(mainWindow, 0, 0, 0, 300, 120, SWP_NOMOVE | SWP_NOZORDER);
     testdriver::Pump(0);
+}
+
+// The window hears that its menu opens (WM_INITMENU, the menu's handle)
+// before the popup does, whichever way it opens; an accelerator whose
+// command is an item of the menu opens it that way too, before the item is
+// judged, and one that is not an item does not.
+TEST_F(MainWindowTest, TheWindowIsToldItsMenuOpensWhicheverWayItOpens) {
+    QMenuBar* bar = user::MenuBarWidget(mainWindow);
+    QMenu* system = user::SystemMenuWidget(mainWindow);
+    ASSERT_TRUE(bar && system);
+    HMENU menu = GetMenu(mainWindow);
+    HMENU systemMenu = GetSystemMenu(mainWindow, FALSE);
+    auto told = [&] {
+        std::vector<std::pair<UINT, WPARAM>> sequence;
+        for (const Message& m : received)
+            if (m.message != WM_MOVE) sequence.emplace_back(m.message, m.wParam);
+        received.clear();
+        return sequence;
+    };
+    using Told = std::vector<std::pair<UINT, WPARAM>>;
+    bar->setActiveAction(bar->actions().at(0));
+    testdriver::Pump(0);
+    EXPECT_EQ(told(), (Told{{WM_INITMENU, menu}, {WM_INITMENUPOPUP, GetSubMenu(menu, 0)}}));
+    if (QWidget* open = QApplication::activePopupWidget()) open->close();
+    testdriver::Pump(0);
+    received.clear();
+    ui.key(mainWindow, VK_OEM_MINUS, FALT);
+    EXPECT_EQ(told(), (Told{{WM_INITMENU, systemMenu}, {WM_INITMENUPOPUP, systemMenu}}));
+    system->close();
+    testdriver::Pump(0);
+    received.clear();
+    ui.key(mainWindow, 'E');
+    EXPECT_EQ(told(), (Told{{WM_INITMENU, menu}, {WM_COMMAND, 7}}));
+    ui.key(mainWindow, VK_DELETE, FSHIFT);
+    EXPECT_EQ(told(), (Told{{WM_COMMAND, 13}}));
 }
 
 TEST_F(MainWindowTest, TheSystemMenuCarriesItsOwnItemsAndTheProgramsAdded) {
