@@ -38,7 +38,7 @@ struct ToolRun {
     // Readable once the tool has ended: its end wakes the wait at once
     // rather than at the next tick (the pipes close a moment before the
     // tool can be reaped).
-    int endFd = -1;
+    Descriptor end;
     // The files as they were before the run, for the time-stamp rule and
     // the keywords of working files written through a link.
     std::vector<FileState> rcsBefore;
@@ -104,15 +104,15 @@ void FeedEndOfInput(int fd) {
 }
 
 std::vector<int> Descriptors(const CommandRun& run, const ToolRun& tool) {
-    std::vector<int> fds = {tool.process.consoleFd, run.signalFd};
-    if (tool.process.outputFd >= 0) fds.push_back(tool.process.outputFd);
-    if (tool.process.errorsFd >= 0) fds.push_back(tool.process.errorsFd);
-    if (tool.endFd >= 0) fds.push_back(tool.endFd);
+    std::vector<int> fds = {tool.process.console.get(), run.signalFd};
+    if (tool.process.output.get() >= 0) fds.push_back(tool.process.output.get());
+    if (tool.process.errors.get() >= 0) fds.push_back(tool.process.errors.get());
+    if (tool.end.valid()) fds.push_back(tool.end.get());
     return fds;
 }
 
 bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
-    if (fd == tool.endFd) return false;
+    if (fd == tool.end.get()) return false;
     if (fd == run.signalFd) {
         if (int s = TakeSignal(fd)) run.stopSignal = s;
         return true;
@@ -120,8 +120,8 @@ bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
     char buffer[8192];
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    const bool isConsole = fd == tool.process.consoleFd;
-    const bool isErrors = fd == tool.process.errorsFd;
+    const bool isConsole = fd == tool.process.console.get();
+    const bool isErrors = fd == tool.process.errors.get();
     PathFilter& filter = isConsole ? tool.consoleFilter : isErrors ? tool.errorsFilter : tool.outputFilter;
     std::string shown = n > 0 ? filter.feed(std::string(buffer, static_cast<std::size_t>(n))) : filter.flush();
     if (isConsole || isErrors) {
@@ -139,7 +139,7 @@ bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
 bool RunOver(CommandRun& run, ToolRun& tool) {
     if (run.stopSignal) return true;
     if (run.keyboardNeverComes && KeyboardDescriptor(run) >= 0 && tool.consoleOpen)
-        FeedEndOfInput(tool.process.consoleFd);
+        FeedEndOfInput(tool.process.console.get());
     if (tool.consoleOpen || tool.outputOpen || tool.errorsOpen) return false;
     if (!tool.reaped) {
         pid_t r = waitpid(tool.process.pid, &tool.waitStatus, WNOHANG);
@@ -192,9 +192,9 @@ bool StartBatch(CommandRun& run, const Batch& batch) {
         return false;
     }
     Trace("tool started");
-    tool->outputOpen = tool->process.outputFd >= 0;
-    tool->errorsOpen = tool->process.errorsFd >= 0;
-    tool->endFd = static_cast<int>(syscall(SYS_pidfd_open, tool->process.pid, 0));
+    tool->outputOpen = tool->process.output.get() >= 0;
+    tool->errorsOpen = tool->process.errors.get() >= 0;
+    tool->end.reset(static_cast<int>(syscall(SYS_pidfd_open, tool->process.pid, 0)));
     run.current = std::move(tool);
     run.host.keyboardTo(KeyboardDescriptor(run));
     return true;
@@ -239,7 +239,7 @@ std::size_t RunRestAgain(CommandRun& run, const ToolRun& tool, const std::vector
 void FinishBatch(CommandRun& run, bool windowStayed) {
     Trace("tool ended");
     ToolRun& tool = *run.current;
-    if (tool.endFd >= 0) close(tool.endFd);
+    tool.end.reset();
     run.host.keyboardTo(-1);
     if (int s = TakeSignal(run.signalFd)) run.stopSignal = s;
     if (!windowStayed && !run.stopSignal) run.stopSignal = SIGHUP;
@@ -248,9 +248,9 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
         StopTool(&tool.process, run.stopSignal);
         code = 128 + run.stopSignal;
     } else {
-        if (tool.process.consoleFd >= 0) close(tool.process.consoleFd);
-        if (tool.process.outputFd >= 0) close(tool.process.outputFd);
-        if (tool.process.errorsFd >= 0) close(tool.process.errorsFd);
+        tool.process.console.reset();
+        tool.process.output.reset();
+        tool.process.errors.reset();
         code = ExitCodeOf(tool.waitStatus);
     }
     if (!run.stopSignal) ExitOnSignal(run.signalFd);
@@ -326,7 +326,7 @@ int ExitCode(const CommandRun& run) {
 }
 
 int KeyboardDescriptor(const CommandRun& run) {
-    return run.current && run.keyboardInput && run.pseudoTerminal ? run.current->process.consoleFd : -1;
+    return run.current && run.keyboardInput && run.pseudoTerminal ? run.current->process.console.get() : -1;
 }
 
 std::vector<NotDoneFile> NotDoneFiles(const CommandRun& run) {
@@ -380,9 +380,9 @@ bool Advance(CommandRun& run, bool wait, int wakeFd) {
             for (int pass = 0; pass < ReadyPasses && !run.stopSignal; ++pass) {
                 std::vector<struct pollfd> polls;
                 for (int fd : Descriptors(run, tool))
-                    if (fd >= 0 && fd != tool.endFd && (fd != tool.process.consoleFd || tool.consoleOpen) &&
-                        (fd != tool.process.outputFd || tool.outputOpen) &&
-                        (fd != tool.process.errorsFd || tool.errorsOpen))
+                    if (fd >= 0 && fd != tool.end.get() && (fd != tool.process.console.get() || tool.consoleOpen) &&
+                        (fd != tool.process.output.get() || tool.outputOpen) &&
+                        (fd != tool.process.errors.get() || tool.errorsOpen))
                         polls.push_back({fd, POLLIN, 0});
                 if (poll(polls.data(), polls.size(), 0) <= 0) break;
                 for (const struct pollfd& p : polls)

@@ -172,8 +172,6 @@ const ConsoleFunctions* OpenConsole(CommandRun& run, ConsoleLoader& loader, cons
     return console;
 }
 
-}  // namespace
-
 // The runner's own reason for running nothing: the problems that are not
 // about one refused file.
 std::string PlanProblem(const Plan& plan) {
@@ -186,142 +184,173 @@ std::string PlanProblem(const Plan& plan) {
     return reason;
 }
 
-int main(int argc, char** argv) {
-    const HarbelOptions options = ReadHarbelOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
-    if (options.request != HarbelOptions::Request::Run) {
-        std::fputs(options.request == HarbelOptions::Request::Help ? HarbelUsageText().c_str()
-                                                                    : "harbel (Quillmark) " QUILLMARK_VERSION "\n",
-                   stdout);
-        return 0;
-    }
-    CommandRun run;
-    // A set-aside run's lock, held until the last tool has ended.
-    std::vector<int> lent = TakeLentDescriptors();
-    // Until a tool runs, a signal only has the busy file to remove.
+// ---- The steps of a run, in their order -----------------------------------
+
+// "--help" and "--version", for a person.
+int AnswerAPerson(const HarbelOptions& options) {
+    std::fputs(options.request == HarbelOptions::Request::Help ? HarbelUsageText().c_str()
+                                                                : "harbel (Quillmark) " QUILLMARK_VERSION "\n",
+               stdout);
+    return 0;
+}
+
+// Until a tool runs, a signal only has the busy file to remove. A write
+// past the file-size limit fails (EFBIG) and is reported, where the signal
+// would end the runner half way through.
+void TakeTheSignals(CommandRun& run) {
     run.signalFd = InstallSignalPipe(DosToHostPath(BusySemaphorePath));
-    // A write past the file-size limit fails (EFBIG) and is reported, where
-    // the signal would end the runner half way through.
     signal(SIGXFSZ, SIG_IGN);
+}
 
-    const int showState = options.showState;
-    const std::vector<std::string>& words = options.words;
-    const std::string& errorsTo = options.errorsTo;
-    EnterStartDirectory();
+// The runner's own reason for running nothing, said and counted.
+void SayNotRun(CommandRun& run, const std::string& reason, int code) {
+    run.notRunReason = reason;
+    run.host.write("harbel: " + reason + "\n");
+    Fail(run, code);
+}
 
-    const bool display = ConsoleDisplayAvailable();
-    run.host = WindowlessHost();
-    run.pseudoTerminal = display;
-    PrivateDirectory privateDirectory;
+// The plan of the command and its batches. False when there is no plan to
+// run: the command line is short, or there is no private directory for it.
+bool PlanTheCommand(CommandRun& run, const std::vector<std::string>& words, bool display,
+                    PrivateDirectory* privateDirectory) {
     std::string error;
     if (words.size() < 3) {
-        run.notRunReason = "usage: harbel [--show=N] [--errors=FILE] OUTPUT INPUT COMMAND [ARGUMENTS...]";
-        run.host.write("harbel: " + run.notRunReason + "\n");
-        Fail(run, ExitBadInput);
-    } else if (!MakePrivateDirectory(&privateDirectory, &error)) {
-        run.notRunReason = "cannot make a private directory: " + error;
-        run.host.write("harbel: " + run.notRunReason + "\n");
-        Fail(run, ExitBadInput);
-    } else {
-        std::vector<std::string> command(words.begin() + 2, words.end());
-        run.plan = MakePlan(words[0], words[1], command, privateDirectory.path);
-        for (const std::string& problem : run.plan.problems) run.host.write("harbel: " + problem + "\n");
-        if (!run.plan.problems.empty()) Fail(run, ExitBadInput);
-        if (run.plan.fatal) run.notRunReason = PlanProblem(run.plan);
-        if (!run.plan.fatal && run.plan.toolPath.empty()) {
-            run.notRunReason = "cannot find the program \"" + run.plan.tool + "\" on the PATH";
-            run.host.write("harbel: " + run.notRunReason + "\n");
-            run.plan.fatal = true;
-            Fail(run, ExitToolNotFound);
-        }
-        if (!run.plan.fatal) {
-            run.keyboardInput = display && strcasecmp(words[1].c_str(), "con:") == 0;
-            // A list that named nothing usable runs nothing; a command
-            // without files runs once, and the tool says what it needs.
-            if (!run.plan.files.empty() || !run.plan.filesNamed) run.batches = Batches(run.plan, ArgumentRoom());
-        }
-        // OUT is made only for a tool that runs, so that no empty report
-        // passes for one; and made new, so that an entry put at its name
-        // since the program looked (a link to a file elsewhere) is never
-        // written through or replaced.
-        if (!run.batches.empty() && !run.plan.stdoutHost.empty()) {
-            run.outputName = words[0];
-            std::string reason;
-            run.outputFile = OpenWithoutBlocking(run.plan.stdoutHost, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
-                                                 true, &reason);
-            if (run.outputFile < 0) {
-                if (reason == std::strerror(EEXIST)) reason = "an entry of that name is already there";
-                run.notRunReason = "cannot write " + words[0] + ": " + reason;
-                run.host.write("harbel: " + run.notRunReason + "\n");
-                run.batches.clear();
-                Fail(run, ExitBadInput);
-            }
-        }
-        // The errors file is made as OUT is: for a tool that runs, new.
-        if (!run.batches.empty() && !errorsTo.empty()) {
-            run.errorsName = errorsTo;
-            run.errorsHost = DosToHostPath(errorsTo);
-            std::string reason = "cannot write the output there";
-            if (!run.errorsHost.empty())
-                run.errorsFile = OpenWithoutBlocking(run.errorsHost, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, true,
-                                                     &reason);
-            if (run.errorsFile < 0) {
-                if (reason == std::strerror(EEXIST)) reason = "an entry of that name is already there";
-                run.notRunReason = "cannot write " + errorsTo + ": " + reason;
-                run.host.write("harbel: " + run.notRunReason + "\n");
-                run.batches.clear();
-                if (run.outputFile >= 0) {
-                    close(run.outputFile);
-                    run.outputFile = -1;
-                    unlink(run.plan.stdoutHost.c_str());
-                }
-                Fail(run, ExitBadInput);
-            }
+        SayNotRun(run, "usage: harbel [--show=N] [--errors=FILE] OUTPUT INPUT COMMAND [ARGUMENTS...]", ExitBadInput);
+        return false;
+    }
+    if (!MakePrivateDirectory(privateDirectory, &error)) {
+        SayNotRun(run, "cannot make a private directory: " + error, ExitBadInput);
+        return false;
+    }
+    std::vector<std::string> command(words.begin() + 2, words.end());
+    run.plan = MakePlan(words[0], words[1], command, privateDirectory->path);
+    for (const std::string& problem : run.plan.problems) run.host.write("harbel: " + problem + "\n");
+    if (!run.plan.problems.empty()) Fail(run, ExitBadInput);
+    if (run.plan.fatal) run.notRunReason = PlanProblem(run.plan);
+    if (!run.plan.fatal && run.plan.toolPath.empty()) {
+        SayNotRun(run, "cannot find the program \"" + run.plan.tool + "\" on the PATH", ExitToolNotFound);
+        run.plan.fatal = true;
+    }
+    if (!run.plan.fatal) {
+        run.keyboardInput = display && strcasecmp(words[1].c_str(), "con:") == 0;
+        // A list that named nothing usable runs nothing; a command without
+        // files runs once, and the tool says what it needs.
+        if (!run.plan.files.empty() || !run.plan.filesNamed) run.batches = Batches(run.plan, ArgumentRoom());
+    }
+    return true;
+}
+
+// A file the run writes, made new: an entry put at its name since the
+// program looked (a link to a file elsewhere) is never written through or
+// replaced. -1 with the reason when it cannot be made.
+int MakeNewFile(const std::string& hostPath, std::string* reason) {
+    const int fd = OpenWithoutBlocking(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, true, reason);
+    if (fd < 0 && *reason == std::strerror(EEXIST)) *reason = "an entry of that name is already there";
+    return fd;
+}
+
+// OUT, and the errors file, are made only for a tool that runs, so that no
+// empty report passes for one. When one cannot be made nothing runs, and
+// nothing of the other is left.
+void MakeTheOutputs(CommandRun& run, const HarbelOptions& options) {
+    if (run.batches.empty()) return;
+    if (!run.plan.stdoutHost.empty()) {
+        run.outputName = options.words[0];
+        std::string reason;
+        run.outputFile = MakeNewFile(run.plan.stdoutHost, &reason);
+        if (run.outputFile < 0) {
+            run.batches.clear();
+            SayNotRun(run, "cannot write " + run.outputName + ": " + reason, ExitBadInput);
+            return;
         }
     }
-
-    ConsoleLoader loader;
-    const ConsoleFunctions* console = nullptr;
-    if (display) {
-        std::vector<std::string> command(words.begin() + std::min<std::size_t>(2, words.size()), words.end());
-        console = OpenConsole(run, loader, ConsoleCaption(command, run.plan), showState);
+    if (options.errorsTo.empty()) return;
+    run.errorsName = options.errorsTo;
+    run.errorsHost = DosToHostPath(options.errorsTo);
+    std::string reason = "cannot write the output there";
+    if (!run.errorsHost.empty()) run.errorsFile = MakeNewFile(run.errorsHost, &reason);
+    if (run.errorsFile >= 0) return;
+    run.batches.clear();
+    if (run.outputFile >= 0) {
+        close(run.outputFile);
+        run.outputFile = -1;
+        unlink(run.plan.stdoutHost.c_str());
     }
-    Advance(run, true);
-    // Every tool has ended: the program's set-aside run may count as over.
-    ReleaseLentDescriptors(&lent);
+    SayNotRun(run, "cannot write " + options.errorsTo + ": " + reason, ExitBadInput);
+}
 
+// A report cut short (a failed write, a command stopped half way) must not
+// pass for the whole one; nor may what a stopped command left in the
+// errors file.
+void CloseTheOutputs(CommandRun& run) {
     if (run.outputFile >= 0) {
         if (close(run.outputFile) != 0 && !run.outputError) {
             run.outputError = errno;
             run.host.write("harbel: cannot write " + run.outputName + ": " + std::strerror(errno) + "\n");
             Fail(run, ExitBadInput);
         }
-        // A report cut short (a failed write, a command stopped half way)
-        // must not pass for the whole one.
         if (run.outputError || run.stopSignal) unlink(run.plan.stdoutHost.c_str());
-        if (run.outputError)
-            NotDone(run, "cannot write " + run.outputName + ": " + std::strerror(run.outputError));
+        if (run.outputError) NotDone(run, "cannot write " + run.outputName + ": " + std::strerror(run.outputError));
     }
     if (run.errorsFile >= 0) {
-        // Like OUT: what a stopped command left is no whole part of a report.
         if (close(run.errorsFile) != 0 || run.stopSignal) unlink(run.errorsHost.c_str());
         run.errorsFile = -1;
     }
+}
+
+// A failed command stays on the screen until a key; a good one only when
+// the program asked for the pause.
+void WaitForAKeyWhenAsked(CommandRun& run) {
+    if (!run.host.window || run.stopSignal) return;
+    if (run.status != 0)
+        run.host.waitForKey("\nThe command failed (exit status " + std::to_string(run.status) +
+                                "). Press a key to close this window.",
+                            true);
+    else if (PauseAsked())
+        run.host.waitForKey("\nPress a key to close this window.", false);
+}
+
+// The program may start the next runner now: this one's busy file is gone.
+void ReleaseTheProgram() {
+    DosUnlink(BusySemaphorePath);
+    Trace("busy file removed");
+    ForgetBusyFile();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const HarbelOptions options = ReadHarbelOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (options.request != HarbelOptions::Request::Run) return AnswerAPerson(options);
+    CommandRun run;
+    // A set-aside run's lock, held until the last tool has ended.
+    std::vector<int> lent = TakeLentDescriptors();
+    TakeTheSignals(run);
+    EnterStartDirectory();
+
+    const bool display = ConsoleDisplayAvailable();
+    run.host = WindowlessHost();
+    run.pseudoTerminal = display;
+    PrivateDirectory privateDirectory;
+    if (PlanTheCommand(run, options.words, display, &privateDirectory)) MakeTheOutputs(run, options);
+
+    ConsoleLoader loader;
+    const ConsoleFunctions* console = nullptr;
+    if (display) {
+        const std::vector<std::string>& words = options.words;
+        std::vector<std::string> command(words.begin() + std::min<std::size_t>(2, words.size()), words.end());
+        console = OpenConsole(run, loader, ConsoleCaption(command, run.plan), options.showState);
+    }
+    Advance(run, true);
+    // Every tool has ended: the program's set-aside run may count as over.
+    ReleaseLentDescriptors(&lent);
+
+    CloseTheOutputs(run);
     RemovePrivateDirectory(&privateDirectory);
     // Said before the pause: a runner killed in it has done its command.
     WriteOutcomeReport(DosToHostPath(RunOutcomePath), {static_cast<long>(getpid()), NotDoneFiles(run)});
-
-    if (run.host.window && !run.stopSignal) {
-        if (run.status != 0)
-            run.host.waitForKey("\nThe command failed (exit status " + std::to_string(run.status) +
-                                    "). Press a key to close this window.",
-                                true);
-        else if (PauseAsked())
-            run.host.waitForKey("\nPress a key to close this window.", false);
-    }
-    DosUnlink(BusySemaphorePath);
-    Trace("busy file removed");
-    // The program may start the next runner now: this one's busy file is gone.
-    ForgetBusyFile();
+    WaitForAKeyWhenAsked(run);
+    ReleaseTheProgram();
     // Off the program's path: the module's loading, Qt's end, the leftovers.
     loader.join();
     if (console) console->close();

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "runner/harbel/descriptor.h"
+
 struct ToolProcess {
     pid_t pid = -1;
-    int consoleFd = -1;  // what the tool writes to the console (pty master or pipe)
-    int outputFd = -1;   // its standard output when that goes to a file, else -1
-    int errorsFd = -1;   // its standard error when that goes to a file as well, else -1
+    Descriptor console;  // what the tool writes to the console (pty master or pipe)
+    Descriptor output;   // its standard output when that goes to a file, else none
+    Descriptor errors;   // its standard error when that goes to a file as well, else none
 };
 
 struct ToolStart {
@@ -25,11 +27,12 @@ struct ToolStart {
     bool stderrToPipe = false;       // standard error goes to errorsFd (not to the console)
 };
 
-// Starts the tool; false with the reason when it cannot.
+// Starts the tool; false with the reason when it cannot. Nothing it opened
+// for the tool stays open then.
 bool StartTool(const ToolStart& start, ToolProcess* process, std::string* error);
 // Ends a run early: sends the signal to the tool's session and waits for it
-// to end (a tool that does not is killed after a grace time). Gives the
-// wait status.
+// to end (a tool that does not is killed after a grace time), then closes
+// the process's descriptors. Gives the wait status.
 int StopTool(ToolProcess* process, int signalNumber);
 // The exit code a wait status stands for (128 + signal for a killed tool).
 int ExitCodeOf(int waitStatus);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -137,6 +138,24 @@ TEST(HarbelFaults, AToolThatCannotBeFoundReleasesTheWait) {
     EXPECT_EQ(r.status, 127);
     EXPECT_NE(r.output.find("cannot find the program \"rlog\""), std::string::npos) << r.output;
     EXPECT_FALSE(world.exists(world.work() + "/rlog.tmp"));
+}
+
+// A tool that is found but cannot be run (no program the system can
+// start): the runner says so in the system's words, and the wait ends.
+TEST(HarbelFaults, AToolThatCannotBeRunIsNamedWithTheReason) {
+    HarbelWorld world;
+    world.checkedIn("a.c", "a\n");
+    const std::string tools = world.tmp() + "/tools";
+    world.write(tools + "/rlog", "\x7f" "ELF but no program\n");
+    ASSERT_EQ(chmod((tools + "/rlog").c_str(), 0755), 0);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", tools.c_str(), 1);
+    HarbelRun r = world.run({"con:", "con:", "rlog", world.dosRcs("a.c")});
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(r.status, 127);
+    EXPECT_NE(r.output.find("harbel: cannot run " + tools + "/rlog: " + std::strerror(ENOEXEC) + "\n"),
+              std::string::npos)
+        << r.output;
 }
 
 TEST(HarbelFaults, UnreadableJobFilesAreReported) {
