@@ -36,21 +36,25 @@ void Unmount(const std::string& directory) {
 void EnterPrivateMounts() {
     // Kept to go back: a namespace that cannot be made private (a chroot,
     // where "/" is no mount) would leave the other tests a world apart.
+    // Going back also takes that namespace's root and current directory,
+    // outside a chroot: both are kept too, and taken again.
     const int original = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    const int root = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int current = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (unshare(CLONE_NEWNS) != 0) {
         Why() = std::string("unshare: ") + std::strerror(errno);
-        if (original >= 0) close(original);
-        return;
-    }
-    // Nothing mounted here reaches the namespace the program came from.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        // Nothing mounted here may reach the namespace the program came from.
         Why() = std::string("making the mounts private: ") + std::strerror(errno);
-        if (original >= 0) setns(original, CLONE_NEWNS);
+        if (original >= 0 && setns(original, CLONE_NEWNS) == 0 && root >= 0 && fchdir(root) == 0 &&
+            chroot(".") == 0 && current >= 0)
+            (void)!fchdir(current);
     } else {
         available = true;
         Why().clear();
     }
-    if (original >= 0) close(original);
+    for (int fd : {original, root, current})
+        if (fd >= 0) close(fd);
 }
 
 bool PrivateMountsAvailable() { return available; }
