@@ -10,7 +10,9 @@ cd "$(dirname "$0")"
 
 BUILD_DIR=${BUILD_DIR:-build}
 
-# What building and running the program need, one package a line.
+# What building and running the program need, one package a line (what
+# the package depends on and recommends: Export to Git runs git and
+# cvs-fast-export).
 RUN_PACKAGES=(
     cmake
     g++
@@ -24,6 +26,8 @@ RUN_PACKAGES=(
     rcs
     fonts-dejavu-core
     qt6-wayland
+    git
+    cvs-fast-export
 )
 # What making the Debian package needs besides.
 PACKAGE_PACKAGES=(
@@ -50,8 +54,6 @@ TEST_PACKAGES=(
     python3-debian
     clang-14
     libclang-rt-14-dev
-    git
-    cvs-fast-export
     pkg-config
     libfuse3-dev
     fuse3
