@@ -1,8 +1,10 @@
 // The resource-script reader on any text: it gives resources or the first
-// error with a line of the script; a failure adds nothing; a name that the
+// error with a line of the script or of the file it includes where the
+// error lies; a failure adds nothing; a name that the
 // set holds already cannot be defined again; menus nest within their bound.
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "platform/resources.h"
 #include "support/fuzz_world.h"
@@ -33,6 +35,24 @@ bool Load(const std::string& name, std::vector<std::uint8_t>* bytes, void*) {
     return true;
 }
 
+// Included files by the first letter of their name: definitions read once,
+// one that includes itself, one that includes the first, or none at all.
+const std::map<char, std::string> Headers = {
+    {'h', "#pragma once\n// ids\n#define H_ONE 1\n#define H_TWO (H_ONE + WS_TABSTOP)\n#define H_TEXT \"t.hlp\"\n"},
+    {'c', "#include \"c.h\"\n"},
+    {'n', "#define N_ONE 7\n#include \"h.h\"\n"},
+};
+
+bool LoadInclude(const std::string& name, const std::string&, std::string* text, std::string* found, void*) {
+    const auto header = Headers.find(name.empty() ? 'x' : static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))));
+    if (header == Headers.end()) return false;
+    *text = header->second;
+    *found = name;
+    return true;
+}
+
+const ScriptFiles Files = {.loadFile = Load, .loadInclude = LoadInclude};
+
 int Lines(const std::string& text) {
     return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -55,11 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int lines = Lines(text);
     ResourceSet set;
     ResourceError error;
-    if (!ParseResourceScript(text, "fuzz.rc", Load, nullptr, &set, &error)) {
+    if (!ParseResourceScript(text, "fuzz.rc", Files, &set, &error)) {
         Require(Count(set) == 0, "a script that failed added resources");
-        Require(!error.message.empty() && error.line >= 1 && error.line <= lines,
-                "an error at line " + std::to_string(error.line) + " of " + std::to_string(lines) +
-                    ": " + error.message);
+        // An error lies in the script or in the included file it names.
+        std::string header, found;
+        const int within = error.source == "fuzz.rc" ? lines
+                           : LoadInclude(error.source, "", &header, &found, nullptr) ? Lines(header)
+                                                                                     : 0;
+        Require(!error.message.empty() && error.line >= 1 && error.line <= within,
+                "an error at " + error.source + ":" + std::to_string(error.line) + " of " +
+                    std::to_string(within) + " lines: " + error.message);
         return 0;
     }
     for (const auto& [name, dialog] : set.dialogs) {
@@ -79,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same script again defines every name a second time.
     const std::size_t count = Count(set);
     ResourceError again;
-    const bool parsedAgain = ParseResourceScript(text, "fuzz.rc", Load, nullptr, &set, &again);
+    const bool parsedAgain = ParseResourceScript(text, "fuzz.rc", Files, &set, &again);
     Require(parsedAgain == (count == 0), "a name was defined twice: " + again.message);
     Require(Count(set) == count, "a script that failed changed the resources");
     return 0;

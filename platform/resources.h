@@ -1,6 +1,6 @@
 // The resource script: a small RC-like language of ours (DIALOG, CONTROL,
-// MENU, POPUP, MENUITEM, ACCELERATORS, ICON, BITMAP) and the model it parses
-// into. The build embeds the script and its pictures into the program; the
+// MENU, POPUP, MENUITEM, ACCELERATORS, ICON, BITMAP; #define and #include
+// for the ids it shares with the code) and the model it parses into. The build embeds the script and its pictures into the program; the
 // layer finds resources by name without regard to case.
 #pragma once
 
@@ -81,22 +81,33 @@ struct ResourceError {
     std::string text() const;  // "source:line: message"
 };
 
-// Parses a script. Pictures are read through loadFile (file name as the
-// script names it -> bytes; false when missing). Gives false and the first
-// error for a malformed script.
-using ResourceFileLoader = bool (*)(const std::string& fileName, std::vector<std::uint8_t>* bytes,
-                                    void* context);
+// What a script reads beyond its own text; a loader left null finds nothing.
+struct ScriptFiles {
+    // The bytes of a file a resource names (a picture, the help file), by
+    // the name the script gives it; false when missing.
+    bool (*loadFile)(const std::string& fileName, std::vector<std::uint8_t>* bytes, void* context) = nullptr;
+    // The text of the file an #include names, looked for from the file that
+    // includes it (the script's source name, or an included file's found
+    // name). *found is the name the file goes by in errors, the same for
+    // the same file however it is reached; false when missing.
+    bool (*loadInclude)(const std::string& name, const std::string& from, std::string* text,
+                        std::string* found, void* context) = nullptr;
+    void* context = nullptr;
+};
+
+// Parses a script. Gives false and the first error for a malformed script
+// (its source is the included file where the error lies, if it does).
 bool ParseResourceScript(const std::string& text, const std::string& sourceName,
-                         ResourceFileLoader loadFile, void* context, ResourceSet* out,
-                         ResourceError* error);
+                         const ScriptFiles& files, ResourceSet* out, ResourceError* error);
 
 // The files the build embeds: every resources/*.rc script and the files
-// they name (pictures, the help file). Defined by the generated blob.
+// they name (pictures, the help file) or include (by the name the #include
+// gives). Defined by the generated blob.
 struct EmbeddedFile {
     const char* name;
     const unsigned char* data;
     std::size_t size;
-    bool script;  // a resource script, else a file that a script names
+    bool script;  // a resource script, else a file that a script names or includes
 };
 const EmbeddedFile* EmbeddedResourceFiles(std::size_t* count);
 

@@ -8,19 +8,34 @@
 
 namespace {
 
-// Files named by a script come from the embedded set, which the build made
-// from the same names.
-bool LoadEmbeddedFile(const std::string& fileName, std::vector<std::uint8_t>* bytes, void*) {
+// Files named or included by a script come from the embedded set, which the
+// build made from the same names (an included one by its #include's name,
+// which the build found for one file only).
+const EmbeddedFile* FindEmbeddedFile(const std::string& name) {
     std::size_t count = 0;
     const EmbeddedFile* files = EmbeddedResourceFiles(&count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!files[i].script && fileName == files[i].name) {
-            bytes->assign(files[i].data, files[i].data + files[i].size);
-            return true;
-        }
-    }
-    return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!files[i].script && name == files[i].name) return &files[i];
+    return nullptr;
 }
+
+bool LoadEmbeddedFile(const std::string& fileName, std::vector<std::uint8_t>* bytes, void*) {
+    const EmbeddedFile* file = FindEmbeddedFile(fileName);
+    if (!file) return false;
+    bytes->assign(file->data, file->data + file->size);
+    return true;
+}
+
+bool LoadEmbeddedInclude(const std::string& name, const std::string&, std::string* text,
+                         std::string* found, void*) {
+    const EmbeddedFile* file = FindEmbeddedFile(name);
+    if (!file) return false;
+    text->assign(reinterpret_cast<const char*>(file->data), file->size);
+    *found = name;
+    return true;
+}
+
+const ScriptFiles EmbeddedScriptFiles = {.loadFile = LoadEmbeddedFile, .loadInclude = LoadEmbeddedInclude};
 
 ResourceSet& Resources() {
     static ResourceSet resources;
@@ -33,8 +48,7 @@ ResourceSet& Resources() {
             if (!files[i].script) continue;
             const std::string text(reinterpret_cast<const char*>(files[i].data), files[i].size);
             ResourceError error;
-            if (!ParseResourceScript(text, files[i].name, LoadEmbeddedFile, nullptr, &resources,
-                                     &error)) {
+            if (!ParseResourceScript(text, files[i].name, EmbeddedScriptFiles, &resources, &error)) {
                 // The build refuses such a script, so only a broken build gets here.
                 std::fprintf(stderr, "%s\n", error.text().c_str());
                 std::abort();
@@ -59,7 +73,7 @@ bool AddResourceScript(const std::string& text, const std::string& sourceName,
     // A test's template replaces one of the same name, so that a fixture may
     // add its script again in every test.
     ResourceSet added;
-    if (!ParseResourceScript(text, sourceName, LoadEmbeddedFile, nullptr, &added, error))
+    if (!ParseResourceScript(text, sourceName, EmbeddedScriptFiles, &added, error))
         return false;
     rcscript::MergeResources(&Resources(), &added);
     return true;

@@ -50,29 +50,63 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, int* errorLin
     int line = 1;
     std::size_t i = 0;
     const std::size_t n = text.size();
+    // Nothing but blanks and comments so far on this line; within a
+    // directive's line.
+    bool lineStart = true, inDirective = false;
     auto fail = [&](int at, const std::string& message) {
         *errorLine = at;
         *errorMessage = message;
         return false;
     };
+    auto newLine = [&] {
+        if (inDirective) tokens->push_back(Token{TokenKind::EndOfLine, "", 0, line});
+        inDirective = false;
+        lineStart = true;
+        ++line;
+    };
     while (i < n) {
         const char c = text[i];
         if (c == '\n') {
-            ++line;
+            newLine();
             ++i;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++i;
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            continue;
+        }
+        if (c == '/' && i + 1 < n && text[i + 1] == '/') {
             while (i < n && text[i] != '\n') ++i;
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            continue;
+        }
+        if (c == '/' && i + 1 < n && text[i + 1] == '*') {
             const int start = line;
             i += 2;
             while (i < n && !(text[i] == '*' && i + 1 < n && text[i + 1] == '/')) {
-                if (text[i] == '\n') ++line;
+                if (text[i] == '\n') newLine();
                 ++i;
             }
             if (i >= n) return fail(start, "unterminated comment");
             i += 2;
+            continue;
+        }
+        const bool first = lineStart;
+        lineStart = false;
+        if (c == '#') {
+            if (!first) return fail(line, "a directive ('#') must begin its line");
+            ++i;
+            while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+            Token token{TokenKind::Directive, "", 0, line};
+            while (i < n && IsWordChar(text[i])) token.text += text[i++];
+            if (token.text.empty()) return fail(line, "expected a directive's name after '#'");
+            tokens->push_back(token);
+            inDirective = true;
+        } else if (inDirective && (c == '(' || c == ')' || c == '+')) {
+            const TokenKind kind = c == '(' ? TokenKind::LeftParen
+                                 : c == ')' ? TokenKind::RightParen
+                                            : TokenKind::Plus;
+            tokens->push_back(Token{kind, std::string(1, c), 0, line});
+            ++i;
         } else if (c == '"') {
             Token token{TokenKind::String, "", 0, line};
             ++i;
@@ -127,6 +161,7 @@ bool Tokenize(const std::string& text, std::vector<Token>* tokens, int* errorLin
             return fail(line, std::string("unexpected character '") + c + "'");
         }
     }
+    if (inDirective) tokens->push_back(Token{TokenKind::EndOfLine, "", 0, line});
     tokens->push_back(Token{TokenKind::EndOfText, "", 0, line});
     return true;
 }

@@ -60,10 +60,9 @@ std::string Describe(const Token& token) {
 
 class ScriptParser {
 public:
-    ScriptParser(const std::vector<Token>& tokens, ResourceFileLoader loadFile, void* context,
-                 const ResourceSet& existing, ResourceSet* parsed)
-        : tokens_(tokens), loadFile_(loadFile), context_(context), existing_(existing),
-          out_(*parsed) {}
+    ScriptParser(const std::vector<Token>& tokens, const ScriptFiles& files, const ResourceSet& existing,
+                 ResourceSet* parsed)
+        : tokens_(tokens), files_(files), existing_(existing), out_(*parsed) {}
 
     bool Run() {
         while (Peek().kind != TokenKind::EndOfText) {
@@ -477,7 +476,7 @@ private:
     }
 
     bool Load(const std::string& fileName, std::vector<std::uint8_t>* bytes) {
-        return loadFile_ && loadFile_(fileName, bytes, context_);
+        return files_.loadFile && files_.loadFile(fileName, bytes, files_.context);
     }
 
     bool ParseImage(const std::string& key, bool icon, int line) {
@@ -515,8 +514,7 @@ private:
     const std::vector<Token>& tokens_;
     std::size_t pos_ = 0;
     int popupDepth_ = 0;
-    ResourceFileLoader loadFile_;
-    void* context_;
+    const ScriptFiles& files_;
     const ResourceSet& existing_;
     ResourceSet& out_;
 };
@@ -540,15 +538,15 @@ void rcscript::MergeResources(ResourceSet* into, ResourceSet* from) {
 }
 
 bool ParseResourceScript(const std::string& text, const std::string& sourceName,
-                         ResourceFileLoader loadFile, void* context, ResourceSet* out,
-                         ResourceError* error) {
+                         const ScriptFiles& files, ResourceSet* out, ResourceError* error) {
     ResourceError failure;
     failure.source = sourceName;
-    std::vector<Token> tokens;
+    std::vector<Token> tokens, expanded;
     ResourceSet parsed;
-    bool ok = rcscript::Tokenize(text, &tokens, &failure.line, &failure.message);
+    bool ok = rcscript::Tokenize(text, &tokens, &failure.line, &failure.message) &&
+              rcscript::ExpandDirectives(tokens, sourceName, files, &expanded, &failure);
     if (ok) {
-        ScriptParser parser(tokens, loadFile, context, *out, &parsed);
+        ScriptParser parser(expanded, files, *out, &parsed);
         ok = parser.Run();
         failure.line = parser.errorLine;
         failure.message = parser.errorMessage;

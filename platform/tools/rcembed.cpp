@@ -3,9 +3,12 @@
 //
 //   rcembed -o out.cpp [-d out.d] [-I dir]... script.rc...
 //
-// Files named by a script are looked up in the -I directories in order. A
-// malformed script fails the build with "source:line: message".
+// Files named by a script are looked up in the -I directories in order; a
+// file an #include names, first beside the file that includes it, then in
+// the -I directories. A malformed script fails the build with
+// "source:line: message".
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -60,6 +63,47 @@ bool LoadNamedFile(const std::string& fileName, std::vector<std::uint8_t>* bytes
         }
     }
     return false;
+}
+
+// An included file, embedded under the name its #include gives, which the
+// program asks for. Every script must reach the same file by that name.
+bool LoadInclude(const std::string& name, const std::string& from, std::string* text, std::string* found,
+                 void* context) {
+    namespace fs = std::filesystem;
+    Inputs& inputs = *static_cast<Inputs*>(context);
+    if (name.empty() || name[0] == '/') return false;
+    std::vector<std::string> dirs = {fs::path(from).parent_path().string()};
+    dirs.insert(dirs.end(), inputs.searchDirs.begin(), inputs.searchDirs.end());
+    for (const std::string& dir : dirs) {
+        const std::string path = fs::path(dir.empty() ? name : dir + "/" + name).lexically_normal().string();
+        std::error_code error;
+        std::vector<std::uint8_t> bytes;
+        if (!fs::is_regular_file(path, error) || !ReadWholeFile(path, &bytes)) continue;
+        bool known = false;
+        for (const EmbeddedInput& file : inputs.files)
+            known = known || (!file.script && file.name == name && file.path == path);
+        if (!known) inputs.files.push_back(EmbeddedInput{name, path, bytes, false});
+        text->assign(bytes.begin(), bytes.end());
+        *found = path;
+        return true;
+    }
+    return false;
+}
+
+// The program finds an embedded file by its name alone: no name may stand
+// for two files.
+bool NamesAreUnique(const std::vector<EmbeddedInput>& files) {
+    std::map<std::string, std::string> paths;
+    for (const EmbeddedInput& file : files) {
+        if (file.script) continue;
+        const auto [known, added] = paths.emplace(file.name, file.path);
+        if (!added && known->second != file.path) {
+            std::fprintf(stderr, "'%s' names two files, %s and %s, and the program finds a file by its name alone\n",
+                         file.name.c_str(), known->second.c_str(), file.path.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string BaseName(const std::string& path) {
@@ -193,7 +237,8 @@ int main(int argc, char** argv) {
         const std::string text(script.bytes.begin(), script.bytes.end());
         inputs.files.push_back(script);
         ResourceError error;
-        if (!ParseResourceScript(text, path, LoadNamedFile, &inputs, &resources, &error)) {
+        const ScriptFiles files = {.loadFile = LoadNamedFile, .loadInclude = LoadInclude, .context = &inputs};
+        if (!ParseResourceScript(text, path, files, &resources, &error)) {
             std::fprintf(stderr, "%s\n", error.text().c_str());
             return 1;
         }
@@ -204,6 +249,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.text().c_str());
         return 1;
     }
+    if (!NamesAreUnique(inputs.files)) return 1;
 
     if (!WriteText(output, GeneratedSource(inputs.files))) {
         std::fprintf(stderr, "%s: cannot write\n", output.c_str());

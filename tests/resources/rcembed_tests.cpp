@@ -130,4 +130,40 @@ TEST_F(Rcembed, NamedFilesAreFoundInTheSearchDirectoriesInOrder) {
     EXPECT_NE(output.find(":1: cannot find file '../app.rc'"), std::string::npos) << output;
 }
 
+// An #include is looked for beside the file that includes it, then in the
+// -I directories; what it finds is embedded under the name it gives, for
+// the program's own reading of the script, and is a dependency of the build.
+TEST_F(Rcembed, IncludedFilesAreFoundBesideTheirIncluderFirst) {
+    fs::create_directories(dir / "scripts");
+    fs::create_directories(dir / "top/shared");
+    Write("top/shared/ids.h", "#pragma once\n#include \"more.h\"\n#define IDC_ONE 7\n");
+    Write("top/shared/more.h", "#define IDC_TWO 8\n");
+    Write("top/more.h", "#define IDC_TWO 9\n");  // not beside ids.h: never read
+    Write("scripts/app.rc", "#include \"shared/ids.h\"\nD DIALOG 0, 0, 1, 1 BEGIN\n LTEXT \"\", IDC_TWO, 0, 0, 1, 1\nEND\n");
+    std::string output;
+    ASSERT_EQ(Run("-o " + Path("out.cpp") + " -d " + Path("out.d") + " -I " + Path("top") + " " +
+                      Path("scripts/app.rc"),
+                  &output),
+              0)
+        << output;
+    const std::string source = Read("out.cpp");
+    EXPECT_NE(source.find("{\"shared/ids.h\", File1, 49, false}"), std::string::npos) << source;
+    EXPECT_NE(source.find("{\"more.h\", File2, 18, false}"), std::string::npos) << source;
+    const std::string depfile = Read("out.d");
+    EXPECT_NE(depfile.find(Path("top/shared/more.h")), std::string::npos) << depfile;
+    EXPECT_EQ(depfile.find(Path("top/more.h")), std::string::npos) << depfile;
+
+    // The program finds an embedded file by that name alone: two scripts
+    // must not reach two files by one name.
+    Write("scripts/other.rc", "#include \"more.h\"\n");
+    EXPECT_EQ(Run("-o " + Path("out.cpp") + " -I " + Path("top") + " " + Path("scripts/app.rc") + " " +
+                      Path("scripts/other.rc"),
+                  &output),
+              1);
+    EXPECT_NE(output.find("'more.h' names two files, " + Path("top/shared/more.h") + " and " + Path("top/more.h")),
+              std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(dir / "out.cpp"));
+}
+
 }  // namespace

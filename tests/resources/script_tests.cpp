@@ -28,7 +28,7 @@ bool LoadTestFile(const std::string& fileName, std::vector<std::uint8_t>* bytes,
 ResourceSet Parse(const std::string& script) {
     ResourceSet set;
     ResourceError error;
-    EXPECT_TRUE(ParseResourceScript(script, "test.rc", LoadTestFile, nullptr, &set, &error))
+    EXPECT_TRUE(ParseResourceScript(script, "test.rc", {.loadFile = LoadTestFile}, &set, &error))
         << error.text();
     return set;
 }
@@ -264,7 +264,7 @@ TEST(ResourceScript, MalformedScriptsGiveTheirLine) {
     for (const Case& c : cases) {
         ResourceSet set;
         ResourceError error;
-        EXPECT_FALSE(ParseResourceScript(c.script, "bad.rc", LoadTestFile, nullptr, &set, &error))
+        EXPECT_FALSE(ParseResourceScript(c.script, "bad.rc", {.loadFile = LoadTestFile}, &set, &error))
             << c.script;
         EXPECT_EQ(error.source, "bad.rc");
         EXPECT_EQ(error.line, c.line) << c.script;
@@ -291,7 +291,7 @@ TEST(ResourceScript, PopupsNestThirtyTwoDeepAndNoDeeper) {
     for (int depth : {33, 50000}) {
         ResourceSet refused;
         ResourceError error;
-        EXPECT_FALSE(ParseResourceScript(NestedMenu(depth), "deep.rc", LoadTestFile, nullptr, &refused, &error));
+        EXPECT_FALSE(ParseResourceScript(NestedMenu(depth), "deep.rc", {.loadFile = LoadTestFile}, &refused, &error));
         EXPECT_EQ(error.text(), "deep.rc:67: popups nested more than 32 deep");
     }
 }
@@ -299,15 +299,15 @@ TEST(ResourceScript, PopupsNestThirtyTwoDeepAndNoDeeper) {
 TEST(ResourceScript, FailureLeavesTheSetAsItWasAndNamesClashAcrossScripts) {
     ResourceSet set;
     ResourceError error;
-    ASSERT_TRUE(ParseResourceScript("A DIALOG 0, 0, 1, 1 BEGIN END", "one.rc", nullptr, nullptr, &set,
+    ASSERT_TRUE(ParseResourceScript("A DIALOG 0, 0, 1, 1 BEGIN END", "one.rc", {}, &set,
                                     &error));
     // The second script's B is good, but the script fails as a whole.
     EXPECT_FALSE(ParseResourceScript("B DIALOG 0, 0, 1, 1 BEGIN END\nA DIALOG 0, 0, 1, 1 BEGIN END",
-                                     "two.rc", nullptr, nullptr, &set, &error));
+                                     "two.rc", {}, &set, &error));
     EXPECT_EQ(error.text(), "two.rc:2: duplicate dialog name 'A'");
     EXPECT_EQ(set.dialogs.size(), 1u);
     // A menu may share a dialog's name.
-    EXPECT_TRUE(ParseResourceScript("A MENU BEGIN END", "three.rc", nullptr, nullptr, &set, &error));
+    EXPECT_TRUE(ParseResourceScript("A MENU BEGIN END", "three.rc", {}, &set, &error));
 }
 
 TEST(ResourceScript, AddedScriptsAreFoundWithoutRegardToCase) {
@@ -328,6 +328,117 @@ TEST(ResourceScript, AddedScriptsAreFoundWithoutRegardToCase) {
     EXPECT_EQ(error.text(), "fixture.rc:2: missing END for dialog 'X'");
     EXPECT_EQ(FindDialogTemplate("X"), nullptr);
     EXPECT_EQ(FindDialogTemplate("no such template"), nullptr);
+}
+
+// ---- Directives ------------------------------------------------------------------
+
+// Included files by name, from a table; "chain<k>.h" includes "chain<k+1>.h"
+// for ever.
+using Headers = std::map<std::string, std::string>;
+bool LoadTestInclude(const std::string& name, const std::string&, std::string* text, std::string* found,
+                     void* context) {
+    const Headers& headers = *static_cast<const Headers*>(context);
+    if (name.rfind("chain", 0) == 0) {
+        *text = "#include \"chain" + std::to_string(std::stoi(name.substr(5)) + 1) + ".h\"\n";
+    } else if (headers.count(name)) {
+        *text = headers.at(name);
+    } else {
+        return false;
+    }
+    *found = name;
+    return true;
+}
+
+bool ParseWith(const Headers& headers, const std::string& script, ResourceSet* set, ResourceError* error) {
+    const ScriptFiles files = {.loadFile = LoadTestFile, .loadInclude = LoadTestInclude,
+                               .context = const_cast<Headers*>(&headers)};
+    return ParseResourceScript(script, "test.rc", files, set, error);
+}
+
+const Headers IdHeaders = {
+    {"ids.h", "#pragma once\n// shared with the code\n#define IDC_NEW 141\n#define IDC_NEXT (IDC_NEW + 1)\n"
+              "#define IDC_STYLED (IDC_NEXT | 0x100)\n#define IDC_NONE -1\n#define HELP_FILE \"VERDEX.HLP\"\n"},
+    // Reads ids.h a second time, which it then skips, and defines one
+    // of its names again with the same value.
+    {"menu.h", "#include \"ids.h\"\n#define IDC_NEW 141\n#define CM_GO (IDOK + 2 - 1)\n"},
+};
+
+TEST(ResourceScriptDirectives, NamesDefinedOnceStandForTheirValues) {
+    ResourceSet set;
+    ResourceError error;
+    ASSERT_TRUE(ParseWith(IdHeaders, R"(#include "ids.h"
+  #  include "menu.h"
+#define CAPTION_TEXT "Check in"
+D DIALOG 0, 0, 1, 1
+CAPTION CAPTION_TEXT
+BEGIN
+  CONTROL "New", IDC_NEW, "BorCheck", BS_CHECKBOX, 0, 0, 1, 1
+  CONTROL "", IDC_STYLED, "EDIT", 0, 0, 0, 1, 1
+  LTEXT "", IDC_NONE, 0, 0, 1, 1
+END
+M MENU BEGIN MENUITEM "&Go", CM_GO END
+HELP_FILE FILE notes.txt
+)",
+                          &set, &error))
+        << error.text();
+    const DialogTemplate& dialog = set.dialogs.at("D");
+    EXPECT_EQ(dialog.line, 4);
+    EXPECT_EQ(dialog.caption, "Check in");
+    ASSERT_EQ(dialog.controls.size(), 3u);
+    EXPECT_EQ(dialog.controls[0].id, 141);
+    EXPECT_EQ(dialog.controls[1].id, 142 | 0x100);
+    EXPECT_EQ(dialog.controls[2].id, -1);
+    EXPECT_EQ(set.menus.at("M").items.at(0).id, 2u);
+    EXPECT_EQ(set.files.count("VERDEX.HLP"), 1u);
+}
+
+TEST(ResourceScriptDirectives, MistakesGiveTheirFileAndLine) {
+    struct Case {
+        const char* script;
+        const char* where;  // file:line
+        const char* message;
+    };
+    const Headers headers = {
+        {"ids.h", "#define IDC_NEW 141\n"},
+        {"loop.h", "#define L 1\n#include \"loop.h\"\n"},
+        {"dialog.h", "#define A 1\nA DIALOG 0, 0, 1, 1 BEGIN END\n"},
+        {"broken.h", "// fine\n#define BAD (1 +\n"},
+    };
+    std::string deep = "#define DEEP ";
+    for (int i = 0; i < 40; ++i) deep += "(";
+    const Case cases[] = {
+        {"D DIALOG 0, 0, 1, 1 BEGIN\n LTEXT \"\", IDC_LATE, 0, 0, 1, 1\nEND\n#define IDC_LATE 5", "test.rc:2",
+         "'IDC_LATE' is used before it is defined (at test.rc:4)"},
+        {"#define A (B + 1)", "test.rc:1", "'B' is not defined"},
+        {"#include \"ids.h\"\n#define IDC_NEW 142", "test.rc:2",
+         "'IDC_NEW' is defined again with another value (first at ids.h:1)"},
+        {"#define S \"s\"\n#define N (S + 1)", "test.rc:2", "'S' is a string, not a number"},
+        {"#define BIG (0xFFFFFFFF + 1)", "test.rc:1", "the value is out of range"},
+        {"#define EMPTY\n", "test.rc:1", "'EMPTY' is defined without a value"},
+        {"#define A 1 2", "test.rc:1", "expected the end of the line but found '2'"},
+        {"#define VERDEX.HLP 1", "test.rc:1", "expected a name (letters, digits and '_') after #define"},
+        {deep.c_str(), "test.rc:1", "the value nests more than 32 deep"},
+        {"\n#include \"nowhere.h\"", "test.rc:2", "cannot find the included file 'nowhere.h'"},
+        {"#include ids.h", "test.rc:1", "expected a file name in quotes after #include"},
+        {"#include \"loop.h\"", "loop.h:2", "'loop.h' is included again while it is being read (an include cycle)"},
+        {"#include \"chain0.h\"", "chain31.h:1", "includes nested more than 32 deep"},
+        {"#include \"dialog.h\"", "dialog.h:2", "an included file holds directives only, not 'A'"},
+        {"#include \"ids.h\"\n#include \"broken.h\"", "broken.h:2",
+         "expected a number or a name but found the end of the line"},
+        {"D DIALOG 0, 0, 1, 1 # BEGIN END", "test.rc:1", "a directive ('#') must begin its line"},
+        {"#ifdef X\n", "test.rc:1", "unknown directive '#ifdef'"},
+        {"#pragma pack\n", "test.rc:1", "only '#pragma once' is known"},
+        {"D DIALOG (0), 0, 1, 1 BEGIN END", "test.rc:1", "unexpected character '('"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ResourceSet set;
+        ResourceError error;
+        EXPECT_FALSE(ParseWith(headers, c.script, &set, &error));
+        EXPECT_EQ(error.source + ":" + std::to_string(error.line), c.where);
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+        EXPECT_TRUE(set.dialogs.empty());
+    }
 }
 
 }  // namespace
