@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "services/dialog_services.h"
 #include "services/program.h"
+#include "services/resource_ids.h"
 
 HWND AboutWindow = 0;
 int AboutFrame = 0;
@@ -12,9 +13,9 @@ int AboutFrame = 0;
 namespace {
 
 constexpr int OkButton = IDOK;
-constexpr int AuthorButton = 160;
-constexpr int IconPlace = 140;
-constexpr int PictureFrame = 159;
+constexpr int AuthorButton = IDC_AUTHOR_BUTTON;
+constexpr int IconPlace = IDC_ICON_PLACE;
+constexpr int PictureFrame = IDC_PICTURE_FRAME;
 // Where the picture sits inside its frame.
 constexpr int PictureOffsetX = 16;
 constexpr int PictureOffsetY = 17;

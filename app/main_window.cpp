@@ -21,6 +21,7 @@
 #include "preferences/project_dialog.h"
 #include "services/dialog_services.h"
 #include "services/program.h"
+#include "services/resource_ids.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 
@@ -29,40 +30,34 @@ int IconFrame = 0;
 
 namespace {
 
-constexpr const char* HelpFile = "VERDEX.HLP";
-
-constexpr UINT ExitCommand = 7;
-constexpr UINT SaveCommand = 26;
-constexpr UINT HelpContentsCommand = 901;
-
 const MenuCommand CommandTable[] = {
-    {1, "Checkin", CHECKINDLGPROC},
-    {3, "Checkout", CHECKOUTDLGPROC},
-    {4, "Contents", CONTENTSDLGPROC},
-    {6, "History", HISTORYDLGPROC},
-    {ExitCommand, nullptr, nullptr},
-    {19, "Diff", DIFFDLGPROC},
-    {20, "DeleteRevision", DELETEREVISIONDLGPROC},
-    {21, "DeleteFile", DELETEFILEDLGPROC},
-    {22, "PrefConfirmations", PREFCONFIRMATIONSDLGPROC},
-    {23, "PrefDisplay", PREFDISPLAYDLGPROC},
-    {24, "PrefLocks", PREFLOCKSDLGPROC},
-    {25, "PrefProject", PREFPROJECTDLGPROC},
-    {SaveCommand, nullptr, nullptr},
-    {27, "Rename", RENAMEDLGPROC},
-    {28, "CopyMove", COPYMOVEDLGPROC},
-    {29, "Lock", LOCKSDLGPROC},
-    {30, "LockList", LOCKLISTDLGPROC},
-    {ExportGitCommand, "ExportGit", EXPORTGITDLGPROC},
-    {HelpContentsCommand, nullptr, nullptr},
-    {999, "About", ABOUTDLGPROC},
+    {IDM_CHECK_IN, "Checkin", CHECKINDLGPROC},
+    {IDM_CHECK_OUT, "Checkout", CHECKOUTDLGPROC},
+    {IDM_CONTENTS, "Contents", CONTENTSDLGPROC},
+    {IDM_HISTORY, "History", HISTORYDLGPROC},
+    {IDM_EXIT, nullptr, nullptr},
+    {IDM_DIFF, "Diff", DIFFDLGPROC},
+    {IDM_DELETE_REVISION, "DeleteRevision", DELETEREVISIONDLGPROC},
+    {IDM_DELETE_FILE, "DeleteFile", DELETEFILEDLGPROC},
+    {IDM_PREF_CONFIRMATIONS, "PrefConfirmations", PREFCONFIRMATIONSDLGPROC},
+    {IDM_PREF_DISPLAY, "PrefDisplay", PREFDISPLAYDLGPROC},
+    {IDM_PREF_LOCKS, "PrefLocks", PREFLOCKSDLGPROC},
+    {IDM_PREF_PROJECT, "PrefProject", PREFPROJECTDLGPROC},
+    {IDM_SAVE, nullptr, nullptr},
+    {IDM_RENAME, "Rename", RENAMEDLGPROC},
+    {IDM_COPY_MOVE, "CopyMove", COPYMOVEDLGPROC},
+    {IDM_LOCK, "Lock", LOCKSDLGPROC},
+    {IDM_LOCK_LIST, "LockList", LOCKLISTDLGPROC},
+    {IDM_EXPORT_GIT, "ExportGit", EXPORTGITDLGPROC},
+    {IDM_HELP_CONTENTS, nullptr, nullptr},
+    {IDM_ABOUT, "About", ABOUTDLGPROC},
 };
 
 // The commands that need a project: check in and out in the menu and in
 // the system menu, the others in the menu only; Copy or move needs two.
-constexpr UINT SystemMenuCommands[] = {1, 3};
-constexpr UINT ProjectCommands[] = {27, 20, 21, 29, 30, 6, 19, 4, ExportGitCommand};
-constexpr UINT CopyMoveCommand = 28;
+constexpr UINT SystemMenuCommands[] = {IDM_CHECK_IN, IDM_CHECK_OUT};
+constexpr UINT ProjectCommands[] = {IDM_RENAME, IDM_DELETE_REVISION, IDM_DELETE_FILE, IDM_LOCK,
+                                    IDM_LOCK_LIST, IDM_HISTORY, IDM_DIFF, IDM_CONTENTS, IDM_EXPORT_GIT};
 
 void EnableCommand(HMENU menu, UINT command, bool enable) {
     EnableMenuItem(menu, command, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
@@ -78,14 +73,14 @@ bool SavePreferences(HWND window) {
 
 void RunMenuCommand(HWND window, UINT command) {
     switch (command) {
-    case ExitCommand:
+    case IDM_EXIT:
         SendMessage(window, WM_CLOSE, 0, 0);
         return;
-    case SaveCommand:
+    case IDM_SAVE:
         SavePreferences(window);
         return;
-    case HelpContentsCommand:
-        WinHelp(window, HelpFile, HELP_INDEX, 0);
+    case IDM_HELP_CONTENTS:
+        WinHelp(window, HelpFileName, HELP_INDEX, 0);
         return;
     default:
         break;
@@ -130,7 +125,7 @@ LRESULT CloseMainWindow(HWND window) {
     WritePrivateProfileString(SettingsSection, "Iconic", IsIconic(window) ? "1" : "0",
                               SettingsFileName.c_str());
     if (Settings.AnimatedIcon) KillTimer(window, IconTimerId);
-    WinHelp(window, HelpFile, HELP_QUIT, 0);
+    WinHelp(window, HelpFileName, HELP_QUIT, 0);
     DestroyWindow(window);
     return 1;
 }
@@ -155,7 +150,7 @@ const MenuCommand* FindMenuCommand(UINT command) {
 
 bool MenuRuleEnables(UINT command) {
     const int projects = ProjectCount();
-    if (command == CopyMoveCommand) return projects >= 2;
+    if (command == IDM_COPY_MOVE) return projects >= 2;
     for (UINT needsProject : SystemMenuCommands)
         if (command == needsProject) return projects > 0;
     for (UINT needsProject : ProjectCommands)
@@ -171,7 +166,7 @@ void ApplyMenuRule(HWND window) {
         EnableCommand(systemMenu, command, MenuRuleEnables(command));
     }
     for (UINT command : ProjectCommands) EnableCommand(menu, command, MenuRuleEnables(command));
-    EnableCommand(menu, CopyMoveCommand, MenuRuleEnables(CopyMoveCommand));
+    EnableCommand(menu, IDM_COPY_MOVE, MenuRuleEnables(IDM_COPY_MOVE));
 }
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -197,8 +192,8 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         UINT command = static_cast<UINT>(wParam);
         HWND control = LOWORD(static_cast<std::uintptr_t>(lParam));
         if (control != 0) {
-            if (command == CheckInButton) { RunMenuCommand(window, 1); return 0; }
-            if (command == CheckOutButton) { RunMenuCommand(window, 3); return 0; }
+            if (command == CheckInButton) { RunMenuCommand(window, IDM_CHECK_IN); return 0; }
+            if (command == CheckOutButton) { RunMenuCommand(window, IDM_CHECK_OUT); return 0; }
             if (command == ExitButton) { SendMessage(window, WM_CLOSE, 0, 0); return 0; }
             break;
         }
@@ -208,7 +203,7 @@ LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SYSCOMMAND:
-        if (wParam == 1 || wParam == 3) {
+        if (wParam == IDM_CHECK_IN || wParam == IDM_CHECK_OUT) {
             if (MenuRuleEnables(static_cast<UINT>(wParam))) RunMenuCommand(window, static_cast<UINT>(wParam));
             return 0;
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/windows.h"
+#include "services/resource_ids.h"
 
 LRESULT WNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -12,9 +13,9 @@ extern WindowProcedure PreviousWindowProc;
 extern int IconFrame;
 
 // The main window's buttons.
-constexpr int CheckInButton = 147;
-constexpr int CheckOutButton = 148;
-constexpr int ExitButton = 149;
+constexpr int CheckInButton = IDC_CHECK_IN_BUTTON;
+constexpr int CheckOutButton = IDC_CHECK_OUT_BUTTON;
+constexpr int ExitButton = IDC_EXIT_BUTTON;
 
 // One row per menu command: the dialog template it opens and its procedure.
 // A row without template is handled by WNDPROC itself (Exit, Save, Help).

@@ -12,6 +12,7 @@
 #include "operations/working_copies.h"
 #include "services/dialog_services.h"
 #include "services/program.h"
+#include "services/resource_ids.h"
 #include "settings/cvs_notice.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
@@ -107,8 +108,8 @@ bool CreateMainWindow(HINSTANCE instance) {
 void AddSystemMenuCommands() {
     HMENU systemMenu = GetSystemMenu(MainWindow, FALSE);
     AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(systemMenu, MF_STRING, 1, "Check in...");
-    AppendMenu(systemMenu, MF_STRING, 3, "Check out...");
+    AppendMenu(systemMenu, MF_STRING, IDM_CHECK_IN, "Check in...");
+    AppendMenu(systemMenu, MF_STRING, IDM_CHECK_OUT, "Check out...");
 }
 
 // Only the corner moves; the window is minimised, whatever the program was

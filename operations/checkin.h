@@ -4,13 +4,14 @@
 #include <string>
 
 #include "operations/operation_dialog.h"
+#include "services/resource_ids.h"
 
 // Control ids of the "Checkin" template beyond the frame's.
-constexpr int CommentLabel = 131;
-constexpr int SymbolicNameField = 138;
-constexpr int NewCheckBox = 141;
-constexpr int LockAfterCheckInBox = 24;
-constexpr int ForceCheckInBox = 139;
+constexpr int CommentLabel = IDC_COMMENT_LABEL;
+constexpr int SymbolicNameField = IDC_SYMBOLIC_NAME_FIELD;
+constexpr int NewCheckBox = IDC_NEW_CHECK_BOX;
+constexpr int LockAfterCheckInBox = IDC_LOCK_AFTER_CHECK_IN_BOX;
+constexpr int ForceCheckInBox = IDC_FORCE_CHECK_IN_BOX;
 
 BOOL CHECKINDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -6,10 +6,11 @@
 
 #include "operations/operation_dialog.h"
 #include "operations/working_copies.h"
+#include "services/resource_ids.h"
 
 // Control ids of the "Checkout" template beyond the frame's.
-constexpr int LockBox = 24;
-constexpr int ForceCheckOutBox = 158;
+constexpr int LockBox = IDC_LOCK_BOX;
+constexpr int ForceCheckOutBox = IDC_FORCE_CHECK_OUT_BOX;
 
 BOOL CHECKOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

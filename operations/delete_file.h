@@ -2,8 +2,9 @@
 #pragma once
 
 #include "operations/operation_dialog.h"
+#include "services/resource_ids.h"
 
 // Control ids of the "DeleteFile" template beyond the frame's.
-constexpr int DeleteWorkingFilesBox = 113;
+constexpr int DeleteWorkingFilesBox = IDC_DELETE_WORKING_FILES_BOX;
 
 BOOL DELETEFILEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "operations/operation_dialog.h"
+#include "services/resource_ids.h"
 
 // Control ids of the "Diff" template beyond the frame's.
 constexpr int RevisionOneField = RevisionField;  // 20
-constexpr int RevisionTwoField = 30;
+constexpr int RevisionTwoField = IDC_REVISION_TWO_FIELD;
 
 // The report, in the working directory, and what rcsdiff writes to its
 // standard error there (its header lines), put above the differences.

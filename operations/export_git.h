@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "platform/windows.h"
-
-// The main window's command (File menu, after the operations).
-constexpr UINT ExportGitCommand = 34;
+#include "services/resource_ids.h"
 
 // The controls of the template "ExportGit".
 namespace ExportGitControls {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "operations/operation_dialog.h"
+#include "services/resource_ids.h"
 
 // Control ids of the "History" template beyond the frame's.
-constexpr int LongFormatBox = 26;
+constexpr int LongFormatBox = IDC_LONG_FORMAT_BOX;
 
 // The report: "rlog.tmp" on the command line, "RLOG.TMP" for the viewer
 // (the same file to DOS), in the scratch directory.

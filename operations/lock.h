@@ -4,10 +4,11 @@
 #include <string>
 
 #include "operations/operation_dialog.h"
+#include "services/resource_ids.h"
 
 // Control ids of the "Lock" template beyond the frame's.
-constexpr int LockRadio = 24;
-constexpr int UnlockRadio = 25;
+constexpr int LockRadio = IDC_LOCK_RADIO;
+constexpr int UnlockRadio = IDC_UNLOCK_RADIO;
 
 BOOL LOCKSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

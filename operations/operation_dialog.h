@@ -9,18 +9,19 @@
 
 #include "platform/windows.h"
 #include "runner/runner.h"
+#include "services/resource_ids.h"
 
 // Control ids common to the operation templates.
-constexpr int AvailableList = 21;
-constexpr int SelectedList = 133;
-constexpr int PathText = 22;       // receives the listed directory
-constexpr int ListTitles = 132;
-constexpr int SelectAllButton = 137;
-constexpr int ResetButton = 136;
-constexpr int ProjectButton = 110;
-constexpr int SuggestButton = 135;
-constexpr int CommentField = 19;   // Check in's comment (OK rule)
-constexpr int RevisionField = 20;  // the revision of several operations (OK rule)
+constexpr int AvailableList = IDC_AVAILABLE_LIST;
+constexpr int SelectedList = IDC_SELECTED_LIST;
+constexpr int PathText = IDC_PATH_TEXT;       // receives the listed directory
+constexpr int ListTitles = IDC_LIST_TITLES;
+constexpr int SelectAllButton = IDC_SELECT_ALL_BUTTON;
+constexpr int ResetButton = IDC_RESET_BUTTON;
+constexpr int ProjectButton = IDC_PROJECT_BUTTON;
+constexpr int SuggestButton = IDC_SUGGEST_BUTTON;
+constexpr int CommentField = IDC_COMMENT_FIELD;   // Check in's comment (OK rule)
+constexpr int RevisionField = IDC_REVISION_FIELD;  // the revision of several operations (OK rule)
 
 // Symbolic names are read to 12 characters.
 constexpr int ShortFieldLimit = 12;

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "operations/operation_dialog.h"
+#include "services/resource_ids.h"
 
 // Control ids of the "Rename" template beyond the frame's.
-constexpr int NewNameField = 132;
-constexpr int RenameWorkingFileBox = 134;
+constexpr int NewNameField = IDC_NEW_NAME_FIELD;
+constexpr int RenameWorkingFileBox = IDC_RENAME_WORKING_FILE_BOX;
 // The new name is a file name: as long as the host's names may be.
 constexpr int NewNameLimit = 255;
 

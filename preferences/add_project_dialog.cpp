@@ -7,6 +7,7 @@
 #include "preferences/project_dialog.h"
 #include "runner/rcs_files.h"
 #include "services/dialog_services.h"
+#include "services/program.h"
 #include "settings/project_directories.h"
 #include "settings/settings_file.h"
 
@@ -172,7 +173,7 @@ BOOL HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             OnCancel(dialog);
             return TRUE;
         case IDHELP:
-            WinHelp(dialog, "VERDEX.HLP", HELP_KEY, reinterpret_cast<std::uintptr_t>("Projects"));
+            WinHelp(dialog, HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>("Projects"));
             return TRUE;
         }
         break;

@@ -3,17 +3,18 @@
 #pragma once
 
 #include "platform/windows.h"
+#include "services/resource_ids.h"
 
 // The controls of the template "AddProject" (the mode buttons carry the
 // mode values SpecExclude, SpecInclude and SpecIgnored as their ids).
 namespace AddProjectControls {
-constexpr int NameEdit = 120;
-constexpr int BrowseText = 114;
-constexpr int BrowseList = 115;
-constexpr int CreateButton = 116;
-constexpr int WorkDirButton = 118;
-constexpr int RcsDirButton = 119;
-constexpr int SpecsEdit = 155;
+constexpr int NameEdit = IDC_NAME_EDIT;
+constexpr int BrowseText = IDC_BROWSE_TEXT;
+constexpr int BrowseList = IDC_BROWSE_LIST;
+constexpr int CreateButton = IDC_CREATE_BUTTON;
+constexpr int WorkDirButton = IDC_WORK_DIR_BUTTON;
+constexpr int RcsDirButton = IDC_RCS_DIR_BUTTON;
+constexpr int SpecsEdit = IDC_SPECS_EDIT;
 }  // namespace AddProjectControls
 
 // Template "AddProject". Ends with 1 when the entry was accepted (then

@@ -4,24 +4,25 @@
 #pragma once
 
 #include "platform/windows.h"
+#include "services/resource_ids.h"
 
 // The controls of the templates "PrefConfirmations", "PrefDisplay" and
 // "PrefLocks" besides OK, Cancel and Help.
 namespace PreferenceControls {
 // Confirmations
-constexpr int ConfirmDelBox = 121;
-constexpr int ConfirmExitBox = 122;
-constexpr int PauseAfterRcsBox = 156;
-constexpr int ConfirmEmptySuggestBox = 157;
+constexpr int ConfirmDelBox = IDC_CONFIRM_DEL_BOX;
+constexpr int ConfirmExitBox = IDC_CONFIRM_EXIT_BOX;
+constexpr int PauseAfterRcsBox = IDC_PAUSE_AFTER_RCS_BOX;
+constexpr int ConfirmEmptySuggestBox = IDC_CONFIRM_EMPTY_SUGGEST_BOX;
 // Display
-constexpr int TabStopEdit = 112;
-constexpr int AnimatedIconBox = 140;
-constexpr int LongListBox = 125;
-constexpr int RunDosAsIconBox = 151;
-constexpr int FontCombo = 130;
+constexpr int TabStopEdit = IDC_TAB_STOP_EDIT;
+constexpr int AnimatedIconBox = IDC_ANIMATED_ICON_BOX;
+constexpr int LongListBox = IDC_LONG_LIST_BOX;
+constexpr int RunDosAsIconBox = IDC_RUN_DOS_AS_ICON_BOX;
+constexpr int FontCombo = IDC_FONT_COMBO;
 // Locks
-constexpr int LockCheckinBox = 123;
-constexpr int LockCheckoutBox = 124;
+constexpr int LockCheckinBox = IDC_LOCK_CHECKIN_BOX;
+constexpr int LockCheckoutBox = IDC_LOCK_CHECKOUT_BOX;
 }  // namespace PreferenceControls
 
 // Template "PrefConfirmations". Ends with 1 after OK, 0 after Cancel.

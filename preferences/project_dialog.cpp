@@ -205,7 +205,7 @@ BOOL PREFPROJECTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             OnCancel(dialog);
             return TRUE;
         case IDHELP:
-            WinHelp(dialog, "VERDEX.HLP", HELP_KEY, reinterpret_cast<std::uintptr_t>("Projects"));
+            WinHelp(dialog, HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>("Projects"));
             return TRUE;
         }
         break;

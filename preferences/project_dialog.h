@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/windows.h"
+#include "services/resource_ids.h"
 #include "settings/project_table.h"
 
 // The project handed to the Add/Modify project dialog and taken back from
@@ -12,12 +13,12 @@ extern ProjectRecord EditedProject;
 
 // The controls of the template "PrefProject".
 namespace PrefProjectControls {
-constexpr int ProjectCombo = 117;
-constexpr int AddButton = 127;
-constexpr int DeleteButton = 128;
-constexpr int ModifyButton = 129;
-constexpr int WorkDirText = 114;
-constexpr int RcsDirText = 109;
+constexpr int ProjectCombo = IDC_PROJECT_COMBO;
+constexpr int AddButton = IDC_ADD_BUTTON;
+constexpr int DeleteButton = IDC_DELETE_BUTTON;
+constexpr int ModifyButton = IDC_MODIFY_BUTTON;
+constexpr int WorkDirText = IDC_WORK_DIR_TEXT;
+constexpr int RcsDirText = IDC_RCS_DIR_TEXT;
 }  // namespace PrefProjectControls
 
 // Template "PrefProject". Ends with 1 after OK, 0 after Cancel.

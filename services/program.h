@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/windows.h"
+#include "services/resource_ids.h"
 
 // The settings file name held in 128 characters: 127 and the terminator.
 constexpr std::size_t SettingsFileNameLimit = 127;
@@ -24,7 +25,7 @@ constexpr UINT IconTimerId = 1;
 constexpr UINT IconTimerPeriod = 1000;
 
 // The help file every dialog opens at its own key.
-constexpr const char* HelpFileName = "VERDEX.HLP";
+constexpr const char* HelpFileName = HELP_FILE_NAME;
 
 // "Quillmark - [project]".
 void SetMainTitle(HWND window, const std::string& projectName);

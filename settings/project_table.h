@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "platform/wintypes.h"
+#include "services/resource_ids.h"
 
 constexpr int MaxProjects = 64;
 
 // How a project's list of file patterns filters the check-in suggestion. The values
 // are the ids of the Add/Modify dialog's radio buttons and are stored as such.
-constexpr WORD SpecExclude = 152;
-constexpr WORD SpecInclude = 153;
-constexpr WORD SpecIgnored = 154;
+constexpr WORD SpecExclude = IDC_SPEC_EXCLUDE;
+constexpr WORD SpecInclude = IDC_SPEC_INCLUDE;
+constexpr WORD SpecIgnored = IDC_SPEC_IGNORED;
 
 // The widths of a record's texts (the terminator not counted).
 constexpr std::size_t ProjectNameLimit = 50;

@@ -3,6 +3,7 @@
 #include "viewer/text_viewer.h"
 
 #include "services/dialog_services.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "viewer/find.h"
 #include "viewer/report_window.h"
@@ -16,7 +17,6 @@ namespace {
 // Posted at the opening, so that the offer comes once the viewer shows.
 constexpr UINT OfferWholeMessage = WM_USER + 1;
 
-constexpr const char* HelpFile = "VERDEX.HLP";
 // The Edit popup is the first of the menu bar.
 constexpr int EditPopupPosition = 0;
 
@@ -115,7 +115,7 @@ BOOL Command(HWND dialog, int id, WORD notification) {
         if (ViewerHooks.openDisplayPreferences) ViewerHooks.openDisplayPreferences(dialog);
         return FALSE;
     case IDHELP:
-        WinHelp(dialog, HelpFile, HELP_KEY,
+        WinHelp(dialog, HelpFileName, HELP_KEY,
                 reinterpret_cast<std::uintptr_t>(InputsOf(dialog).ViewerHelpKeyword.c_str()));
         return TRUE;
     case IDOK:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/windows.h"
+#include "services/resource_ids.h"
 
 // The viewer's three inputs, handed to it as its creation parameter by the
 // caller that opens it: the file (a bare name is taken in the current
@@ -41,15 +42,15 @@ extern ViewerHookTable ViewerHooks;
 
 // The template and the ids of the viewer.
 constexpr const char* ViewerTemplate = "editwindow";
-constexpr int ViewerTextId = 150;
-constexpr int ViewerDividerId = 102;
-constexpr int ViewerUndoCommand = 12;
-constexpr int ViewerCutCommand = 13;
-constexpr int ViewerCopyCommand = 14;
-constexpr int ViewerPasteCommand = 15;
-constexpr int ViewerClearCommand = 16;
-constexpr int ViewerSelectAllCommand = 17;
-constexpr int ViewerDisplayCommand = 23;
+constexpr int ViewerTextId = IDC_VIEWER_TEXT;
+constexpr int ViewerDividerId = IDC_VIEWER_DIVIDER;
+constexpr int ViewerUndoCommand = IDM_UNDO;
+constexpr int ViewerCutCommand = IDM_CUT;
+constexpr int ViewerCopyCommand = IDM_COPY;
+constexpr int ViewerPasteCommand = IDM_PASTE;
+constexpr int ViewerClearCommand = IDM_CLEAR;
+constexpr int ViewerSelectAllCommand = IDM_SELECT_ALL;
+constexpr int ViewerDisplayCommand = IDM_PREF_DISPLAY;
 
 // Files of this many bytes or more are loaded only up to LoadedBytesLimit.
 constexpr long LoadedBytesLimit = 0xFFFE;

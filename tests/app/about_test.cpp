@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/command_line.h"
 #include "app/startup.h"
+#include "services/resource_ids.h"
 #include "tests/support/app_world.h"
 
 using testdriver::Dialog;
@@ -30,11 +31,11 @@ TEST(AboutBox, AuthorBoxDisablesItUntilClosed) {
     ui.onDialog("About", [&](Dialog& about) {
         EXPECT_EQ(about.caption(), "About Quillmark");
         // The version the program reports on its command line.
-        EXPECT_EQ(about.text(2), std::string("Version ") + ProductVersion);
+        EXPECT_EQ(about.text(IDC_VERSION_TEXT), std::string("Version ") + ProductVersion);
         ASSERT_TRUE(NextFrameDrawn(ui));
 
         // Closed by its OK button.
-        about.click(160);
+        about.click(IDC_AUTHOR_BUTTON);
         ASSERT_NE(AuthorWindow, 0u);
         Dialog author(AuthorWindow);
         EXPECT_EQ(author.caption(), "Author");
@@ -54,7 +55,7 @@ TEST(AboutBox, AuthorBoxDisablesItUntilClosed) {
 
         // Closed from its system menu, and by Esc.
         for (bool byEscape : {false, true}) {
-            about.click(160);
+            about.click(IDC_AUTHOR_BUTTON);
             ASSERT_NE(AuthorWindow, 0u);
             Dialog again(AuthorWindow);
             if (byEscape) {

@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "platform/help.h"
+#include "preferences/project_dialog.h"
 #include "tests/support/app_world.h"
 
 using testdriver::Dialog;
@@ -79,7 +80,7 @@ TEST(DialogKeys, EachDialogOpensOnItsFirstFieldAndF1IsItsHelp) {
             CheckDialog(add, 120);
             add.click(IDCANCEL);
         });
-        d.click(127);
+        d.click(PrefProjectControls::AddButton);
         d.click(IDCANCEL);
     });
     ui.menu(MainWindow, "&Preferences", "&Project...");

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "services/program.h"
+#include "services/resource_ids.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 #include "tests/support/app_world.h"
@@ -18,7 +19,11 @@ using testdriver::Ui;
 
 namespace {
 
-const UINT AllCommands[] = {1, 3, 4, 6, 7, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 34, 901, 999};
+const UINT AllCommands[] = {IDM_CHECK_IN, IDM_CHECK_OUT, IDM_CONTENTS, IDM_HISTORY, IDM_EXIT,
+                            IDM_DIFF, IDM_DELETE_REVISION, IDM_DELETE_FILE, IDM_PREF_CONFIRMATIONS,
+                            IDM_PREF_DISPLAY, IDM_PREF_LOCKS, IDM_PREF_PROJECT, IDM_SAVE, IDM_RENAME,
+                            IDM_COPY_MOVE, IDM_LOCK, IDM_LOCK_LIST, IDM_EXPORT_GIT, IDM_HELP_CONTENTS,
+                            IDM_ABOUT};
 
 std::string Projects(AppWorld& world, int count) {
     std::string lines;
@@ -38,8 +43,10 @@ TEST(MenuRule, GraysWhatNeedsProjects) {
         int projects;
         std::set<UINT> grayed;
     } cases[] = {
-        {0, {1, 3, 4, 6, 19, 20, 21, 27, 28, 29, 30, 34}},
-        {1, {28}},
+        {0,
+         {IDM_CHECK_IN, IDM_CHECK_OUT, IDM_CONTENTS, IDM_HISTORY, IDM_DIFF, IDM_DELETE_REVISION,
+          IDM_DELETE_FILE, IDM_RENAME, IDM_COPY_MOVE, IDM_LOCK, IDM_LOCK_LIST, IDM_EXPORT_GIT}},
+        {1, {IDM_COPY_MOVE}},
         {2, {}},
     };
     for (const Case& c : cases) {
@@ -56,8 +63,8 @@ TEST(MenuRule, GraysWhatNeedsProjects) {
             SCOPED_TRACE(command);
             EXPECT_EQ(MenuGrayed(menu, command), c.grayed.count(command) == 1);
         }
-        EXPECT_EQ(MenuGrayed(systemMenu, 1), c.projects == 0);
-        EXPECT_EQ(MenuGrayed(systemMenu, 3), c.projects == 0);
+        EXPECT_EQ(MenuGrayed(systemMenu, IDM_CHECK_IN), c.projects == 0);
+        EXPECT_EQ(MenuGrayed(systemMenu, IDM_CHECK_OUT), c.projects == 0);
         for (int button : {CheckInButton, CheckOutButton, ExitButton})
             EXPECT_TRUE(IsWindowEnabled(GetDlgItem(MainWindow, button)));
     }
@@ -87,15 +94,15 @@ TEST(MenuRule, FollowsProjectsAddedAndDeletedWhileTheMenusAreClosed) {
     EXPECT_TRUE(ui.scriptDone()) << "the key i stayed gray";
     ui.openMenu(MainWindow);
     ui.openMenu(MainWindow, true);
-    EXPECT_FALSE(MenuGrayed(menu, 1));
-    EXPECT_FALSE(MenuGrayed(systemMenu, 3));
-    EXPECT_TRUE(MenuGrayed(menu, 28));
+    EXPECT_FALSE(MenuGrayed(menu, IDM_CHECK_IN));
+    EXPECT_FALSE(MenuGrayed(systemMenu, IDM_CHECK_OUT));
+    EXPECT_TRUE(MenuGrayed(menu, IDM_COPY_MOVE));
 
     inADialog([] { DeleteProjectRecord("alpha"); });
     ui.key(MainWindow, 'I');  // a check-in dialog would fail the test
     ui.systemMenu(MainWindow, "Check out...");
     EXPECT_FALSE(ui.menuEnabled(MainWindow, "&File", "&Check in..."));
-    EXPECT_TRUE(MenuGrayed(systemMenu, 3));
+    EXPECT_TRUE(MenuGrayed(systemMenu, IDM_CHECK_OUT));
     EXPECT_TRUE(ui.scriptDone());
 }
 

@@ -11,6 +11,7 @@
 #include "operations/checkout.h"
 #include "operations/copy_move.h"
 #include "services/dialog_services.h"
+#include "preferences/project_dialog.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 #include "tests/support/file_fixtures.h"
@@ -75,7 +76,7 @@ TEST(CopyMove, TheTargetsAreTheOtherProjectsAndTheProjectDialogStartsOver) {
         EXPECT_FALSE(d.checked(CopyRadio));
         EXPECT_FALSE(d.checked(CopyWorkingFilesBox));
         ui.onDialog("PrefProject", [](Dialog& p) {
-            p.select(117, "alpha");
+            p.select(PrefProjectControls::ProjectCombo, "alpha");
             p.click(IDOK);
         });
         d.click(ProjectButton);

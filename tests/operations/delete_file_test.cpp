@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "operations/delete_file.h"
+#include "preferences/project_dialog.h"
 #include "settings/settings_file.h"
 #include "tests/support/file_fixtures.h"
 
@@ -82,7 +83,7 @@ TEST(DeleteFile, TheCheckBoxIsOffAtEveryOpening) {
         EXPECT_TRUE(d.checked(DeleteWorkingFilesBox));
         d.doubleClick(AvailableList, "a.c");
         ui.onDialog("PrefProject", [](Dialog& p) {
-            p.select(117, "beta");
+            p.select(PrefProjectControls::ProjectCombo, "beta");
             p.click(IDOK);
         });
         d.click(ProjectButton);

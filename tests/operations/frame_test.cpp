@@ -7,6 +7,7 @@
 #include "operations/checkin.h"
 #include "operations/checkout.h"
 #include "platform/help.h"
+#include "preferences/project_dialog.h"
 #include "settings/settings_file.h"
 #include "tests/support/world.h"
 
@@ -78,7 +79,7 @@ TEST(Frame, ProjectCancelledKeepsListsConfirmedStartsOver) {
         EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
         EXPECT_FALSE(d.checked(LockBox));
         ui.onDialog("PrefProject", [](Dialog& p) {
-            p.select(117, "beta");
+            p.select(PrefProjectControls::ProjectCombo, "beta");
             p.click(IDOK);
         });
         d.click(ProjectButton);

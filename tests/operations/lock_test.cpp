@@ -7,6 +7,7 @@
 #include "operations/lock.h"
 #include "operations/lock_list.h"
 #include "runner/file_operations.h"
+#include "preferences/project_dialog.h"
 #include "settings/settings_file.h"
 #include "tests/support/file_fixtures.h"
 #include "viewer/text_viewer.h"
@@ -50,7 +51,7 @@ TEST(Lock, OpensOnUnlockAndStartsOverAfterTheProjectDialog) {
         EXPECT_TRUE(d.enabled(IDOK));
         d.type(RevisionField, "1.1");
         ui.onDialog("PrefProject", [](Dialog& p) {
-            p.select(117, "beta");
+            p.select(PrefProjectControls::ProjectCombo, "beta");
             p.click(IDOK);
         });
         d.click(ProjectButton);

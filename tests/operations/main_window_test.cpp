@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "operations/operation_dialog.h"
 #include "settings/settings_file.h"
@@ -31,9 +32,9 @@ TEST(MainWindowCommands, MenuAndButtonsOpenCheckInAndCheckOut) {
     expect("Checkout");
     ui.menu(MainWindow, "&File", "Check &out...");
     expect("Checkin");
-    main.click(147);
+    main.click(CheckInButton);
     expect("Checkout");
-    main.click(148);
+    main.click(CheckOutButton);
     EXPECT_TRUE(ui.scriptDone());
     DestroyWindow(MainWindow);
     MainWindow = 0;

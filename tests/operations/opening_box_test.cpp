@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "operations/operation_dialog.h"
 #include "settings/settings_file.h"
@@ -19,7 +20,7 @@ TEST(OpeningBox, TheMainWindowStaysDisabledUnderCheckOutsNothingToDo) {
     ASSERT_NE(MainWindow, HWND(0));
     ui.onMessage("No files need to be checked out.", [](Dialog& box) {
         EXPECT_FALSE(IsWindowEnabled(MainWindow));
-        Dialog(MainWindow).click(147);  // "Check in..." on the main window
+        Dialog(MainWindow).click(CheckInButton);
         EXPECT_TRUE(box.isOpen());
         box.click(IDOK);
     });

@@ -6,6 +6,7 @@
 
 #include "operations/checkout.h"
 #include "operations/rename.h"
+#include "preferences/project_dialog.h"
 #include "settings/settings_file.h"
 #include "tests/support/file_fixtures.h"
 
@@ -161,7 +162,7 @@ TEST(Rename, TheProjectDialogChecksTheBoxAgainAndKeepsTheNewName) {
         d.doubleClick(AvailableList, "a.c");
         EXPECT_TRUE(d.isOpen());
         ui.onDialog("PrefProject", [](Dialog& p) {
-            p.select(117, "beta");
+            p.select(PrefProjectControls::ProjectCombo, "beta");
             p.click(IDOK);
         });
         d.click(ProjectButton);

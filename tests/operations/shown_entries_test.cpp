@@ -68,7 +68,7 @@ TEST(ShownEntries, AFifoIsListedButNeverOffered) {
         d.click(ResetButton);
         d.click(SelectAllButton);
         EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
-        d.click(135);  // Suggest again, from a fresh listing
+        d.click(SuggestButton);  // again, from a fresh listing
         EXPECT_EQ(d.items(AvailableList), Items{"pipe.c [not a regular file]"});
         d.click(IDCANCEL);
     });

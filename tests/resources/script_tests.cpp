@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/resources.h"
+#include "services/resource_ids.h"
 
 namespace {
 
@@ -328,6 +329,12 @@ TEST(ResourceScript, AddedScriptsAreFoundWithoutRegardToCase) {
     EXPECT_EQ(error.text(), "fixture.rc:2: missing END for dialog 'X'");
     EXPECT_EQ(FindDialogTemplate("X"), nullptr);
     EXPECT_EQ(FindDialogTemplate("no such template"), nullptr);
+    // What the program's scripts include, a test's script may include too.
+    ASSERT_TRUE(AddResourceScript("#include \"services/resource_ids.h\"\n"
+                                  "TWOLISTS DIALOG 0, 0, 100, 50\nBEGIN\n LISTBOX IDC_AVAILABLE_LIST, 0, 0, 40, 40\nEND\n",
+                                  "fixture.rc", &error))
+        << error.text();
+    EXPECT_EQ(FindDialogTemplate("TwoLists")->controls.at(0).id, IDC_AVAILABLE_LIST);
 }
 
 // ---- Directives ------------------------------------------------------------------

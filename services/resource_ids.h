@@ -1,0 +1,124 @@
+// The ids of the controls and commands that both the resource scripts
+// (resources/*.rc) and the code name, and the help file's name, written
+// once. Both read this file: plain #defines are the one form whose meaning
+// the C++ compiler and rcembed share, and a value so defined is a constant
+// expression in either. The rooms give their own typed names to the ids
+// they use (operations/operation_dialog.h, ...), each from the name here.
+// Frames and labels that nothing asks for keep plain numbers in the scripts.
+#pragma once
+
+// The help file, as the scripts embed it and as the program opens it.
+#define HELP_FILE_NAME "VERDEX.HLP"
+
+// ---- Commands -------------------------------------------------------------------
+// The main window's menu "verdex", its accelerators and its system menu.
+#define IDM_CHECK_IN 1
+#define IDM_CHECK_OUT 3
+#define IDM_CONTENTS 4
+#define IDM_HISTORY 6
+#define IDM_EXIT 7
+#define IDM_DIFF 19
+#define IDM_DELETE_REVISION 20
+#define IDM_DELETE_FILE 21
+#define IDM_PREF_CONFIRMATIONS 22
+#define IDM_PREF_DISPLAY 23
+#define IDM_PREF_LOCKS 24
+#define IDM_PREF_PROJECT 25
+#define IDM_SAVE 26
+#define IDM_RENAME 27
+#define IDM_COPY_MOVE 28
+#define IDM_LOCK 29
+#define IDM_LOCK_LIST 30
+#define IDM_EXPORT_GIT 34
+#define IDM_HELP_CONTENTS 901
+#define IDM_ABOUT 999
+// The text viewer's menu "EDITWINDOW" (and the main window's edit keys);
+// its Display item is the main window's IDM_PREF_DISPLAY.
+#define IDM_UNDO 12
+#define IDM_CUT 13
+#define IDM_COPY 14
+#define IDM_PASTE 15
+#define IDM_CLEAR 16
+#define IDM_SELECT_ALL 17
+
+// ---- The main window and the About and Author boxes ---------------------------
+#define IDC_CHECK_IN_BUTTON 147
+#define IDC_CHECK_OUT_BUTTON 148
+#define IDC_EXIT_BUTTON 149
+#define IDC_VERSION_TEXT 2
+#define IDC_ICON_PLACE 140
+#define IDC_AUTHOR_BUTTON 160
+#define IDC_PICTURE_FRAME 159
+
+// ---- The operation dialogs ------------------------------------------------------
+// The frame's controls.
+#define IDC_AVAILABLE_LIST 21
+#define IDC_SELECTED_LIST 133
+#define IDC_PATH_TEXT 22
+#define IDC_LIST_TITLES 132
+#define IDC_SELECT_ALL_BUTTON 137
+#define IDC_RESET_BUTTON 136
+#define IDC_PROJECT_BUTTON 110
+#define IDC_SUGGEST_BUTTON 135
+#define IDC_REVISION_FIELD 20
+// Check in.
+#define IDC_COMMENT_FIELD 19
+#define IDC_COMMENT_LABEL 131
+#define IDC_SYMBOLIC_NAME_FIELD 138
+#define IDC_NEW_CHECK_BOX 141
+#define IDC_LOCK_AFTER_CHECK_IN_BOX 24
+#define IDC_FORCE_CHECK_IN_BOX 139
+// Check out.
+#define IDC_LOCK_BOX 24
+#define IDC_FORCE_CHECK_OUT_BOX 158
+// Lock or unlock.
+#define IDC_LOCK_RADIO 24
+#define IDC_UNLOCK_RADIO 25
+// History and Diff.
+#define IDC_LONG_FORMAT_BOX 26
+#define IDC_REVISION_TWO_FIELD 30
+// Delete file, Copy or move, Rename.
+#define IDC_DELETE_WORKING_FILES_BOX 113
+#define IDC_TARGET_PROJECT_COMBO 117
+#define IDC_COPY_RADIO 144
+#define IDC_MOVE_RADIO 145
+#define IDC_COPY_WORKING_FILES_BOX 146
+#define IDC_NEW_NAME_FIELD 132
+#define IDC_RENAME_WORKING_FILE_BOX 134
+
+// ---- The preference and project dialogs -----------------------------------------
+// Confirmations, Display, Locks.
+#define IDC_CONFIRM_DEL_BOX 121
+#define IDC_CONFIRM_EXIT_BOX 122
+#define IDC_PAUSE_AFTER_RCS_BOX 156
+#define IDC_CONFIRM_EMPTY_SUGGEST_BOX 157
+#define IDC_TAB_STOP_EDIT 112
+#define IDC_ANIMATED_ICON_BOX 140
+#define IDC_LONG_LIST_BOX 125
+#define IDC_RUN_DOS_AS_ICON_BOX 151
+#define IDC_FONT_COMBO 130
+#define IDC_LOCK_CHECKIN_BOX 123
+#define IDC_LOCK_CHECKOUT_BOX 124
+// Project.
+#define IDC_PROJECT_COMBO 117
+#define IDC_ADD_BUTTON 127
+#define IDC_DELETE_BUTTON 128
+#define IDC_MODIFY_BUTTON 129
+#define IDC_WORK_DIR_TEXT 114
+#define IDC_RCS_DIR_TEXT 109
+// Add/Modify project. The three radio buttons' ids are the file-spec modes
+// the settings file keeps for a project.
+#define IDC_NAME_EDIT 120
+#define IDC_BROWSE_TEXT 114
+#define IDC_BROWSE_LIST 115
+#define IDC_CREATE_BUTTON 116
+#define IDC_WORK_DIR_BUTTON 118
+#define IDC_RCS_DIR_BUTTON 119
+#define IDC_SPECS_EDIT 155
+#define IDC_SPEC_EXCLUDE 152
+#define IDC_SPEC_INCLUDE 153
+#define IDC_SPEC_IGNORED 154
+
+// ---- The text viewer ------------------------------------------------------------
+#define IDC_VIEWER_TEXT 150
+#define IDC_VIEWER_DIVIDER 102
