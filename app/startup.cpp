@@ -10,6 +10,7 @@
 #include "app/hooks.h"
 #include "app/main_window.h"
 #include "operations/working_copies.h"
+#include "runner/runner.h"
 #include "services/dialog_services.h"
 #include "services/program.h"
 #include "services/resource_ids.h"
@@ -62,13 +63,6 @@ bool TakeTheInstance(InstanceLock& instanceLock) {
     if (instanceLock.take(ProductName)) return true;
     ShowMessage(0, MB_ICONEXCLAMATION, "Only one instance of %s may be run.", ProductName);
     return false;
-}
-
-// The runner's semaphores of an earlier run, and its outcome report.
-void RemoveWhatTheRunnerLeft() {
-    DosUnlink("C:\\_VERDEX.SEM");
-    DosUnlink("C:\\_VERDEX.WAT");
-    DosUnlink("C:\\_VERDEX.RES");
 }
 
 // A name that would not fit the settings name's width is refused like any
@@ -158,7 +152,7 @@ bool StartUp(HINSTANCE instance, const std::string& commandLine, InstanceLock& i
     *exitCode = 0;
     InstallHooks();
     if (!TakeTheInstance(instanceLock)) return false;
-    RemoveWhatTheRunnerLeft();
+    DeleteProtocolFiles();  // what a run of an earlier program left
     if (!SettleSettingsFileName(commandLine)) return false;
     SetWhatTheSettingsMayOverride();
     if (!CreateMainWindow(instance)) {

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "operations/file_times.h"
+#include "operations/job_run.h"
 #include "operations/shown_entries.h"
-#include "operations/working_copies.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "services/controls.h"
@@ -110,22 +110,18 @@ BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
 }
 
 void Ok(HWND dialog) {
-    EnterDirectory(CurrentWorkDir);
-    // What a killed run left in the way goes first.
-    RecoverLeftovers(dialog, CurrentWorkDir);
-    JobFiles jobs;
-    if (!WriteFileList(dialog, CheckInLists.selected, CurrentRcsDir, CurrentWorkDir, "ci.fil", &jobs)) return;
+    JobRun job(dialog);
+    if (!job.writeList(CheckInLists.selected, CiListFile)) return;
     std::string symbolicName = GetDlgItemString(dialog, SymbolicNameField, ShortFieldLimit);
     FirstWord(symbolicName);
     std::string commandLine = CheckInCommandLine(IsDlgButtonChecked(dialog, NewCheckBox) != 0,
                                                  symbolicName,
                                                  IsDlgButtonChecked(dialog, LockAfterCheckInBox) != 0,
                                                  IsDlgButtonChecked(dialog, ForceCheckInBox) != 0);
-    // On failure the list written a moment ago goes with jobs.
-    if (!SaveWindowText(dialog, GetDlgItem(dialog, CommentField), "ci.txt", &jobs)) return;
-    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
-    jobs.remove();
-    EndDialog(dialog, 1);
+    // On failure the list written a moment ago goes with the job.
+    if (!job.writeText(CommentField, CiTextFile)) return;
+    job.run(commandLine);
+    job.close();
 }
 
 const OperationHooks CheckInHooks = {
@@ -183,8 +179,10 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
 
 std::string CheckInCommandLine(bool newMode, const std::string& symbolicName, bool lock,
                                bool force) {
-    std::string line = newMode ? "harbel.pif con: con: ci -Fci.fil -tci.txt"
-                               : "harbel.pif con: ci.txt ci -Fci.fil";
+    // For new files the comment is the description; otherwise it is the
+    // log message, on ci's standard input.
+    std::string line = newMode ? std::string("harbel.pif con: con: ci -F") + CiListFile + " -t" + CiTextFile
+                               : std::string("harbel.pif con: ") + CiTextFile + " ci -F" + CiListFile;
     // The name is the user's text: quoted so that it stays one word.
     if (!symbolicName.empty()) line += " " + QuoteArgument("-n" + symbolicName);
     line += lock ? " -l" : " -u";

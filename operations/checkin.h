@@ -13,6 +13,11 @@ constexpr int NewCheckBox = IDC_NEW_CHECK_BOX;
 constexpr int LockAfterCheckInBox = IDC_LOCK_AFTER_CHECK_IN_BOX;
 constexpr int ForceCheckInBox = IDC_FORCE_CHECK_IN_BOX;
 
+// The job files of ci, in the working directory: the list of the RCS files,
+// and the comment (the log message, or in New mode the description).
+constexpr const char* CiListFile = "ci.fil";
+constexpr const char* CiTextFile = "ci.txt";
+
 BOOL CHECKINDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Lists the RCS directory into list 21, empties list 133, then moves every

@@ -5,6 +5,7 @@
 
 #include "operations/chosen_file.h"
 #include "operations/file_times.h"
+#include "operations/job_run.h"
 #include "operations/shown_entries.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
@@ -41,19 +42,16 @@ BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
 
 void Ok(HWND dialog) {
     std::string revision = RevisionFieldText(dialog, RevisionField);
-    EnterDirectory(CurrentWorkDir);
-    RecoverLeftovers(dialog, CurrentWorkDir);
-    JobFiles jobs;
-    if (!WriteFileList(dialog, CheckOutLists.selected, CurrentRcsDir, CurrentWorkDir, "co.fil", &jobs)) return;
+    JobRun job(dialog);
+    if (!job.writeList(CheckOutLists.selected, CoListFile)) return;
     std::string commandLine =
         CheckOutCommandLine(IsDlgButtonChecked(dialog, LockBox) != 0, revision);
     SetAsideCopies setAside;
     if (IsDlgButtonChecked(dialog, ForceCheckOutBox))
         setAside = DeleteWorkingCopies(CheckOutLists.selected, CurrentWorkDir, CurrentRcsDir);
-    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    job.run(commandLine);
     RestoreWorkingCopies(dialog, setAside);
-    jobs.remove();
-    EndDialog(dialog, 1);
+    job.close();
 }
 
 const OperationHooks CheckOutHooks = {
@@ -123,7 +121,7 @@ void CheckOutSuggest(HWND dialog, const std::string& rcsDir, const std::string& 
 }
 
 std::string CheckOutCommandLine(bool lock, const std::string& revision) {
-    std::string line = "harbel.pif con: con: co -Fco.fil";
+    std::string line = std::string("harbel.pif con: con: co -F") + CoListFile;
     if (lock) line += " -l";
     // The revision is the user's text: quoted so that it stays one word.
     if (!revision.empty()) line += " " + QuoteArgument("-r" + revision);

@@ -12,6 +12,9 @@
 constexpr int LockBox = IDC_LOCK_BOX;
 constexpr int ForceCheckOutBox = IDC_FORCE_CHECK_OUT_BOX;
 
+// The job file of co, in the working directory: the list of the RCS files.
+constexpr const char* CoListFile = "co.fil";
+
 BOOL CHECKOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Returns every Selected file to Available, then moves into Selected the

@@ -1,6 +1,7 @@
 #include "operations/contents.h"
 
 #include "operations/chosen_file.h"
+#include "operations/job_run.h"
 #include "operations/report_files.h"
 #include "runner/runner.h"
 #include "runner/shared/rcs_names.h"
@@ -36,7 +37,7 @@ void Ok(HWND dialog) {
         LeaveScratchDirectory();
         return;
     }
-    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    RunOperationCommand(dialog, commandLine);
     OpenTextViewer(dialog, copy, title, "Contents");
     // The copy co left is read-only; only that very file goes.
     DeleteEntryOnDisk(copy);

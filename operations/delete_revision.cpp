@@ -1,6 +1,7 @@
 #include "operations/delete_revision.h"
 
 #include "operations/chosen_file.h"
+#include "operations/job_run.h"
 #include "runner/runner.h"
 #include "services/dialog_services.h"
 #include "settings/settings_file.h"
@@ -26,7 +27,7 @@ void Ok(HWND dialog) {
             return;
         }
     }
-    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    RunOperationCommand(dialog, commandLine);
     EndDialog(dialog, 1);
 }
 

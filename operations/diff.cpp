@@ -1,6 +1,7 @@
 #include "operations/diff.h"
 
 #include "operations/chosen_file.h"
+#include "operations/job_run.h"
 #include "operations/report_files.h"
 #include "runner/runner.h"
 #include "services/dialog_services.h"
@@ -30,8 +31,7 @@ void Ok(HWND dialog) {
     if (!ReportNameFree(dialog, DiffReport) || !ReportNameFree(dialog, DiffHeader)) return;
     // rcsdiff's header lines go to its standard error: the runner keeps
     // them in a file of their own, so the report stays empty for equal texts.
-    RunRcsCommand(dialog, WithToolErrors(command.commandLine, DiffHeader), Settings.RunDosAsIcon,
-                  Settings.PauseAfterRCS);
+    RunOperationCommand(dialog, WithToolErrors(command.commandLine, DiffHeader));
     int exitCode = -1;
     bool compared = LastRunnerExitCode(&exitCode);
     std::string written = EntryOnDisk(DiffReport);

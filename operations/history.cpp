@@ -1,6 +1,7 @@
 #include "operations/history.h"
 
 #include "operations/chosen_file.h"
+#include "operations/job_run.h"
 #include "operations/report_files.h"
 #include "runner/runner.h"
 #include "settings/settings_file.h"
@@ -32,7 +33,7 @@ void Ok(HWND dialog) {
         LeaveScratchDirectory();
         return;
     }
-    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+    RunOperationCommand(dialog, commandLine);
     std::string written = EntryOnDisk(HistoryOutput);
     // A log the viewer has to cut is offered whole as well.
     OpenTextViewer(dialog, HistoryReport, title, "History", true);

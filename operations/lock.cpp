@@ -1,9 +1,8 @@
 #include "operations/lock.h"
 
 #include "operations/chosen_file.h"
-#include "operations/working_copies.h"
+#include "operations/job_run.h"
 #include "runner/runner.h"
-#include "settings/settings_file.h"
 
 namespace {
 
@@ -16,14 +15,10 @@ void Initialise(HWND dialog) {
 
 void Ok(HWND dialog) {
     std::string revision = RevisionFieldText(dialog, RevisionField);
-    EnterDirectory(CurrentWorkDir);
-    RecoverLeftovers(dialog, CurrentWorkDir);
-    JobFiles jobs;
-    if (!WriteFileList(dialog, LockLists.selected, CurrentRcsDir, CurrentWorkDir, "rcs.fil", &jobs)) return;
-    std::string commandLine = LockCommandLine(IsDlgButtonChecked(dialog, LockRadio) != 0, revision);
-    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
-    jobs.remove();
-    EndDialog(dialog, 1);
+    JobRun job(dialog);
+    if (!job.writeList(LockLists.selected, RcsListFile)) return;
+    job.run(LockCommandLine(IsDlgButtonChecked(dialog, LockRadio) != 0, revision));
+    job.close();
 }
 
 const OperationHooks LockHooks = {
@@ -45,5 +40,5 @@ std::string LockCommandLine(bool lock, const std::string& revision) {
     std::string option = lock ? "-l" : "-u";
     // The revision is the user's text: glued to the option and quoted with
     // it, so that it stays one word.
-    return "harbel.pif con: con: rcs -Frcs.fil " + QuoteArgument(option + revision);
+    return std::string("harbel.pif con: con: rcs -F") + RcsListFile + " " + QuoteArgument(option + revision);
 }

@@ -10,6 +10,9 @@
 constexpr int LockRadio = IDC_LOCK_RADIO;
 constexpr int UnlockRadio = IDC_UNLOCK_RADIO;
 
+// The job file of rcs, in the working directory: the list of the RCS files.
+constexpr const char* RcsListFile = "rcs.fil";
+
 BOOL LOCKSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The runner command line of OK (the revision already reduced to its first

@@ -28,8 +28,6 @@ constexpr int ShortFieldLimit = 12;
 // Revisions are taken whole, however many numbers nested branches give
 // them: the field keeps its size and scrolls.
 constexpr int RevisionFieldLimit = static_cast<int>(MaxRevision);
-// A runner command line is built in 128 characters.
-constexpr std::size_t CommandLineLimit = 127;
 
 // The lists of one open dialog, kept from WM_INITDIALOG on.
 struct SelectionLists {

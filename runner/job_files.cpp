@@ -20,9 +20,8 @@ constexpr MessageFormat<std::string> ReportInTheWayFormat =
     "Cannot create file %s. An entry of that name is already in the directory; it is left as it is. "
     "Rename or remove it, then try again.";
 
-bool WriteWholeFile(const std::string& fileName, const std::string& content, bool* inTheWay,
-                    JobFiles* jobs) {
-    if (jobs) return jobs->write(fileName, content, inTheWay);
+// A new file of that name, whole, or none at all.
+bool WritePlainFile(const std::string& fileName, const std::string& content, bool* inTheWay) {
     HFILE file = DosCreateNew(fileName, inTheWay);
     if (file == HFILE_ERROR) return false;
     bool written = content.empty() ||
@@ -57,14 +56,26 @@ bool JobFiles::write(const std::string& fileName, const std::string& content, bo
     }
     // No record can be kept here (the hidden folder is not to be had): the
     // file is written as a plain new file, which a killed program leaves.
-    if (!WriteWholeFile(fileName, content, inTheWay, nullptr)) return false;
-    unrecorded_.push_back(fileName);
+    if (!WritePlainFile(fileName, content, inTheWay)) return false;
+    Plain plain{DosGetCwd(), {}};
+    if (DosStatEntry(plain.directory, fileName, &plain.written) != 0) plain.written.name.clear();
+    unrecorded_.push_back(plain);
     return true;
 }
 
 void JobFiles::remove() {
     run_.removeOwn();
-    for (const std::string& name : unrecorded_) DosUnlink(name);
+    // The current directory may have changed since, and the user may have
+    // put a file of their own under the name.
+    for (const Plain& plain : unrecorded_) {
+        const DosFileInfo& written = plain.written;
+        DosFileInfo now;
+        if (written.name.empty() || DosStatEntry(plain.directory, written.name, &now) != 0 ||
+            now.id != written.id || now.size != written.size || now.writeTime != written.writeTime)
+            continue;
+        const bool root = plain.directory.ends_with('\\');
+        DosUnlink(plain.directory + (root ? "" : "\\") + written.name);
+    }
     unrecorded_.clear();
     run_.end();
     begun_ = false;
@@ -73,7 +84,7 @@ void JobFiles::remove() {
 std::string VisibleFileName(const std::string& name) { return VisibleText(name); }
 
 int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
-                  const std::string& listFileName, JobFiles* jobs) {
+                  const std::string& listFileName, JobFiles& jobs) {
     RcsFiles rcsFiles(rcsDir, workDir);
     std::string content;
     LRESULT count = SendMessage(listBox, LB_GETCOUNT, 0, 0);
@@ -95,7 +106,7 @@ int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std
         content += rcsFiles.pathFor(item) + "\r\n";
     }
     bool inTheWay = false;
-    if (!WriteWholeFile(listFileName, content, &inTheWay, jobs)) {
+    if (!jobs.write(listFileName, content, &inTheWay)) {
         ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : MessageFormat<std::string>("Cannot create file %s"),
                     listFileName);
         return 0;
@@ -109,10 +120,10 @@ bool ReportNameFree(HWND owner, const std::string& fileName, bool exactName) {
     return false;
 }
 
-int SaveWindowText(HWND owner, HWND window, const std::string& fileName, JobFiles* jobs) {
+int SaveWindowText(HWND owner, HWND window, const std::string& fileName, JobFiles& jobs) {
     std::string text = GetWindowString(window);
     bool inTheWay = false;
-    if (!WriteWholeFile(fileName, text, &inTheWay, jobs)) {
+    if (!jobs.write(fileName, text, &inTheWay)) {
         ShowMessage(owner, MB_ICONHAND, inTheWay ? InTheWayFormat : MessageFormat<std::string>("Cannot create file %s."),
                     fileName);
         return 0;

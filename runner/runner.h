@@ -14,8 +14,6 @@
 // ---- The semaphore protocol --------------------------------------------------
 // The files both sides know (BusySemaphorePath, PauseMarkerPath,
 // RunOutcomePath) are in runner/shared/protocol.h.
-// Runner command lines are built in 128-character buffers.
-constexpr std::size_t MaxRunnerCommandLine = 127;
 // The name the runner program has on the host, for messages.
 constexpr const char* RunnerProgramName = "harbel";
 
@@ -48,6 +46,9 @@ bool LastRunnerExitCode(int* code);
 // Disables the owner and runs the program's messages until the busy file is
 // gone or the runner process has ended (then it removes the busy file).
 void WaitForRunner(HWND owner, const std::string& semaphorePath);
+// Deletes what a run of an earlier program may have left of the protocol:
+// the busy file, the pause marker and the outcome report (at start-up).
+void DeleteProtocolFiles();
 
 // ---- Files ------------------------------------------------------------------
 // Creates or truncates the file and closes it; failures are not reported.
@@ -73,8 +74,10 @@ int ConfirmFileAction(HWND owner, const char* caption, BOOL confirm, const std::
 // (platform/kernel.h) for as long as the object lives, so that one that a
 // killed program leaves behind is known for the program's and removed by the
 // next one (DosRecoverAside, at start-up and before the next command). Where
-// no record can be kept, a file is written plainly as before. Going out of
-// scope removes what it wrote, each file only while its name still holds it.
+// no record can be kept, a file is written plainly. Going out of scope
+// removes what it wrote, on every way out of its caller: each file from the
+// directory it was written in, and only while its name still holds the very
+// file written.
 class JobFiles {
 public:
     JobFiles() = default;
@@ -87,20 +90,27 @@ public:
     // Removes what was written so far; the object may be used again.
     void remove();
 private:
+    // A file written plainly: where, and what it was when written (which
+    // file, its size and time, as a file made since in its place may have
+    // been given the same inode number).
+    struct Plain {
+        std::string directory;
+        DosFileInfo written;
+    };
     DosAsideRun run_;
     bool begun_ = false, recorded_ = false;
-    std::vector<std::string> unrecorded_;
+    std::vector<Plain> unrecorded_;
 };
 
 // Writes one line CR LF per item of the list box into listFileName (current
-// directory), naming the item's RCS file in the RCS directory: the one that
-// stands for it ("rcsDir\a.c,v" or "rcsDir\a.c"), or the name a new one
-// gets there. 1, or 0 after "Cannot create file %s".
+// directory), one of the jobs' files, naming the item's RCS file in the RCS
+// directory: the one that stands for it ("rcsDir\a.c,v" or "rcsDir\a.c"),
+// or the name a new one gets there. 1, or 0 after "Cannot create file %s".
 // A name that the runner could not read back exactly (one that holds a line
 // break or a backslash) is refused, with a message naming it, before
-// anything is written: 0. With jobs, the file is one of theirs.
+// anything is written: 0.
 int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
-                  const std::string& listFileName, JobFiles* jobs = nullptr);
+                  const std::string& listFileName, JobFiles& jobs);
 // A file name as a message can show it, as the lists show it: control
 // characters as <LF>, <CR>, <TAB> or <0xNN>, bytes that are no part of a
 // UTF-8 letter as <0xNN>, everything else as it is.
@@ -111,9 +121,9 @@ std::string VisibleFileName(const std::string& name);
 // as WriteFileList does (the report would replace that entry, and the
 // clean-up delete it): false.
 bool ReportNameFree(HWND owner, const std::string& fileName, bool exactName = false);
-// Writes the window's text unchanged (no terminator, no added line end).
-// 1, or 0 after its message. With jobs, the file is one of theirs.
-int SaveWindowText(HWND owner, HWND window, const std::string& fileName, JobFiles* jobs = nullptr);
+// Writes the window's text unchanged (no terminator, no added line end), as
+// one of the jobs' files. 1, or 0 after its message.
+int SaveWindowText(HWND owner, HWND window, const std::string& fileName, JobFiles& jobs);
 
 // ---- The RCS file's header -----------------------------------------------------
 // The longest revision the program reads from an RCS file or takes from a

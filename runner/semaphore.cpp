@@ -77,6 +77,12 @@ std::string WithToolErrors(const std::string& commandLine, const std::string& fi
     return runner + QuoteArgument("--errors=" + fileName) + " " + commandLine.substr(runner.size());
 }
 
+void DeleteProtocolFiles() {
+    DosUnlink(BusySemaphorePath);
+    DosUnlink(PauseMarkerPath);
+    DosUnlink(RunOutcomePath);
+}
+
 bool LastRunnerExitCode(int* code) {
     return lastRunner > 0 && ProgramExitCode(lastRunner, RunnerExitWait, code);
 }

@@ -187,6 +187,10 @@ TEST(CheckIn, AJobFileThatCannotBeWrittenKeepsTheDialogOpen) {
             d.click(IDOK);
             EXPECT_TRUE(d.isOpen());
             EXPECT_EQ(d.items(SelectedList), Items{"a.c"});
+            // The list written before the comment failed is gone already,
+            // and what stood in the way stays.
+            EXPECT_FALSE(std::filesystem::is_regular_file(world.workPath("ci.fil")));
+            EXPECT_TRUE(std::filesystem::is_directory(world.workPath(c.blocked)));
             d.click(IDCANCEL);
         });
         EXPECT_EQ(result, 0);

@@ -156,7 +156,8 @@ TEST(WriteFileList, WritesOneCrLfLinePerItemInListOrder) {
     for (const char* item : {"b.c", "a.c", "two words.c"})
         SendMessage(world.list(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     testdriver::Ui ui;
-    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "ci.fil"), 1);
+    JobFiles jobs;
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "ci.fil", jobs), 1);
     EXPECT_EQ(world.read(world.work() + "/ci.fil"),
               "C:\\PROJ\\RCS\\a.c\r\nC:\\PROJ\\RCS\\b.c\r\nC:\\PROJ\\RCS\\two words.c\r\n");
     EXPECT_TRUE(ui.messages().empty());
@@ -177,12 +178,43 @@ TEST(JobFiles, ReportFilesThatCannotBeCreatedOrFilled) {
     testdriver::Ui ui;
     ui.onMessage("Cannot create file co.fil").onMessage("Cannot create file rcs.fil");
     ui.onMessage("Cannot create file ci.txt.").onMessage("Cannot create file full.txt.");
-    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "co.fil"), 0);
-    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "rcs.fil"), 0);
-    EXPECT_EQ(SaveWindowText(world.dialog(), GetDlgItem(world.dialog(), TestComment), "ci.txt"), 0);
-    EXPECT_EQ(SaveWindowText(world.dialog(), GetDlgItem(world.dialog(), TestComment), "full.txt"), 0);
+    JobFiles jobs;
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "co.fil", jobs), 0);
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\PROJ\\RCS", "C:\\PROJ", "rcs.fil", jobs), 0);
+    EXPECT_EQ(SaveWindowText(world.dialog(), GetDlgItem(world.dialog(), TestComment), "ci.txt", jobs), 0);
+    EXPECT_EQ(SaveWindowText(world.dialog(), GetDlgItem(world.dialog(), TestComment), "full.txt", jobs), 0);
     EXPECT_TRUE(ui.scriptDone());
     for (const auto& seen : ui.messages()) EXPECT_EQ(seen.type & MB_ICONMASK, MB_ICONHAND) << seen.text;
+}
+
+// Job files go with their object, from the directory they were written in
+// (the current one may have changed meanwhile) and only while their names
+// hold the very files written: whether the directory's hidden folder keeps
+// a record of them or, where it cannot be had, they were written plainly.
+TEST(JobFiles, GoFromWhereTheyWereWrittenAndOnlyThemselves) {
+    for (bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "recorded" : "written plainly");
+        RunnerWorld world;
+        const std::string aside = world.work() + "/" + DosAsideFolder;
+        if (!recorded) std::ofstream(aside) << "a file in the hidden folder's place";
+        std::ofstream(world.work() + "/RCS/ci.fil") << "the user's, in another directory";
+        DosFlushDirectoryCache();
+        {
+            JobFiles jobs;
+            bool inTheWay = false;
+            ASSERT_TRUE(jobs.write("ci.fil", "C:\\proj\\RCS\\a.c\r\n", &inTheWay));
+            ASSERT_TRUE(jobs.write("ci.txt", "comment", &inTheWay));
+            EXPECT_EQ(std::filesystem::is_directory(aside), recorded);
+            // The user puts a file of their own in the place of one.
+            std::ofstream(world.work() + "/notes") << "the user's notes";
+            std::filesystem::rename(world.work() + "/notes", world.work() + "/ci.txt");
+            DosFlushDirectoryCache();
+            ASSERT_EQ(DosChangeDir("C:\\proj\\RCS"), 0);
+        }
+        EXPECT_FALSE(world.exists(world.work() + "/ci.fil"));
+        EXPECT_EQ(world.read(world.work() + "/ci.txt"), "the user's notes");
+        EXPECT_EQ(world.read(world.work() + "/RCS/ci.fil"), "the user's, in another directory");
+    }
 }
 
 TEST(SaveWindowText, WritesTheTextUnchanged) {
@@ -191,7 +223,8 @@ TEST(SaveWindowText, WritesTheTextUnchanged) {
     const std::string text = "first line\r\n.\r\nlast line, no line end";
     SendMessage(comment, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     testdriver::Ui ui;
-    EXPECT_EQ(SaveWindowText(world.dialog(), comment, "ci.txt"), 1);
+    JobFiles jobs;
+    EXPECT_EQ(SaveWindowText(world.dialog(), comment, "ci.txt", jobs), 1);
     EXPECT_EQ(world.read(world.work() + "/ci.txt"), text);
 }
 

@@ -144,7 +144,8 @@ TEST(WriteFileList, NamesEachItemsRcsFile) {
     for (const char* item : {"a.c", "b.c", "c.c", "new.c"})
         SendMessage(world.list(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     testdriver::Ui ui;
-    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\proj\\RCS", "C:\\proj", "ci.fil"), 1);
+    JobFiles jobs;
+    EXPECT_EQ(WriteFileList(world.dialog(), world.list(), "C:\\proj\\RCS", "C:\\proj", "ci.fil", jobs), 1);
     EXPECT_EQ(world.read(world.work() + "/ci.fil"),
               "C:\\proj\\RCS\\a.c,v\r\nC:\\proj\\RCS\\b.c,v\r\nC:\\proj\\RCS\\c.c\r\n"
               "C:\\proj\\RCS\\new.c,v\r\n");

@@ -1,0 +1,28 @@
+#include "operations/job_run.h"
+
+#include "operations/working_copies.h"
+#include "settings/settings_file.h"
+
+void RunOperationCommand(HWND dialog, const std::string& commandLine) {
+    RunRcsCommand(dialog, commandLine, Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+}
+
+JobRun::JobRun(HWND dialog) : dialog_(dialog) {
+    EnterDirectory(CurrentWorkDir);
+    RecoverLeftovers(dialog, CurrentWorkDir);
+}
+
+bool JobRun::writeList(HWND list, const char* listFileName) {
+    return WriteFileList(dialog_, list, CurrentRcsDir, CurrentWorkDir, listFileName, files_) != 0;
+}
+
+bool JobRun::writeText(int controlId, const char* fileName) {
+    return SaveWindowText(dialog_, GetDlgItem(dialog_, controlId), fileName, files_) != 0;
+}
+
+void JobRun::run(const std::string& commandLine) { RunOperationCommand(dialog_, commandLine); }
+
+void JobRun::close() {
+    files_.remove();
+    EndDialog(dialog_, 1);
+}
