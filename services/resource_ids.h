@@ -32,14 +32,17 @@
 #define IDM_EXPORT_GIT 34
 #define IDM_HELP_CONTENTS 901
 #define IDM_ABOUT 999
-// The text viewer's menu "EDITWINDOW" (and the main window's edit keys);
-// its Display item is the main window's IDM_PREF_DISPLAY.
+// The text viewer's menu "EDITWINDOW" (and the main window's edit keys),
+// the report window's menu and their keys; the viewer's Display item is the
+// main window's IDM_PREF_DISPLAY.
 #define IDM_UNDO 12
 #define IDM_CUT 13
 #define IDM_COPY 14
 #define IDM_PASTE 15
 #define IDM_CLEAR 16
 #define IDM_SELECT_ALL 17
+#define IDM_FIND 18
+#define IDM_FIND_NEXT 19
 
 // ---- The main window and the About and Author boxes ---------------------------
 #define IDC_CHECK_IN_BUTTON 147
@@ -119,6 +122,10 @@
 #define IDC_SPEC_INCLUDE 153
 #define IDC_SPEC_IGNORED 154
 
-// ---- The text viewer ------------------------------------------------------------
+// ---- The text viewer, the report window and Find ------------------------------
 #define IDC_VIEWER_TEXT 150
 #define IDC_VIEWER_DIVIDER 102
+#define IDC_REPORT_TEXT 150
+#define IDC_REPORT_DIVIDER 102
+#define IDC_FIND_WHAT_FIELD 160
+#define IDC_MATCH_CASE_BOX 161

@@ -12,14 +12,15 @@
 #include <string>
 
 #include "platform/windows.h"
+#include "services/resource_ids.h"
 
-constexpr int FindCommand = 18;
-constexpr int FindNextCommand = 19;
+constexpr int FindCommand = IDM_FIND;
+constexpr int FindNextCommand = IDM_FIND_NEXT;
 
 // The Find dialog: its template and controls.
 constexpr const char* FindTemplate = "Find";
-constexpr int FindWhatField = 160;
-constexpr int MatchCaseBox = 161;
+constexpr int FindWhatField = IDC_FIND_WHAT_FIELD;
+constexpr int MatchCaseBox = IDC_MATCH_CASE_BOX;
 // The longest text Find takes.
 constexpr int FindWhatLimit = 255;
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int DividerId = 102;
+constexpr int DividerId = IDC_REPORT_DIVIDER;
 constexpr std::size_t ReadStep = 1 << 20;
 
 // The window's inputs, for the opening under way.

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "platform/windows.h"
+#include "services/resource_ids.h"
 
 constexpr const char* ReportWindowTemplate = "ReportWindow";
-constexpr int ReportTextId = 150;  // the "ReportView" control
-constexpr int ReportCopyCommand = 14;
-constexpr int ReportSelectAllCommand = 17;
+constexpr int ReportTextId = IDC_REPORT_TEXT;  // the "ReportView" control
+constexpr int ReportCopyCommand = IDM_COPY;
+constexpr int ReportSelectAllCommand = IDM_SELECT_ALL;
 
 // Opens the window on the text (UTF-8) with that caption and help keyword,
 // modal, owned by the owner. Gives 1.
