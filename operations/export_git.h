@@ -12,13 +12,13 @@
 
 // The controls of the template "ExportGit".
 namespace ExportGitControls {
-constexpr int ProjectText = 160;
-constexpr int BrowseText = 161;
-constexpr int BrowseList = 162;
-constexpr int NameEdit = 163;
-constexpr int TargetText = 164;
-constexpr int AuthorsEdit = 165;
-constexpr int UncommittedBox = 166;
+constexpr int ProjectText = IDC_EXPORT_PROJECT_TEXT;
+constexpr int BrowseText = IDC_EXPORT_BROWSE_TEXT;
+constexpr int BrowseList = IDC_EXPORT_BROWSE_LIST;
+constexpr int NameEdit = IDC_EXPORT_NAME_EDIT;
+constexpr int TargetText = IDC_EXPORT_TARGET_TEXT;
+constexpr int AuthorsEdit = IDC_EXPORT_AUTHORS_EDIT;
+constexpr int UncommittedBox = IDC_EXPORT_UNCOMMITTED_BOX;
 }  // namespace ExportGitControls
 
 // Template "ExportGit". Ends with 1 once the repository is made, 0 after

@@ -1,6 +1,7 @@
 #include "operations/git_export_run.h"
 
 #include "operations/file_times.h"
+#include "operations/job_run.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
 #include "runner/shared/rcs_names.h"
@@ -90,7 +91,7 @@ bool RunGitExport(HWND dialog, const GitExportRequest& request) {
             ShowMessage(dialog, MB_ICONHAND, "Cannot create file %s.", jobDirectory + "\\" + ExportJobName);
             return false;
         }
-        RunRcsCommand(dialog, GitExportCommandLine(), Settings.RunDosAsIcon, Settings.PauseAfterRCS);
+        RunOperationCommand(dialog, GitExportCommandLine());
         ExportResult result;
         const bool said = TakeResult(&result);
         jobs.remove();

@@ -88,6 +88,14 @@
 #define IDC_COPY_WORKING_FILES_BOX 146
 #define IDC_NEW_NAME_FIELD 132
 #define IDC_RENAME_WORKING_FILE_BOX 134
+// Export to Git.
+#define IDC_EXPORT_PROJECT_TEXT 160
+#define IDC_EXPORT_BROWSE_TEXT 161
+#define IDC_EXPORT_BROWSE_LIST 162
+#define IDC_EXPORT_NAME_EDIT 163
+#define IDC_EXPORT_TARGET_TEXT 164
+#define IDC_EXPORT_AUTHORS_EDIT 165
+#define IDC_EXPORT_UNCOMMITTED_BOX 166
 
 // ---- The preference and project dialogs -----------------------------------------
 // Confirmations, Display, Locks.
