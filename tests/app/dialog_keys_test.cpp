@@ -8,6 +8,8 @@
 #include "app/startup.h"
 #include "platform/help.h"
 #include "preferences/project_dialog.h"
+#include "services/program.h"
+#include "services/resource_ids.h"
 #include "tests/support/app_world.h"
 
 using testdriver::Dialog;
@@ -25,10 +27,10 @@ struct DialogCase {
 std::pair<std::string, std::string> HelpTopics(Dialog& d) {
     d.key(0, VK_F1);
     std::string byKey = HelpViewerOpen() ? HelpViewerTopicTitle() : "<no help>";
-    WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+    WinHelp(0, HelpFileName, HELP_QUIT, 0);
     d.click(IDHELP);
     std::string byButton = HelpViewerOpen() ? HelpViewerTopicTitle() : "<no help>";
-    WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+    WinHelp(0, HelpFileName, HELP_QUIT, 0);
     return {byKey, byButton};
 }
 
@@ -41,22 +43,22 @@ void CheckDialog(Dialog& d, int firstField) {
 
 TEST(DialogKeys, EachDialogOpensOnItsFirstFieldAndF1IsItsHelp) {
     const DialogCase cases[] = {
-        {{"&File", "&Check in..."}, "Checkin", 21},
-        {{"&File", "Check &out..."}, "Checkout", 21},
-        {{"&File", "Con&tents..."}, "Contents", 21},
-        {{"&File", "Di&ff..."}, "Diff", 21},
-        {{"&File", "&History..."}, "History", 21},
-        {{"&File", "&Locks", "&Lock or unlock files..."}, "Lock", 21},
-        {{"&File", "&Locks", "&User lock list..."}, "LockList", 21},
-        {{"&File", "Cop&y or move..."}, "CopyMove", 117},
-        {{"&File", "&Delete", "&Revision..."}, "DeleteRevision", 21},
-        {{"&File", "&Delete", "&File..."}, "DeleteFile", 21},
-        {{"&File", "&Rename..."}, "Rename", 21},
-        {{"&File", "Export to &Git..."}, "ExportGit", 162},
-        {{"&Preferences", "&Confirmations..."}, "PrefConfirmations", 121},
-        {{"&Preferences", "&Display..."}, "PrefDisplay", 112},
-        {{"&Preferences", "&Locks..."}, "PrefLocks", 123},
-        {{"&Preferences", "&Project..."}, "PrefProject", 117},
+        {{"&File", "&Check in..."}, "Checkin", IDC_AVAILABLE_LIST},
+        {{"&File", "Check &out..."}, "Checkout", IDC_AVAILABLE_LIST},
+        {{"&File", "Con&tents..."}, "Contents", IDC_AVAILABLE_LIST},
+        {{"&File", "Di&ff..."}, "Diff", IDC_AVAILABLE_LIST},
+        {{"&File", "&History..."}, "History", IDC_AVAILABLE_LIST},
+        {{"&File", "&Locks", "&Lock or unlock files..."}, "Lock", IDC_AVAILABLE_LIST},
+        {{"&File", "&Locks", "&User lock list..."}, "LockList", IDC_AVAILABLE_LIST},
+        {{"&File", "Cop&y or move..."}, "CopyMove", IDC_TARGET_PROJECT_COMBO},
+        {{"&File", "&Delete", "&Revision..."}, "DeleteRevision", IDC_AVAILABLE_LIST},
+        {{"&File", "&Delete", "&File..."}, "DeleteFile", IDC_AVAILABLE_LIST},
+        {{"&File", "&Rename..."}, "Rename", IDC_AVAILABLE_LIST},
+        {{"&File", "Export to &Git..."}, "ExportGit", IDC_EXPORT_BROWSE_LIST},
+        {{"&Preferences", "&Confirmations..."}, "PrefConfirmations", IDC_CONFIRM_DEL_BOX},
+        {{"&Preferences", "&Display..."}, "PrefDisplay", IDC_TAB_STOP_EDIT},
+        {{"&Preferences", "&Locks..."}, "PrefLocks", IDC_LOCK_CHECKIN_BOX},
+        {{"&Preferences", "&Project..."}, "PrefProject", IDC_PROJECT_COMBO},
     };
     AppWorld world;
     world.drives.write("alpha/rcs/a.c,v", "head 1.1;\naccess;\nsymbols;\nlocks; strict;\n");
@@ -77,7 +79,7 @@ TEST(DialogKeys, EachDialogOpensOnItsFirstFieldAndF1IsItsHelp) {
     // The project dialog's own: Add opens on the project's name.
     ui.onDialog("PrefProject", [&](Dialog& d) {
         ui.onDialog("AddProject", [](Dialog& add) {
-            CheckDialog(add, 120);
+            CheckDialog(add, IDC_NAME_EDIT);
             add.click(IDCANCEL);
         });
         d.click(PrefProjectControls::AddButton);

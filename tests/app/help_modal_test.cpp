@@ -9,6 +9,7 @@
 #include "app/about.h"
 #include "app/startup.h"
 #include "platform/help.h"
+#include "services/program.h"
 #include "tests/support/app_world.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(HelpViewer, TakesInputBesideAModalDialog) {
     testdriver::Ui ui;
     world.start(ui);
     ui.onDialog("About", [&](testdriver::Dialog& about) {
-        WinHelp(about.hwnd(), "VERDEX.HLP", HELP_KEY, reinterpret_cast<std::uintptr_t>("Diff"));
+        WinHelp(about.hwnd(), HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>("Diff"));
         QPushButton* contents = HelpButton("&Contents");
         ASSERT_NE(contents, nullptr);
         QTest::mouseClick(contents, Qt::LeftButton);

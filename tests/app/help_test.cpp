@@ -8,6 +8,7 @@
 #include "platform/help.h"
 #include "platform/help/help_file.h"
 #include "platform/resources.h"
+#include "services/program.h"
 #include "tests/support/app_world.h"
 
 namespace {
@@ -18,7 +19,7 @@ const char* const Keywords[] = {"Projects",  "Preferences", "Check in",        "
                                 "Copy",      "Rename",      "Export"};
 
 struct HelpClosed {
-    ~HelpClosed() { WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0); }
+    ~HelpClosed() { WinHelp(0, HelpFileName, HELP_QUIT, 0); }
 };
 
 std::uintptr_t Key(const char* keyword) { return reinterpret_cast<std::uintptr_t>(keyword); }
@@ -26,7 +27,7 @@ std::uintptr_t Key(const char* keyword) { return reinterpret_cast<std::uintptr_t
 }  // namespace
 
 TEST(HelpFile, ShippedFileIsWhole) {
-    const std::string* text = FindResourceFile("VERDEX.HLP");
+    const std::string* text = FindResourceFile(HelpFileName);
     ASSERT_NE(text, nullptr);
     help::File file;
     std::string error;
@@ -87,7 +88,7 @@ TEST(HelpFile, MarkupBecomesHtml) {
 TEST(HelpViewer, ShowsContentsTopicsAndCloses) {
     AppWorld world;
     HelpClosed closed;
-    ASSERT_TRUE(WinHelp(0, "VERDEX.HLP", HELP_INDEX, 0));
+    ASSERT_TRUE(WinHelp(0, HelpFileName, HELP_INDEX, 0));
     EXPECT_TRUE(HelpViewerOpen());
     EXPECT_EQ(HelpViewerTopicTitle(), "Quillmark Help");
 
@@ -98,13 +99,13 @@ TEST(HelpViewer, ShowsContentsTopicsAndCloses) {
         EXPECT_EQ(HelpViewerText().find("There is no topic"), std::string::npos);
     }
 
-    ASSERT_TRUE(WinHelp(0, "VERDEX.HLP", HELP_KEY, Key("Frobnicate")));
+    ASSERT_TRUE(WinHelp(0, HelpFileName, HELP_KEY, Key("Frobnicate")));
     EXPECT_TRUE(HelpViewerOpen());
     EXPECT_EQ(HelpViewerTopicTitle(), "Quillmark Help");
     EXPECT_EQ(HelpViewerText().rfind("There is no topic for \"Frobnicate\"", 0), 0u)
         << HelpViewerText();
 
-    WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+    WinHelp(0, HelpFileName, HELP_QUIT, 0);
     EXPECT_FALSE(HelpViewerOpen());
 }
 
@@ -126,9 +127,9 @@ TEST(HelpViewer, TheCaptionNamesTheTopicOnce) {
     HelpClosed closed;
     QString program = QApplication::applicationName();
     QApplication::setApplicationName("Quillmark");
-    ASSERT_TRUE(WinHelp(0, "VERDEX.HLP", HELP_INDEX, 0));
+    ASSERT_TRUE(WinHelp(0, HelpFileName, HELP_INDEX, 0));
     EXPECT_EQ(HelpViewerCaption(), "Quillmark Help");
-    ASSERT_TRUE(WinHelp(0, "VERDEX.HLP", HELP_KEY, Key("Check in")));
+    ASSERT_TRUE(WinHelp(0, HelpFileName, HELP_KEY, Key("Check in")));
     EXPECT_EQ(HelpViewerCaption(), "Quillmark Help - " + HelpViewerTopicTitle());
     QApplication::setApplicationName(program);
     // The text shows its focus as a caret that the keys move.

@@ -8,6 +8,7 @@
 
 #include "operations/contents.h"
 #include "platform/help.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "tests/support/report_world.h"
 
@@ -152,7 +153,7 @@ TEST(Contents, HelpOpensItsTopic) {
     OpenContents(ui, [&](Dialog& d) {
         d.click(IDHELP);
         EXPECT_EQ(HelpViewerTopicTitle(), "Revision contents");
-        WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+        WinHelp(0, HelpFileName, HELP_QUIT, 0);
         d.click(IDCANCEL);
     });
 }

@@ -8,6 +8,7 @@
 
 #include "operations/diff.h"
 #include "platform/help.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "tests/support/report_world.h"
 
@@ -83,7 +84,7 @@ TEST(Diff, SelectingAFileProposesItsHeadRevisionAsRevisionOne) {
         EXPECT_EQ(d.text(RevisionTwoField), "1.1") << "the fields keep their texts";
         d.click(IDHELP);
         EXPECT_EQ(HelpViewerTopicTitle(), "Diff");
-        WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+        WinHelp(0, HelpFileName, HELP_QUIT, 0);
         d.click(IDCANCEL);
     });
     EXPECT_TRUE(ui.scriptDone());

@@ -13,6 +13,7 @@
 #include "operations/rename.h"
 #include "platform/help.h"
 #include "platform/resources.h"
+#include "services/program.h"
 #include "tests/support/file_fixtures.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(FileOperations, HelpOpensEachDialogsOwnTopic) {
             EXPECT_EQ(HelpViewerTopicTitle(), op.topic) << op.templateName;
             d.click(IDCANCEL);
         });
-        WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+        WinHelp(0, HelpFileName, HELP_QUIT, 0);
     }
     EXPECT_TRUE(ui.messages().empty());
 }

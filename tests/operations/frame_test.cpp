@@ -8,6 +8,7 @@
 #include "operations/checkout.h"
 #include "platform/help.h"
 #include "preferences/project_dialog.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "tests/support/world.h"
 
@@ -98,9 +99,9 @@ TEST(Frame, ProjectCancelledKeepsListsConfirmedStartsOver) {
 
 // The help viewer shows the topic of the dialog's own key.
 std::string TopicOfKey(const char* key) {
-    WinHelp(0, "VERDEX.HLP", HELP_KEY, reinterpret_cast<std::uintptr_t>(key));
+    WinHelp(0, HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>(key));
     std::string title = HelpViewerTopicTitle();
-    WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+    WinHelp(0, HelpFileName, HELP_QUIT, 0);
     return title;
 }
 
@@ -123,7 +124,7 @@ TEST(Frame, HelpOpensTheDialogsOwnKey) {
         EXPECT_EQ(HelpViewerTopicTitle(), checkOut);
         d.click(IDCANCEL);
     });
-    WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+    WinHelp(0, HelpFileName, HELP_QUIT, 0);
 }
 
 TEST(Frame, RemovedRcsDirectoryListsNothingAndNamesIt) {

@@ -10,6 +10,7 @@
 
 #include "operations/history.h"
 #include "platform/help.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "tests/support/report_world.h"
 #include "viewer/report_window.h"
@@ -55,7 +56,7 @@ TEST(History, LongFormatStartsFromTheSettingEachTimeTheProjectIsChosen) {
             EXPECT_FALSE(d.enabled(IDOK));
             d.click(IDHELP);
             EXPECT_EQ(HelpViewerTopicTitle(), "History");
-            WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+            WinHelp(0, HelpFileName, HELP_QUIT, 0);
             d.click(IDCANCEL);
         });
         EXPECT_EQ(result, 0);

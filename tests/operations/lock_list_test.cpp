@@ -8,6 +8,7 @@
 #include "operations/lock_list.h"
 #include "platform/help.h"
 #include "runner/file_operations.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "tests/support/file_fixtures.h"
 #include "viewer/text_viewer.h"
@@ -98,7 +99,7 @@ TEST(LockList, OneLinePerSelectedFileShownInTheViewer) {
             EXPECT_FALSE(IsWindowEnabled(d.hwnd())) << "the dialog waits for the viewer";
             viewer.click(IDHELP);
             EXPECT_EQ(HelpViewerTopicTitle(), "Lock list");
-            WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+            WinHelp(0, HelpFileName, HELP_QUIT, 0);
             viewer.click(IDOK);
         });
         d.click(IDOK);

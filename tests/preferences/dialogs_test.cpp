@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "platform/help.h"
+#include "services/program.h"
 #include "tests/support/preferences_world.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST(PreferenceDialogs, HelpOpensThePreferencesTopic) {
         EXPECT_EQ(HelpViewerTopicTitle(), "Preferences");
         for (const SettingBox& box : BoxesOf(*dialog))
             EXPECT_NE(HelpViewerText().find(box.text), std::string::npos) << box.text;
-        WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+        WinHelp(0, HelpFileName, HELP_QUIT, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "preferences/project_dialog.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "tests/support/projects_fixture.h"
 
@@ -327,14 +328,14 @@ TEST_F(ProjectsWorld, HelpInBothDialogsShowsTheProjectsTopic) {
         add.click(IDHELP);
         EXPECT_TRUE(HelpViewerOpen());
         EXPECT_EQ(HelpViewerTopicTitle(), "Projects");
-        WinHelp(add.hwnd(), "VERDEX.HLP", HELP_QUIT, 0);
+        WinHelp(add.hwnd(), HelpFileName, HELP_QUIT, 0);
         add.click(IDCANCEL);
     });
     OpenProjects([](Dialog& d) {
         d.click(IDHELP);
         EXPECT_TRUE(HelpViewerOpen());
         EXPECT_EQ(HelpViewerTopicTitle(), "Projects");
-        WinHelp(d.hwnd(), "VERDEX.HLP", HELP_QUIT, 0);
+        WinHelp(d.hwnd(), HelpFileName, HELP_QUIT, 0);
         EXPECT_FALSE(HelpViewerOpen());
         d.click(ModifyButton);
         d.click(IDCANCEL);

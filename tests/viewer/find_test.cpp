@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/help.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "tests/support/viewer_world.h"
 #include "viewer/find.h"
@@ -100,7 +101,7 @@ TEST_F(FindTest, FindNextBeforeAnyFindAsksForTheText) {
         ui.onDialog(FindTemplate, [](Dialog& f) {
             f.click(IDHELP);
             EXPECT_EQ(HelpViewerTopicTitle(), "Find");
-            WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+            WinHelp(0, HelpFileName, HELP_QUIT, 0);
             f.click(IDCANCEL);
         });
         d.key(ViewerTextId, 'F', FCONTROL);

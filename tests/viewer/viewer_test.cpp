@@ -12,6 +12,7 @@
 
 #include "platform/help.h"
 #include "platform/user/window_table.h"
+#include "services/program.h"
 #include "settings/settings_file.h"
 #include "tests/support/viewer_world.h"
 #include "viewer/text_viewer.h"
@@ -345,7 +346,7 @@ TEST(Viewer, HelpOpensTheCallersKeyword) {
         d.click(IDHELP);
         EXPECT_TRUE(HelpViewerOpen());
         EXPECT_EQ(HelpViewerTopicTitle(), "Diff");
-        WinHelp(0, "VERDEX.HLP", HELP_QUIT, 0);
+        WinHelp(0, HelpFileName, HELP_QUIT, 0);
         EXPECT_TRUE(d.isOpen());
         d.click(IDOK);
     });
