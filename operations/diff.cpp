@@ -65,9 +65,17 @@ void Ok(HWND dialog) {
     EndDialog(dialog, 1);
 }
 
+BOOL Command(HWND dialog, int id, WORD notification, HWND) {
+    if (id != SideBySideButton || notification != BN_CLICKED) return FALSE;
+    // Enabled as OK is (DIFFDLGPROC), before this message too.
+    if (IsWindowEnabled(GetDlgItem(dialog, SideBySideButton))) CompareSideBySide(dialog);
+    return TRUE;
+}
+
 const OperationHooks DiffHooks = {
     .operation = DiffOperation,
     .initialise = Initialise,
+    .command = Command,
     .ok = Ok,
     .selectionChange = ProposeHeadRevision,
 };
@@ -75,6 +83,9 @@ const OperationHooks DiffHooks = {
 }  // namespace
 
 BOOL DIFFDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Side by side compares what OK would, when OK could.
+    if (message != WM_INITDIALOG && GetDlgItem(dialog, SideBySideButton))
+        EnableWindow(GetDlgItem(dialog, SideBySideButton), OkAllowed(DiffHooks, dialog));
     return OperationDialogProc(DiffHooks, dialog, message, wParam, lParam);
 }
 

@@ -12,6 +12,7 @@
 // Control ids of the "Diff" template beyond the frame's.
 constexpr int RevisionOneField = RevisionField;  // 20
 constexpr int RevisionTwoField = IDC_REVISION_TWO_FIELD;
+constexpr int SideBySideButton = IDC_SIDE_BY_SIDE_BUTTON;
 
 // The report, in the working directory, and what rcsdiff writes to its
 // standard error there (its header lines), put above the differences.
@@ -19,6 +20,11 @@ constexpr const char* DiffReport = "rcsdiff.tmp";
 constexpr const char* DiffHeader = "rcsdiff.hdr";
 
 BOOL DIFFDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The "Side by side" button: the texts the fields name, in the comparison
+// program of the settings or in the program's own window. The dialog stays
+// open.
+void CompareSideBySide(HWND dialog);
 
 // The runner command line of OK and the message that an empty result gives,
 // for the two revisions (already reduced to their first words; either may

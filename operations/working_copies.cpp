@@ -1,5 +1,6 @@
 #include "operations/working_copies.h"
 
+#include "operations/compare_program.h"
 #include "operations/file_times.h"
 #include "operations/operation_dialog.h"
 #include "runner/rcs_files.h"
@@ -108,4 +109,6 @@ void RecoverLeftovers(HWND owner, const std::string& directory) {
     std::vector<DosKeptCopy> kept;
     DosRecoverAside(directory, &kept);
     TellKeptCopies(owner, directory, kept);
+    // And the texts a comparison program that has ended was given.
+    RecoverScratchLeftovers(directory);
 }

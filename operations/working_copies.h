@@ -38,6 +38,7 @@ void RestoreWorkingCopies(HWND owner, SetAsideCopies& copies);
 // Finishes in the directory what runs that are over left undone (a program
 // killed meanwhile): gives back what a Force check out set aside, removes
 // the job files and the copies on their way that the program wrote and that
-// are still the files it wrote. Copies kept beside a file that has taken
-// their name are told to the user.
+// are still the files it wrote, and the texts given to a comparison program
+// that has ended. Copies kept beside a file that has taken their name are
+// told to the user.
 void RecoverLeftovers(HWND owner, const std::string& directory);

@@ -305,9 +305,18 @@ public:
     // Writes a new file of the name into the directory, whole, as one of the
     // run's own; never over an entry that is there (in any case).
     DosOwnWrite writeOwn(const std::string& name, const std::string& content);
+    // Takes a file that is in the directory under exactly that name, and is
+    // still the file id names, as one of the run's own (a tool wrote it for
+    // the program): from now on it goes as the files the run wrote do, and
+    // a run that is over leaves it for DosRecoverAside. False when it is not
+    // there as such, or no record can be kept.
+    bool adoptOwn(const std::string& name, const DosFileId& id);
     // Removes the run's own files, each only while its name still holds the
     // very file the run wrote.
     void removeOwn();
+    // Lets the run's own files go without removing them: they stay in the
+    // directory as anybody's files, and no recovery will remove them.
+    void disownAll();
     // A temporary in the run's folder, open for writing (-1 when it cannot
     // be made); its name there goes to *slot. placeTemporary gives it the
     // name in the directory (over an entry of that name only when replace is
@@ -455,6 +464,10 @@ UINT WinExec(const char* commandLine, UINT showState);
 // environment lists them ("5,7"). A program that holds them keeps the
 // lenders' runs from counting as over.
 constexpr const char* LentDescriptorsVariable = "QUILLMARK_LENT_DESCRIPTORS";
+// The executable a command line's first word names, as WinExec finds it: a
+// host path with a "/" or a DOS path as it is, else the file of that name in
+// PATH's absolute directories; "" when that is no executable file.
+std::string FindProgram(const std::string& word);
 // The process id of the program the last successful WinExec started.
 int LastExecProcessId();
 // True while a program that WinExec started runs (false for any other

@@ -1,5 +1,6 @@
 // The Display preferences: the viewer's tab stops and font, the icon
-// animation, the history listing's default and the runner's window.
+// animation, the history listing's default, the runner's window and the
+// program that shows two texts side by side.
 #include <array>
 #include <string>
 
@@ -53,6 +54,8 @@ void OnInitDialog(HWND dialog) {
     SetDlgItemText(dialog, TabStopEdit, Settings.TabStop.c_str());
     SendDlgItemMessage(dialog, TabStopEdit, EM_LIMITTEXT, TabStopLimit, 0);
     ShowPreferenceBoxes(dialog, DisplayBoxes);
+    SetDlgItemText(dialog, CompareProgramEdit, Settings.CompareProgram.c_str());
+    SendDlgItemMessage(dialog, CompareProgramEdit, EM_LIMITTEXT, CompareProgramLimit, 0);
     for (int i = 0; i < FontCount(); ++i) {
         std::string name = FontNameByIndex(i);
         SendDlgItemMessage(dialog, FontCombo, CB_ADDSTRING, 0,
@@ -97,6 +100,7 @@ void OnOk(HWND dialog) {
     // Without a timer the dialog stays open: the user may uncheck the box.
     if (!SwitchIconAnimation(dialog)) return;
     Settings.FontName = ChosenFont;
+    Settings.CompareProgram = GetDlgItemString(dialog, CompareProgramEdit, CompareProgramLimit);
     PreferencesDirty = true;
     EndDialog(dialog, 1);
 }

@@ -20,6 +20,7 @@ constexpr int AnimatedIconBox = IDC_ANIMATED_ICON_BOX;
 constexpr int LongListBox = IDC_LONG_LIST_BOX;
 constexpr int RunDosAsIconBox = IDC_RUN_DOS_AS_ICON_BOX;
 constexpr int FontCombo = IDC_FONT_COMBO;
+constexpr int CompareProgramEdit = IDC_COMPARE_PROGRAM_EDIT;
 // Locks
 constexpr int LockCheckinBox = IDC_LOCK_CHECKIN_BOX;
 constexpr int LockCheckoutBox = IDC_LOCK_CHECKOUT_BOX;

@@ -80,6 +80,7 @@
 // History and Diff.
 #define IDC_LONG_FORMAT_BOX 26
 #define IDC_REVISION_TWO_FIELD 30
+#define IDC_SIDE_BY_SIDE_BUTTON 139
 // Delete file, Copy or move, Rename.
 #define IDC_DELETE_WORKING_FILES_BOX 113
 #define IDC_TARGET_PROJECT_COMBO 117
@@ -108,6 +109,7 @@
 #define IDC_LONG_LIST_BOX 125
 #define IDC_RUN_DOS_AS_ICON_BOX 151
 #define IDC_FONT_COMBO 130
+#define IDC_COMPARE_PROGRAM_EDIT 131
 #define IDC_LOCK_CHECKIN_BOX 123
 #define IDC_LOCK_CHECKOUT_BOX 124
 // Project.
@@ -137,3 +139,12 @@
 #define IDC_REPORT_DIVIDER 102
 #define IDC_FIND_WHAT_FIELD 160
 #define IDC_MATCH_CASE_BOX 161
+// Side by side: its view, the labels above the columns, the line under
+// them, and the Changes menu's two commands.
+#define IDC_SIDE_VIEW 150
+#define IDC_SIDE_DIVIDER 102
+#define IDC_LEFT_LABEL 170
+#define IDC_RIGHT_LABEL 171
+#define IDC_CHANGE_STATUS 172
+#define IDM_NEXT_CHANGE 31
+#define IDM_PREVIOUS_CHANGE 32

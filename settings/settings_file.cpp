@@ -170,6 +170,7 @@ void LoadPreferences(const std::string& fileName) {
     Settings.ConfirmEmptySuggest =
         ReadNumber(file, "ConfirmEmptySuggest", Settings.ConfirmEmptySuggest);
     Settings.FontName = ReadField(file, "FontName", Settings.FontName, FontNameLimit);
+    Settings.CompareProgram = ReadField(file, "CompareProgram", "", CompareProgramLimit);
 }
 
 }  // namespace
@@ -200,6 +201,13 @@ BOOL SaveSettings(const std::string& fileName, const ProjectTableRecord& table) 
         {"ConfirmEmptySuggest", number(Settings.ConfirmEmptySuggest)},
         {"FontName", Settings.FontName},
     };
+    // A key beyond the classic set is written only when it has a value, or
+    // a file has it to be cleared: a file the program never set it in stays
+    // as it always was.
+    const char* const Unset = "\x01";
+    if (!Settings.CompareProgram.empty() ||
+        GetPrivateProfileString(SettingsSection, "CompareProgram", Unset, 2, fileName) != Unset)
+        keys.push_back({"CompareProgram", Settings.CompareProgram});
     // Every key is written, the free slots empty, so that a project deleted
     // since the last save leaves no line behind.
     for (int n = 1; n <= MaxProjects; ++n)

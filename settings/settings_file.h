@@ -20,6 +20,7 @@ constexpr int PreferencesMode = 0;
 constexpr std::size_t WinPosLimit = 15;
 constexpr std::size_t TabStopLimit = 7;
 constexpr std::size_t FontNameLimit = 40;
+constexpr std::size_t CompareProgramLimit = 255;
 constexpr std::size_t CurrentProjectLimit = ProjectNameLimit;  // 50
 constexpr std::size_t CurrentDirLimit = ProjectDirLimit;       // 127
 
@@ -40,6 +41,11 @@ struct SettingsRecord {
     std::int16_t PauseAfterRCS = 0;
     std::int16_t ConfirmEmptySuggest = 1;
     std::string FontName = "Courier";  // a name of the FontTable
+    // The program that Diff's Side by side starts on the two texts instead
+    // of its own window: a program (a name on PATH or a path, which may
+    // hold blanks) and, after it, words of its own, split as a command line
+    // is; the two file names follow them. Empty: the program's own window.
+    std::string CompareProgram;
 };
 
 extern SettingsRecord Settings;

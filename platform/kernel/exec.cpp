@@ -182,7 +182,7 @@ UINT WinExec(const char* commandLine, UINT showState) {
         args.push_back(program);
         args.push_back("--show=" + std::to_string(showState));
     } else {
-        program = ProgramPath(words[0]);
+        program = FindProgram(words[0]);
         args.push_back(words[0]);
     }
     if (program.empty() || !IsExecutableFile(program)) return ExecFileNotFound;
@@ -192,6 +192,11 @@ UINT WinExec(const char* commandLine, UINT showState) {
     Track(pid);
     lastProcessId = pid;
     return ExecStarted;
+}
+
+std::string FindProgram(const std::string& word) {
+    const std::string program = word.empty() ? std::string() : ProgramPath(word);
+    return !program.empty() && IsExecutableFile(program) ? program : std::string();
 }
 
 int LastExecProcessId() { return lastProcessId; }

@@ -330,10 +330,36 @@ DosOwnWrite DosAsideRun::writeOwn(const std::string& name, const std::string& co
     return DosOwnWrite::Written;
 }
 
+bool DosAsideRun::adoptOwn(const std::string& name, const DosFileId& id) {
+    if (runFd_ < 0 || !ValidName(name)) return false;
+    struct stat st;
+    if (fstatat(dirFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || !(IdOf(st) == id))
+        return false;
+    const std::string slot = nextSlot(OwnSuffix, name);
+    if (slot.empty()) return false;
+    // The slot, a second link, tells the file by its inode.
+    if (linkat(dirFd_, name.c_str(), runFd_, slot.c_str(), 0) != 0 || !SameEntry(runFd_, slot, dirFd_, name)) {
+        unlinkat(runFd_, slot.c_str(), 0);
+        RemoveRecord(runFd_, slot, OwnSuffix);
+        return false;
+    }
+    own_.push_back({name, slot, id});
+    return true;
+}
+
 void DosAsideRun::removeOwn() {
     if (runFd_ < 0) return;
     for (const DosAsideCopy& file : own_) RemoveOwnFile(dirFd_, runFd_, file.slot, file.name);
     if (!own_.empty()) ForgetDirectory(host_);
+    own_.clear();
+}
+
+void DosAsideRun::disownAll() {
+    if (runFd_ < 0) return;
+    for (const DosAsideCopy& file : own_) {
+        unlinkat(runFd_, file.slot.c_str(), 0);
+        RemoveRecord(runFd_, file.slot, OwnSuffix);
+    }
     own_.clear();
 }
 

@@ -78,6 +78,47 @@ TEST(DisplayPreferences, OkStoresTheTabStopTextTheBoxesAndThePickedFont) {
     EXPECT_TRUE(ui.messages().empty());
 }
 
+// The comparison program of Side by side: empty at first, shown as stored,
+// stored at OK as typed (to its width), kept by Cancel; saved only once it
+// has a value, and cleared in the file when it is emptied.
+TEST(DisplayPreferences, TheComparisonProgramIsKeptAsTypedAndSavedOnceSet) {
+    AppWorld world;
+    world.settings("FontName=Courier\n");
+    Ui ui;
+    world.start(ui);
+    EXPECT_EQ(Settings.CompareProgram, "");
+    const std::string program = "\"/opt/my diff/bin/compare\" --two";
+    Open(Display, [&](Dialog& d) {
+        EXPECT_EQ(d.text(CompareProgramEdit), "");
+        d.type(CompareProgramEdit, program);
+        d.click(IDCANCEL);
+    });
+    EXPECT_EQ(Settings.CompareProgram, "");
+    ASSERT_TRUE(SaveSettings(SettingsFileName, ProjectTable));
+    EXPECT_EQ(world.key("CompareProgram"), "<none>") << "a key the user never set";
+    Open(Display, [&](Dialog& d) {
+        d.type(CompareProgramEdit, program + std::string(300, 'x'));
+        EXPECT_EQ(d.text(CompareProgramEdit).size(), CompareProgramLimit);
+        d.clear(CompareProgramEdit);
+        d.type(CompareProgramEdit, program);
+        d.click(IDOK);
+    });
+    EXPECT_EQ(Settings.CompareProgram, program);
+    ASSERT_TRUE(SaveSettings(SettingsFileName, ProjectTable));
+    Settings.CompareProgram.clear();
+    LoadSettings(SettingsFileName, ProjectTable, PreferencesMode);
+    EXPECT_EQ(Settings.CompareProgram, program);
+    Open(Display, [&](Dialog& d) {
+        EXPECT_EQ(d.text(CompareProgramEdit), program);
+        d.clear(CompareProgramEdit);
+        d.click(IDOK);
+    });
+    ASSERT_TRUE(SaveSettings(SettingsFileName, ProjectTable));
+    EXPECT_EQ(world.key("CompareProgram"), "") << "the emptied key stays as it was saved";
+    LoadSettings(SettingsFileName, ProjectTable, PreferencesMode);
+    EXPECT_EQ(Settings.CompareProgram, "");
+}
+
 // "Animated icon" starts and stops the main window's timer at OK, and only
 // when the box and the setting disagree.
 TEST(DisplayPreferences, AnimatedIconSwitchesTheTimerAtOk) {
