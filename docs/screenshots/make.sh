@@ -2,8 +2,9 @@
 # The README's screenshots, taken from the built program on a virtual
 # display with openbox, over a sample project of real RCS files: the main
 # window with its File menu open, Check in with the files it suggests and a
-# comment typed, the viewer showing a file's history, and Export to Git with
-# its author map. Run it by hand
+# comment typed, the viewer showing a file's history, Export to Git with
+# its author map, two revisions side by side, and a long log whole in the
+# report window with a text found. Run it by hand
 # after a change that shows in them, and look at each picture before
 # committing them:
 #   docs/screenshots/make.sh BUILD_DIR
@@ -122,6 +123,17 @@ void count_file(FILE *f, struct counts *c) {
     }
 }
 TEXT
+        # Release notes with a long description: a log beyond the viewer's
+        # 65,534 bytes, which the report window shows whole.
+        for release in $(seq 40 -1 1); do
+            echo "Release 1.$release"
+            for note in $(seq 1 40); do
+                echo "  - note $note of release 1.$release: counting $((release * note)) files keeps its order"
+            done
+        done >"$dir/NEWS.txt"
+        echo "wc2's release notes" >NEWS
+        ci -q -u -wrobin -d"2026/10/05 09:45:00" -m"Release notes" -tNEWS.txt NEWS
+        rm NEWS.txt
         # Checked out locked and changed since: what Check in suggests.
         co -q -l count.c main.c
         touch -d "2026-12-01 10:00" ./* RCS/*
@@ -197,6 +209,47 @@ export=$(wait_for_window "Export to Git" "$pid") || fail "no Export to Git"
 window_shot "$export" export-git
 press "$export" Escape
 wait_for_no_window "Export to Git" || fail "Export to Git stayed"
+
+press "$main" alt+f f
+diff=$(wait_for_window "Diff an RCS file's revisions" "$pid") || fail "no Diff"
+# main.c: its first revision against the latest, which is proposed.
+sleep 0.5
+press "$diff" m
+press "$diff" Tab Tab Tab
+xdotool type --delay 10 "1.1"
+press "$diff" Tab
+xdotool type --delay 10 "1.2"
+press "$diff" alt+s
+sides=$(wait_for_window 'Side by side: \[main\.c 1\.1 - 1\.2\]' "$pid") || fail "no Side by side"
+xdotool windowsize "$sides" 900 420
+press "$sides" alt+Down
+window_shot "$sides" side-by-side
+press "$sides" Escape
+wait_for_no_window 'Side by side: .*' || fail "Side by side stayed"
+press "$diff" Escape
+wait_for_no_window "Diff an RCS file's revisions" || fail "Diff stayed"
+
+press "$main" alt+f h
+history=$(wait_for_window "Display history of an RCS file" "$pid") || fail "no History"
+press "$history" n Return
+too_large=$(wait_for_window "Quillmark" "$pid") || fail "no message about the log's size"
+press "$too_large" Return
+offer=$(wait_for_window "Quillmark" "$pid") || fail "no offer of the whole log"
+press "$offer" y
+wait_for_window 'RCS log of \[news\]' "$pid" >/dev/null || fail "no report window"
+# Above the viewer of the same caption, and active.
+sleep 0.5
+report=$(xdotool getactivewindow)
+press "$report" ctrl+f
+find=$(wait_for_window "Find" "$pid") || fail "no Find"
+xdotool type --delay 10 "release 1.1:"
+press "$find" Return
+wait_for_no_window "Find" || fail "Find stayed"
+window_shot "$report" report-window
+press "$report" Escape
+viewer=$(wait_for_window 'RCS log of \[news\]' "$pid") || fail "no viewer under the report window"
+press "$viewer" Escape
+wait_for_no_window 'RCS log of .*' || fail "the viewer stayed"
 
 press "$main" e
 wait_for_exit "$pid" || fail "the program did not end"

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int Pad = 3;           // between the gutter and the text
 constexpr int DividerWidth = 4;  // between two columns
-constexpr int FrameWidth = 2;    // the current change's frame
+constexpr int FrameWidth = 1;    // the current change's frame
 
 // The marks' grounds: light enough for any text colour to read on them.
 QColor ChangedGround() { return QColor(0xFF, 0xF0, 0xB0); }
@@ -298,9 +298,10 @@ void TextView::paintEvent(QPaintEvent*) {
         const long long y1 = y0 + static_cast<long long>(highlightCount_) * h;
         const int from = static_cast<int>(std::max(-2LL * h, y0));
         const int to = static_cast<int>(std::min(static_cast<long long>(viewport()->height()) + 2 * h, y1));
+        // On the rows' edges, clear of their letters.
         p.setPen(QPen(ChangeFrame(), FrameWidth));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(1, from + 1, viewport()->width() - 2, to - from - 2));
+        p.drawRect(QRect(0, from, viewport()->width() - FrameWidth, to - from - FrameWidth));
     }
 }
 
