@@ -4,6 +4,7 @@
 // binary and equal texts are said; a comparison program of the settings
 // gets the two files instead, and the copies go when it has ended.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,7 +45,9 @@ HandDiff RcsdiffByHand(const World& world, const std::string& name, const std::s
     const std::string out = world.drives.root() + "/hand.diff";
     const std::string command = "cd '" + hand + "' && rcsdiff -q " + options + " '" + name + "' > '" + out +
                                 "' 2>/dev/null";
-    (void)std::system(command.c_str());
+    // rcsdiff ends with 1 when the texts differ; 2 is trouble.
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << command;
     HandDiff diff;
     std::ifstream in(out, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
