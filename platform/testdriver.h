@@ -55,6 +55,7 @@ public:
     std::string text(int id) const;         // a control's text (edit, static, button)
     Items items(int id) const;              // a list box's or combo box's items, in order
     std::string selected(int id) const;     // the current item's text, "" for none
+    Items selectedItems(int id) const;      // every selected item of a list, in order
     bool checked(int id) const;
     bool enabled(int id) const;
     bool visible(int id) const;
@@ -68,7 +69,10 @@ public:
 
     // Acting
     void click(int id);                                  // button, check box, radio
+    // An item of a list is named by its text or, in a list with tab stops,
+    // by its first cell (the text up to its first tab).
     void select(int id, const std::string& item);        // list or combo: pick the entry
+    void selectAlso(int id, const std::string& item);    // list of several: Ctrl and click the item
     void doubleClick(int id, const std::string& item);   // list: double-click the entry
     void type(int id, const std::string& text);          // focus the edit and type
     void clear(int id);                                  // select all and delete

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/testdriver/driver_internal.h"
 #include "platform/user/dialog.h"
 #include "platform/user/item_model.h"
@@ -75,6 +77,12 @@ int RowOf(QAbstractItemModel* model, const std::string& item) {
             if (own->text(row) == item) return row;
     for (int row = 0; row < model->rowCount(); ++row)
         if (model->index(row, 0).data().toString().toStdString() == item) return row;
+    // A list with tab stops: the first cell.
+    if (auto* own = dynamic_cast<user::ItemModel*>(model))
+        for (int row = 0; row < own->count(); ++row) {
+            const std::string& text = own->text(row);
+            if (text.find('\t') != std::string::npos && text.substr(0, text.find('\t')) == item) return row;
+        }
     return -1;
 }
 
@@ -114,6 +122,16 @@ std::string Dialog::selected(int id) const {
         return rows.isEmpty() ? "" : rows.first().data().toString().toStdString();
     }
     return "";
+}
+
+Items Dialog::selectedItems(int id) const {
+    Items result;
+    auto* view = qobject_cast<QAbstractItemView*>(Control(*this, id));
+    if (!view) return result;
+    QModelIndexList rows = view->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows) result.push_back(row.data().toString().toStdString());
+    return result;
 }
 
 bool Dialog::checked(int id) const {
@@ -196,6 +214,20 @@ void Dialog::select(int id, const std::string& entry) {
     QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    Settle();
+}
+
+void Dialog::selectAlso(int id, const std::string& entry) {
+    auto* view = qobject_cast<QAbstractItemView*>(Control(*this, id));
+    if (!view) return;
+    int row = RowOf(view->model(), entry);
+    if (row < 0) {
+        ADD_FAILURE() << "list " << id << " has no item \"" << entry << "\"";
+        return;
+    }
+    QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(index).center());
     Settle();
 }
 

@@ -15,7 +15,17 @@ int ItemModel::rowCount(const QModelIndex& parent) const {
 QVariant ItemModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= items_.size()) return {};
     // Every byte shows, so that two names never look alike.
-    return ToQt(VisibleText(items_.at(index.row())));
+    const std::string& item = items_.at(index.row());
+    if (!tabbed_) return ToQt(VisibleText(item));
+    std::string shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = item.find('\t', start);
+        shown += VisibleText(item.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) break;
+        shown += '\t';
+        start = tab + 1;
+    }
+    return ToQt(shown);
 }
 
 int ItemModel::add(const std::string& text, bool sorted) {

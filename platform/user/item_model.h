@@ -17,6 +17,10 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // LBS_USETABSTOPS: the tabs of an item part its cells, each shown as
+    // its text is; other control characters show as everywhere.
+    void setTabbed(bool tabbed) { tabbed_ = tabbed; }
+
     int count() const { return items_.size(); }
     const std::string& text(int index) const { return items_.at(index); }
     // Adds at the sorted place (without regard to case) or at the end.
@@ -38,6 +42,7 @@ public:
 private:
     StringSequence items_;
     bool live_ = true;
+    bool tabbed_ = false;
     bool stale_ = false;
 };
 
