@@ -1,14 +1,17 @@
 // The RCS header readers: the head revision (and the revision a check-out
-// gives) and the locks. Headers made in GNU RCS's layout and in the classic
-// padded one from the input read as they were made; any bytes at all read
-// the same from a file as in memory, and a reader's answer on a start of
-// the bytes, once it gives one, is its answer on the whole.
+// gives), the locks, and the one reading of every field before the
+// revisions (head, default branch, locks, strict, expand). Headers made in
+// GNU RCS's layout and in the classic padded one from the input read as
+// they were made; any bytes at all read the same from a file as in memory,
+// a reader's answer on a start of the bytes, once it gives one, is its
+// answer on the whole, and the one reading agrees with the other readers.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cctype>
 
 #include "runner/file_operations.h"
+#include "runner/rcs_header.h"
 #include "runner/runner.h"
 #include "support/fuzz_world.h"
 
@@ -53,7 +56,33 @@ struct Header {
     std::string head;
     std::string checkOut;  // the revision a check-out without -r gives
     std::string locks;     // the text the lock reader must give
+    std::string branch;
+    std::string pairs;     // the locks, "user:rev" joined by blanks
+    bool strict = false;
+    std::string expand;
 };
+
+std::string Pairs(const RcsHeader& header) {
+    std::string text;
+    for (const RcsLock& lock : header.locks) text += (text.empty() ? "" : " ") + lock.user + ":" + lock.revision;
+    return text;
+}
+
+// Every field of the one reading, for a message.
+std::string Shown(const std::optional<bool>& read, const RcsHeader& header) {
+    if (!read) return "(more)";
+    if (!*read) return "(no RCS file)";
+    return "head " + Escaped(header.head) + ", branch " + Escaped(header.branch) + ", locks " +
+           Escaped(Pairs(header)) + (header.strict ? ", strict" : "") + ", expand " + Escaped(header.expand) +
+           ", default " + Escaped(header.defaultRevision);
+}
+
+bool Same(const std::optional<bool>& readA, const RcsHeader& a, const std::optional<bool>& readB, const RcsHeader& b) {
+    if (readA != readB) return false;
+    if (!readA || !*readA) return true;
+    return a.head == b.head && a.branch == b.branch && Pairs(a) == Pairs(b) && a.strict == b.strict &&
+           a.expand == b.expand && a.defaultRevision == b.defaultRevision;
+}
 
 // A header as GNU RCS writes it, or padded to nine characters a keyword as
 // the classic layout has it (the locks then on their keyword's line).
@@ -92,7 +121,13 @@ Header MakeHeader(FuzzedDataProvider& in) {
     const bool strict = in.ConsumeBool();
     h.bytes += locks + ";" + (strict ? " strict;" : "") + end;
     h.bytes += classic ? keyword("comment") + "@ * @;" + end : "comment\t@# @;" + end;
+    static const char* const expansions[] = {"", "b", "kv", "kvl", "o", "k"};
+    h.expand = in.PickValueInArray(expansions);
+    if (!h.expand.empty()) h.bytes += keyword("expand") + (classic ? "" : "\t") + "@" + h.expand + "@;" + end;
     h.locks = pairs.empty() ? UnlockedText : pairs + (strict ? "; strict" : "");
+    h.branch = number;
+    h.pairs = pairs;
+    h.strict = strict;
     return h;
 }
 
@@ -119,6 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "the locks of " + Escaped(made.bytes) + " read as " +
                 Escaped(LockTextFromHeader(made.bytes, true).value_or("(more)")));
 
+    RcsHeader fields;
+    Require(RcsHeaderFromBytes(made.bytes, true, &fields) == true && fields.head == made.head &&
+                fields.branch == made.branch && Pairs(fields) == made.pairs && fields.strict == made.strict &&
+                fields.expand == made.expand && fields.defaultRevision == made.checkOut,
+            "the fields of " + Escaped(made.bytes) + " read as " + Shown(true, fields));
+
     const std::string head = HeadRevisionFromHeader(bytes);
     Require(head.empty() || (bytes.compare(0, 4, "head") == 0 && head.size() <= MaxRevision),
             "a head revision " + Escaped(head) + " from a file that has none");
@@ -136,6 +177,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExpectEarlyAnswersHold("locks", LockTextFromHeader, bytes, *whole);
     ExpectEarlyAnswersHold("revision", DefaultRevisionFromHeader, bytes, *revision);
 
+    // The one reading: no RCS file exactly where the lock reader finds none,
+    // and the same locks and revision as the other readers.
+    RcsHeader all;
+    const std::optional<bool> read = RcsHeaderFromBytes(bytes, true, &all);
+    Require(read.has_value(), "the fields' reader asked for more of a whole file");
+    Require(*read == (*whole != NotRcsFileText), "the fields' reader and the lock reader disagree on " + Escaped(bytes));
+    if (*read) {
+        Require(all.defaultRevision == *revision,
+                "the fields give the revision " + Escaped(all.defaultRevision) + ", its reader " + Escaped(*revision));
+        const std::string pairs = Pairs(all);
+        Require(pairs.empty() ? *whole == UnlockedText : whole->compare(0, pairs.size(), pairs) == 0,
+                "the fields give the locks " + Escaped(pairs) + ", the lock reader " + Escaped(*whole));
+    }
+    for (std::size_t part = 1; part < bytes.size(); part *= 2) {
+        RcsHeader early;
+        const std::optional<bool> answer = RcsHeaderFromBytes(bytes.substr(0, part), false, &early);
+        if (!answer) continue;
+        Require(Same(answer, early, read, all), "the fields of the first " + std::to_string(part) + " bytes read " +
+                                                     Shown(answer, early) + ", the whole file " + Shown(read, all));
+        break;
+    }
+
     // The same from a real file, as the dialogs read it.
     WriteHostFile(world.home + "/header.c", bytes);
     if (bytes.size() <= RevisionReach)
@@ -143,5 +206,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the revision to check out of a file differs from its bytes'");
     if (bytes.size() <= LockReach)
         Require(ReadLockLine("C:\\header.c") == whole, "the locks of a file differ from its bytes'");
+    if (bytes.size() <= RevisionReach) {
+        OFSTRUCT of;
+        const HFILE file = OpenFile("C:\\header.c", &of, OF_READ);
+        Require(file != HFILE_ERROR, "the header file cannot be opened");
+        RcsHeader fromFile;
+        const bool fileRead = ReadRcsHeader(file, &fromFile);
+        _lclose(file);
+        Require(Same(fileRead, fromFile, read, all), "the fields of a file read " + Shown(fileRead, fromFile) +
+                                                          ", its bytes " + Shown(read, all));
+    }
     return 0;
 }

@@ -217,6 +217,10 @@ int DosStatEntry(const std::string& dirPath, const std::string& name, DosFileInf
 class DosDirectoryFiles {
 public:
     explicit DosDirectoryFiles(const std::string& dirPath);
+    // The same over a listing of the directory just read (DosReadDirectory's
+    // entries): files are found among them, as find() would find them on
+    // disk then, without a stat.
+    DosDirectoryFiles(const std::string& dirPath, std::vector<DosFileInfo> listed);
     ~DosDirectoryFiles();
     DosDirectoryFiles(const DosDirectoryFiles&) = delete;
     DosDirectoryFiles& operator=(const DosDirectoryFiles&) = delete;
@@ -231,6 +235,10 @@ public:
     // directory too): spelled as the name, else, unless exact is asked, one
     // equal to it without regard to case, the first in byte order.
     bool findEntry(const std::string& name, bool exact, DosFileInfo* info);
+    // Opens a listed file of the directory for reading: only while its name
+    // holds the very file listed (device and inode) and that is a regular
+    // file, and never blocking. HFILE_ERROR otherwise.
+    HFILE openListed(const DosFileInfo& listed) const;
 private:
     void index();
     bool statName(const std::string& name, struct stat* st);
@@ -240,6 +248,9 @@ private:
     bool indexed_ = false;
     std::unordered_map<std::string, std::string> byLowerName_;  // files
     std::unordered_map<std::string, std::string> entryByLowerName_;  // any entry
+    bool fromListing_ = false;
+    std::vector<DosFileInfo> listed_;
+    std::unordered_map<std::string, std::size_t> byName_;
 };
 
 // ---- Files set aside, and the program's own files -------------------------

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "runner/rcs_header.h"
 #include "runner/runner.h"
 #include "services/dialog_services.h"
 
@@ -92,25 +93,6 @@ std::string LatestOnBranch(const std::string& branch, const std::vector<std::str
         }
     }
     return latest;
-}
-
-// Reads the file's first bytes, and more while decide asks for more (an
-// empty optional), doubling up to DeltaReach; decide is told when the bytes
-// are complete.
-template <typename Decide>
-auto ReadHeaderFor(HFILE file, std::size_t first, Decide decide) {
-    std::string header;
-    std::size_t want = first;
-    for (;;) {
-        const std::size_t had = header.size();
-        header.resize(want);
-        int got = _lread(file, header.data() + had, static_cast<unsigned>(want - had));
-        if (got < 0) got = 0;
-        header.resize(had + static_cast<std::size_t>(got));
-        const bool complete = header.size() < want || want >= DeltaReach;
-        if (auto decided = decide(header, complete)) return *decided;
-        want = want < 4096 ? 4096 : want * 2;
-    }
 }
 
 }  // namespace
@@ -225,7 +207,7 @@ std::vector<std::string> ReadRevisionAuthors(const std::string& rcsPath) {
     OFSTRUCT of;
     HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);
     if (file == HFILE_ERROR) return {};
-    std::vector<std::string> logins = ReadHeaderFor(file, 4096, RevisionAuthorsFromHeader);
+    std::vector<std::string> logins = ReadHeaderInSteps(file, 4096, DeltaReach, RevisionAuthorsFromHeader);
     _lclose(file);
     return logins;
 }
@@ -238,7 +220,7 @@ std::string ReadHeadRevision(HWND owner, const std::string& rcsPath) {
         return "";
     }
     // Nearly every file says all in its first bytes; a default branch reads on.
-    std::string revision = ReadHeaderFor(file, HeaderReach, DefaultRevisionFromHeader);
+    const std::string revision = ReadHeaderInSteps(file, HeaderReach, DeltaReach, DefaultRevisionFromHeader);
     _lclose(file);
     return revision;
 }

@@ -38,6 +38,9 @@ bool SameDirectory(const std::string& dosPathA, const std::string& dosPathB) {
 RcsFiles::RcsFiles(const std::string& rcsDir, const std::string& workDir)
     : directory_(rcsDir), beside_(SameDirectory(rcsDir, workDir)), files_(rcsDir) {}
 
+RcsFiles::RcsFiles(const std::string& rcsDir, const std::string& workDir, std::vector<DosFileInfo> listed)
+    : directory_(rcsDir), beside_(SameDirectory(rcsDir, workDir)), files_(rcsDir, std::move(listed)) {}
+
 bool RcsFiles::find(const std::string& workingName, bool exact, DosFileInfo* info) {
     if (workingName.empty()) return false;
     const std::string suffixed = RcsNameOf(workingName, RcsNaming::Suffixed);

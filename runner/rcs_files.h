@@ -16,6 +16,10 @@ bool SameDirectory(const std::string& dosPathA, const std::string& dosPathB);
 class RcsFiles {
 public:
     RcsFiles(const std::string& rcsDir, const std::string& workDir);
+    // The same over a listing of the RCS directory just read (its entries
+    // as DosReadDirectory gives them): RCS files are found among them
+    // without a stat.
+    RcsFiles(const std::string& rcsDir, const std::string& workDir, std::vector<DosFileInfo> listed);
     RcsFiles(const RcsFiles&) = delete;
     RcsFiles& operator=(const RcsFiles&) = delete;
 
@@ -42,6 +46,8 @@ public:
     // where ",v" files are already; bare where the files are bare-named or
     // there are none. The directory is read once, at the first need.
     RcsNaming newFileNaming();
+    // Opens a listed RCS file of the directory for reading (DosDirectoryFiles::openListed).
+    HFILE openListed(const DosFileInfo& listed) const { return files_.openListed(listed); }
 
 private:
     std::string directory_;

@@ -161,6 +161,9 @@ bool DosDirectoryFiles::statName(const std::string& name, struct stat* st) {
     return ok;
 }
 
+DosDirectoryFiles::DosDirectoryFiles(const std::string& dirPath, std::vector<DosFileInfo> listed)
+    : fd_(OpenDosDirectory(dirPath)), fromListing_(true), listed_(std::move(listed)) {}
+
 DosDirectoryFiles::~DosDirectoryFiles() {
     if (fd_ >= 0) close(fd_);
 }
@@ -189,6 +192,33 @@ void DosDirectoryFiles::index() {
 }
 
 bool DosDirectoryFiles::find(const std::string& name, bool exact, DosFileInfo* info) {
+    if (fromListing_) {
+        // The same answers from the listing: an entry by its name, else the
+        // first in byte order of those equal to it without regard to case;
+        // directories are not found.
+        if (!indexed_) {
+            indexed_ = true;
+            byName_.reserve(listed_.size());
+            for (std::size_t i = 0; i < listed_.size(); ++i) {
+                byName_.emplace(listed_[i].name, i);
+                auto [slot, added] = byLowerName_.emplace(ToLowerAscii(listed_[i].name), listed_[i].name);
+                if (!added && slot->second > listed_[i].name) slot->second = listed_[i].name;
+            }
+        }
+        auto isFile = [&](const auto& found) {
+            return found != byName_.end() && !(listed_[found->second].attributes & DOS_A_SUBDIR);
+        };
+        auto found = byName_.find(name);
+        if (!isFile(found)) {
+            if (exact) return false;
+            auto lower = byLowerName_.find(ToLowerAscii(name));
+            if (lower == byLowerName_.end() || lower->second == name) return false;
+            found = byName_.find(lower->second);
+            if (!isFile(found)) return false;
+        }
+        *info = listed_[found->second];
+        return true;
+    }
     if (fd_ < 0 || name.empty() || name.find('/') != std::string::npos) return false;
     struct stat st;
     if (statName(name, &st) && !S_ISDIR(st.st_mode)) {

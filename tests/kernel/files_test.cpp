@@ -1,6 +1,7 @@
 // Files and directories with DOS's rules, on real files.
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,4 +203,60 @@ TEST_F(Files, FopenAndCopyRefuseWhatIsNoRegularFile) {
     struct stat st;
     ASSERT_EQ(lstat(Host("pipe.c").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The files of a directory found in a listing just read answer as the
+// stats on the directory answer: exact names first, another case only when
+// allowed (the first in byte order), directories never.
+TEST_F(Files, AListingFindsTheFilesAStatWouldFind) {
+    Write("Dir/a.c", "a");
+    Write("Dir/B.c", "B");
+    Write("Dir/b.C", "b");
+    Write("Dir/sub.c/x", "");
+    Write("Dir/SUB.C", "file beside a directory");
+    std::vector<DosFileInfo> listed;
+    ASSERT_TRUE(DosReadDirectory("dir", &listed));
+    DosDirectoryFiles onDisk("dir");
+    DosDirectoryFiles inListing("dir", listed);
+    for (const char* name : {"a.c", "A.C", "b.c", "B.c", "b.C", "B.C", "sub.c", "Sub.c", "missing.c"})
+        for (bool exact : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (exact ? " exactly" : ""));
+            DosFileInfo a, b;
+            const bool found = onDisk.find(name, exact, &a);
+            EXPECT_EQ(inListing.find(name, exact, &b), found);
+            if (found) {
+                EXPECT_EQ(b.name, a.name);
+            }
+        }
+}
+
+// A listed file opens only while it is the one listed and a regular file,
+// and a FIFO never holds the open.
+TEST_F(Files, AListedFileOpensOnlyWhileItIsTheOneListed) {
+    Write("d/kept.c", "kept");
+    Write("d/swapped.c", "old");
+    Write("d/pipe.c", "");
+    std::vector<DosFileInfo> listed;
+    ASSERT_TRUE(DosReadDirectory("d", &listed));
+    std::map<std::string, DosFileInfo> byName;
+    for (const DosFileInfo& info : listed) byName[info.name] = info;
+    // Since the listing: one file replaced by another, one by a FIFO.
+    Write("other/swapped.c", "new");
+    std::filesystem::rename(Host("other/swapped.c"), Host("d/swapped.c"));
+    std::filesystem::remove(Host("d/pipe.c"));
+    ASSERT_EQ(mkfifo(Host("d/pipe.c").c_str(), 0644), 0);
+    DosDirectoryFiles files("d", listed);
+    BlockingGuard guard;
+    HFILE kept = files.openListed(byName["kept.c"]);
+    ASSERT_NE(kept, HFILE_ERROR);
+    char text[8] = {};
+    EXPECT_EQ(_lread(kept, text, sizeof text), 4);
+    EXPECT_STREQ(text, "kept");
+    _lclose(kept);
+    EXPECT_EQ(files.openListed(byName["swapped.c"]), HFILE_ERROR);
+    EXPECT_EQ(files.openListed(byName["pipe.c"]), HFILE_ERROR);
+    DosFileInfo device = byName["kept.c"];
+    device.attributes |= DOS_A_DEVICE;  // what the listing found no file is never opened
+    EXPECT_EQ(files.openListed(device), HFILE_ERROR);
+    EXPECT_FALSE(guard.fired());
 }
