@@ -85,8 +85,7 @@ std::string VisibleFileName(const std::string& name) { return VisibleText(name);
 
 int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
                   const std::string& listFileName, JobFiles& jobs) {
-    RcsFiles rcsFiles(rcsDir, workDir);
-    std::string content;
+    std::vector<std::string> items;
     LRESULT count = SendMessage(listBox, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
         LRESULT length = SendMessage(listBox, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
@@ -94,6 +93,16 @@ int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std
         std::string item(static_cast<std::size_t>(length) + 1, '\0');
         SendMessage(listBox, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
         item.resize(static_cast<std::size_t>(length));
+        items.push_back(std::move(item));
+    }
+    return WriteFileList(owner, items, rcsDir, workDir, listFileName, jobs);
+}
+
+int WriteFileList(HWND owner, const std::vector<std::string>& items, const std::string& rcsDir,
+                  const std::string& workDir, const std::string& listFileName, JobFiles& jobs) {
+    RcsFiles rcsFiles(rcsDir, workDir);
+    std::string content;
+    for (const std::string& item : items) {
         const bool nameTravels = TravelsInListFile(item, true);
         if (!nameTravels || !TravelsInListFile(rcsDir, false)) {
             ShowMessage(owner, MB_ICONEXCLAMATION,

@@ -33,6 +33,12 @@ void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon
 // lines there ("RCS file:", "retrieving revision"). The runner's option
 // comes before OUT, so the command's own words stay as they were.
 std::string WithToolErrors(const std::string& commandLine, const std::string& fileName);
+// The same for a command whose results the program reads itself (a
+// comparison, a check of the files): the runner starts hidden and its
+// console comes up only when the command fails, to show why; it never
+// pauses, and the files it did not do are left to the caller
+// (LastRunNotDone) instead of a message.
+void RunRcsCommandQuietly(HWND owner, const std::string& commandLine);
 // The files the last RunRcsCommand's command did not do, each with why (the
 // tool's own words where it gave them): empty when it did them all, or
 // when the runner did not say (it did not start, or was stopped before its
@@ -111,6 +117,9 @@ private:
 // anything is written: 0.
 int WriteFileList(HWND owner, HWND listBox, const std::string& rcsDir, const std::string& workDir,
                   const std::string& listFileName, JobFiles& jobs);
+// The same for the items given (working names as the lists show them).
+int WriteFileList(HWND owner, const std::vector<std::string>& items, const std::string& rcsDir,
+                  const std::string& workDir, const std::string& listFileName, JobFiles& jobs);
 // A file name as a message can show it, as the lists show it: control
 // characters as <LF>, <CR>, <TAB> or <0xNN>, bytes that are no part of a
 // UTF-8 letter as <0xNN>, everything else as it is.

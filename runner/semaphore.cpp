@@ -17,7 +17,7 @@ bool runnerStopped = false;
 // What the runner said of its command, once it is done: a runner stopped
 // after the report (in its pause) had done its command, one stopped
 // before it had not.
-void ReportOutcome(HWND owner, int runner) {
+void ReportOutcome(HWND owner, int runner, bool tellNotDone) {
     RunOutcome outcome;
     const bool reported = ReadRunOutcome(runner, &outcome);
     DosUnlink(RunOutcomePath);
@@ -37,13 +37,11 @@ void ReportOutcome(HWND owner, int runner) {
     if (runnerStopped)
         ShowMessage(owner, MB_ICONASTERISK, "The RCS runner %s was stopped after its command was done.", path);
     KeepLastNotDone(outcome.notDone);
-    if (!outcome.notDone.empty()) ShowMessage(owner, MB_ICONHAND, "%s", NotDoneMessage(outcome.notDone));
+    if (tellNotDone && !outcome.notDone.empty())
+        ShowMessage(owner, MB_ICONHAND, "%s", NotDoneMessage(outcome.notDone));
 }
 
-}  // namespace
-
-void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
-                   BOOL pauseAfterRcs) {
+void RunCommand(HWND owner, const std::string& commandLine, int showState, BOOL pauseAfterRcs, bool tellNotDone) {
     lastRunner = 0;
     KeepLastNotDone({});
     DosUnlink(RunOutcomePath);
@@ -53,14 +51,11 @@ void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon
     else
         DosUnlink(PauseMarkerPath);
 
-    int showState = SW_SHOWNORMAL;
-    if (!pauseAfterRcs && runDosAsIcon) showState = SW_SHOWMINIMIZED;
-
     if (WinExec(commandLine.c_str(), static_cast<UINT>(showState)) > 32) {
         lastRunner = LastExecProcessId();
         WaitForRunner(owner, BusySemaphorePath);
         // The dialog would close as if every file had been done.
-        ReportOutcome(owner, lastRunner);
+        ReportOutcome(owner, lastRunner, tellNotDone);
     } else {
         DosUnlink(BusySemaphorePath);
         DosUnlink(PauseMarkerPath);
@@ -69,6 +64,19 @@ void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon
                     ProgramDirectory() + "/" + RunnerProgramName);
     }
     DosUnlink(PauseMarkerPath);
+}
+
+}  // namespace
+
+void RunRcsCommand(HWND owner, const std::string& commandLine, BOOL runDosAsIcon,
+                   BOOL pauseAfterRcs) {
+    int showState = SW_SHOWNORMAL;
+    if (!pauseAfterRcs && runDosAsIcon) showState = SW_SHOWMINIMIZED;
+    RunCommand(owner, commandLine, showState, pauseAfterRcs, true);
+}
+
+void RunRcsCommandQuietly(HWND owner, const std::string& commandLine) {
+    RunCommand(owner, commandLine, SW_HIDE, FALSE, false);
 }
 
 std::string WithToolErrors(const std::string& commandLine, const std::string& fileName) {

@@ -120,6 +120,9 @@ private:
 // with nothing to ask before its window could show gets none (it would
 // only flash). What the tool wrote meanwhile is kept for the window. Gives
 // the console once its window shows; otherwise the run goes on windowless.
+// Started hidden (SW_HIDE), the command runs to its end out of sight, its
+// tool given no keys, and its window comes up, as a normal one, only to
+// show a failure.
 const ConsoleFunctions* OpenConsole(CommandRun& run, ConsoleLoader& loader, const std::string& title,
                                     int showState) {
     std::string early;
@@ -130,6 +133,11 @@ const ConsoleFunctions* OpenConsole(CommandRun& run, ConsoleLoader& loader, cons
     };
     const ConsoleFunctions* console = nullptr;
     bool shown = false;
+    if (showState == SW_HIDE) {
+        run.keyboardNeverComes = true;
+        Advance(run, true);
+        showState = SW_SHOWNORMAL;
+    }
     // The first run starts before the loader's thread: no fork meets it.
     if (!noWindowNeeded(Advance(run, false))) {
         loader.start();

@@ -112,6 +112,37 @@ TEST_F(HarbelConsole, AFailureComesIntoViewAndStaysUntilAKey) {
     EXPECT_FALSE(world.exists(world.semaphore()));
 }
 
+// Started hidden, a command that succeeds never shows a window, however
+// long it takes; one that fails shows its window, in view, until a key.
+TEST_F(HarbelConsole, StartedHiddenOnlyAFailureComesIntoView) {
+    std::remove((world.home() + "/_VERDEX.WAT").c_str());
+    int devNull = open("/dev/null", O_WRONLY);
+    harbel = world.start({"con:", "con:", "sleep", "1.5"}, devNull, 0);
+    close(devNull);
+    bool windowSeen = false;
+    while (stillRunning()) {
+        windowSeen = windowSeen || display.console() != 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(windowSeen) << display.describe();
+    EXPECT_FALSE(world.exists(world.semaphore()));
+    harbel = -1;
+
+    world.write(world.semaphore(), "");
+    Window window = startConsole({"con:", "con:", "co", world.dosRcs("missing.c")}, 0);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return (window = display.console()) != 0 && !display.hidden(window); }, 5000))
+        << "the failure is not in view\n" << display.describe();
+    EXPECT_TRUE(stillRunning());
+    int status = -1;
+    WaitUntil([&] {
+        display.type(display.console(), "x");
+        return waitpid(harbel, &status, WNOHANG) == harbel;
+    }, 5000);
+    harbel = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+}
+
 // rcsdiff's 1 says that the texts differ: the window closes by itself
 // and the program gets the 1, as for any result.
 TEST_F(HarbelConsole, DifferencesFoundAreAResultNotAFailure) {

@@ -13,10 +13,10 @@
 namespace {
 
 struct Expected {
-    bool rcs;
-    std::string head, branch, locks;  // locks: "user:rev user:rev"
-    bool strict;
-    std::string expand, defaultRevision;
+    bool rcs = false;
+    std::string head = "", branch = "", locks = "";  // locks: "user:rev user:rev"
+    bool strict = false;
+    std::string expand = "", defaultRevision = "";
 };
 
 std::string Pairs(const RcsHeader& header) {
