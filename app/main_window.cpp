@@ -17,6 +17,7 @@
 #include "operations/lock.h"
 #include "operations/lock_list.h"
 #include "operations/rename.h"
+#include "operations/status.h"
 #include "preferences/preference_dialogs.h"
 #include "preferences/project_dialog.h"
 #include "services/dialog_services.h"
@@ -49,6 +50,7 @@ const MenuCommand CommandTable[] = {
     {IDM_LOCK, "Lock", LOCKSDLGPROC},
     {IDM_LOCK_LIST, "LockList", LOCKLISTDLGPROC},
     {IDM_EXPORT_GIT, "ExportGit", EXPORTGITDLGPROC},
+    {IDM_STATUS, "Status", STATUSDLGPROC},
     {IDM_HELP_CONTENTS, nullptr, nullptr},
     {IDM_ABOUT, "About", ABOUTDLGPROC},
 };
@@ -57,7 +59,8 @@ const MenuCommand CommandTable[] = {
 // the system menu, the others in the menu only; Copy or move needs two.
 constexpr UINT SystemMenuCommands[] = {IDM_CHECK_IN, IDM_CHECK_OUT};
 constexpr UINT ProjectCommands[] = {IDM_RENAME, IDM_DELETE_REVISION, IDM_DELETE_FILE, IDM_LOCK,
-                                    IDM_LOCK_LIST, IDM_HISTORY, IDM_DIFF, IDM_CONTENTS, IDM_EXPORT_GIT};
+                                    IDM_LOCK_LIST, IDM_HISTORY, IDM_DIFF, IDM_CONTENTS, IDM_EXPORT_GIT,
+                                    IDM_STATUS};
 
 void EnableCommand(HMENU menu, UINT command, bool enable) {
     EnableMenuItem(menu, command, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "operations/file_checks.h"
 #include "operations/file_times.h"
 #include "operations/job_run.h"
 #include "operations/shown_entries.h"
@@ -22,18 +23,34 @@ bool Initialising = false;
 
 const int CheckInBoxes[] = {LockAfterCheckInBox, ForceCheckInBox, 0};
 
-// The patterns are matched as they would be against the DOS look, lower
-// case, case twins included.
-bool PassesFilter(const DlgDirEntry& entry, unsigned mode, const std::string& fileSpecs) {
-    if (mode != SpecExclude && mode != SpecInclude) return true;
-    const std::string name = entry.caseTwin ? LowerCase(entry.item) : entry.item;
-    return MatchFileSpecList(name, fileSpecs) == (mode == SpecInclude);
+// With SuggestChangedText on: a suggested file whose text is its latest
+// revision's (touched, not changed) goes back to Available; one that could
+// not be compared stays suggested.
+void KeepChangedTexts(HWND dialog) {
+    HWND selected = CheckInLists.selected;
+    std::vector<CheckedFile> files;
+    RcsFiles rcsFiles(CurrentRcsDir, CurrentWorkDir);
+    for (int i = 0; i < ListItemCount(selected); ++i) {
+        const std::string item = ListItemText(selected, i);
+        files.push_back({item, rcsFiles.nameFor(item)});
+    }
+    std::vector<FileCheck> checks;
+    if (files.empty() || !CompareWithLatestRevisions(dialog, files, &checks)) return;
+    SendMessage(selected, WM_SETREDRAW, FALSE, 0);
+    for (int i = static_cast<int>(files.size()) - 1; i >= 0; --i) {
+        if (checks[static_cast<std::size_t>(i)].text != TextVerdict::Equal) continue;
+        SendMessage(selected, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+        AddListItem(CheckInLists.available, files[static_cast<std::size_t>(i)].item);
+    }
+    SendMessage(selected, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(selected, nullptr, TRUE);
 }
 
 void Suggest(HWND dialog) {
     CheckInSuggest(dialog, CurrentRcsDir, CurrentWorkDir, CheckInLists.available,
                    CheckInLists.selected, "*.*", FindProjectMode(CurrentProject),
                    FindProjectFileSpecs(CurrentProject));
+    if (Settings.SuggestChangedText) KeepChangedTexts(dialog);
     if (ListItemCount(CheckInLists.selected) > 0) return;
     if (Initialising) {
         SendMessage(dialog, WM_COMMAND, NewCheckBox,
@@ -57,7 +74,7 @@ void ListNewFiles(HWND dialog) {
     for (int i = static_cast<int>(listed.size()) - 1; i >= 0; --i) {
         const DlgDirEntry& entry = listed[static_cast<std::size_t>(i)];
         if ((rcsFiles.besideWorkingFiles() && IsSuffixedRcsName(entry.info.name)) ||
-            rcsFiles.find(entry.item, entry.caseTwin, &unused) || !PassesFilter(entry, mode, fileSpecs))
+            rcsFiles.find(entry.item, entry.caseTwin, &unused) || !PassesFileFilter(entry, mode, fileSpecs))
             SendMessage(available, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
     }
     SendMessage(available, WM_SETREDRAW, TRUE, 0);
@@ -91,6 +108,14 @@ void Initialise(HWND dialog) {
     EnableWindow(GetDlgItem(dialog, SuggestButton), TRUE);
     EnableWindow(GetDlgItem(dialog, ForceCheckInBox), TRUE);
     SendDlgItemMessage(dialog, SymbolicNameField, EM_LIMITTEXT, ShortFieldLimit, 0);
+    // Opened for chosen files: the list they stand in, nothing suggested.
+    if (const OpeningChoice* choice = OpeningChoiceOfDialog()) {
+        if (choice->newFiles())
+            ToggleNewMode(dialog, GetDlgItem(dialog, NewCheckBox));
+        else
+            ListRcsFiles(dialog, AvailableList, CurrentRcsDir, CurrentWorkDir, "*.*");
+        return;
+    }
     Initialising = true;
     SendMessage(dialog, WM_COMMAND, SuggestButton,
                 MAKELPARAM(GetDlgItem(dialog, SuggestButton), BN_CLICKED));
@@ -157,14 +182,14 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
     DosDirectoryFiles workFiles(workDir);
     std::vector<std::string> looked;  // the working files the pass looks for
     for (const DlgDirEntry& entry : listed)
-        if (!IsShownOnly(available, entry.item) && PassesFilter(entry, mode, fileSpecs)) looked.push_back(entry.item);
+        if (!IsShownOnly(available, entry.item) && PassesFileFilter(entry, mode, fileSpecs)) looked.push_back(entry.item);
     workFiles.prefetch(looked);
     for (int i = 0; i < count; ++i) {
         const DlgDirEntry& entry = listed[static_cast<std::size_t>(i)];
         // A lock file or a FIFO stays in view, never suggested.
         if (IsShownOnly(available, entry.item)) continue;
         DosFileInfo working;
-        if (!PassesFilter(entry, mode, fileSpecs) || !FindCounterpart(workFiles, entry, &working)) {
+        if (!PassesFileFilter(entry, mode, fileSpecs) || !FindCounterpart(workFiles, entry, &working)) {
             drop[i] = true;
             continue;
         }
@@ -175,6 +200,14 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
     }
     DeleteMarkedItems(available, drop.get(), count);
     EndListPass(available, selected, previous);
+}
+
+// The patterns are matched as they would be against the DOS look, lower
+// case, case twins included.
+bool PassesFileFilter(const DlgDirEntry& entry, unsigned mode, const std::string& fileSpecs) {
+    if (mode != SpecExclude && mode != SpecInclude) return true;
+    const std::string name = entry.caseTwin ? LowerCase(entry.item) : entry.item;
+    return MatchFileSpecList(name, fileSpecs) == (mode == SpecInclude);
 }
 
 std::string CheckInCommandLine(bool newMode, const std::string& symbolicName, bool lock,

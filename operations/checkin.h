@@ -28,6 +28,10 @@ void CheckInSuggest(HWND dialog, const std::string& rcsDir, const std::string& w
                     HWND available, HWND selected, const std::string& pattern, unsigned mode,
                     const std::string& fileSpecs);
 
+// Whether a listed file passes the project's file-spec filter (mode and
+// list), as the suggestion and New mode apply it.
+bool PassesFileFilter(const DlgDirEntry& entry, unsigned mode, const std::string& fileSpecs);
+
 // The runner command line of OK (the symbolic name already reduced to its
 // first word).
 std::string CheckInCommandLine(bool newMode, const std::string& symbolicName, bool lock,

@@ -25,6 +25,8 @@ void Initialise(HWND dialog) {
     CheckDlgButton(dialog, LockBox, Settings.DefLockCheckout ? 1 : 0);
     CheckDlgButton(dialog, ForceCheckOutBox, 0);
     SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, RevisionFieldLimit, 0);
+    // Opened for chosen files, it suggests nothing.
+    if (OpeningChoiceOfDialog()) return;
     SendMessage(dialog, WM_COMMAND, SuggestButton,
                 MAKELPARAM(GetDlgItem(dialog, SuggestButton), BN_CLICKED));
 }

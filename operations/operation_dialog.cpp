@@ -1,6 +1,8 @@
 #include "operations/operation_dialog.h"
 
 #include <cctype>
+#include <unordered_set>
+#include <utility>
 
 #include "operations/chosen_file.h"
 #include "operations/shown_entries.h"
@@ -97,6 +99,31 @@ bool IsCheckBox(const OperationHooks& operation, int id) {
     return false;
 }
 
+// The choice made for the next dialog, and the one a dialog is opening with.
+const OpeningChoice* PendingChoice = nullptr;
+const OpeningChoice* ChoiceOpening = nullptr;
+
+// Selected holds exactly the chosen files the Available list offers.
+void SelectChosenFiles(HWND dialog, const OpeningChoice& choice) {
+    HWND available = GetDlgItem(dialog, AvailableList);
+    HWND selected = GetDlgItem(dialog, SelectedList);
+    if (!available || !selected) return;
+    MoveAllItems(available, selected);
+    const std::unordered_set<std::string> chosen(choice.items().begin(), choice.items().end());
+    SendMessage(available, WM_SETREDRAW, FALSE, 0);
+    SendMessage(selected, WM_SETREDRAW, FALSE, 0);
+    for (int i = ListItemCount(available) - 1; i >= 0; --i) {
+        std::string item = ListItemText(available, i);
+        if (!chosen.count(item) || IsShownOnly(available, item)) continue;
+        SendMessage(available, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+        AddListItem(selected, item);
+    }
+    SendMessage(available, WM_SETREDRAW, TRUE, 0);
+    SendMessage(selected, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(available, nullptr, TRUE);
+    InvalidateRect(selected, nullptr, TRUE);
+}
+
 void InitialiseFrame(const OperationHooks& operation, HWND dialog) {
     const OperationDialog& row = OperationTable[operation.operation];
     EnterDirectory(CurrentWorkDir);
@@ -110,7 +137,11 @@ void InitialiseFrame(const OperationHooks& operation, HWND dialog) {
         operation.lists->listed = std::move(listed);
     }
     SetWindowText(dialog, row.caption);
+    // Only the first opening takes the choice: the Project button starts over.
+    ChoiceOpening = std::exchange(PendingChoice, nullptr);
     if (operation.initialise) operation.initialise(dialog);
+    if (ChoiceOpening && row.lists == 2) SelectChosenFiles(dialog, *ChoiceOpening);
+    ChoiceOpening = nullptr;
     // The listing serves the opening's pass only: the lists change from now on.
     if (operation.lists) std::vector<DlgDirEntry>().swap(operation.lists->listed);
 }
@@ -205,6 +236,17 @@ BOOL FrameCommand(const OperationHooks& operation, HWND dialog, WPARAM wParam, L
 }
 
 }  // namespace
+
+OpeningChoice::OpeningChoice(std::vector<std::string> items, bool newFiles)
+    : items_(std::move(items)), newFiles_(newFiles) {
+    PendingChoice = this;
+}
+
+OpeningChoice::~OpeningChoice() {
+    if (PendingChoice == this) PendingChoice = nullptr;
+}
+
+const OpeningChoice* OpeningChoiceOfDialog() { return ChoiceOpening; }
 
 void MoveCurrentItem(HWND target, HWND source) {
     LRESULT index = SendMessage(source, LB_GETCURSEL, 0, 0);

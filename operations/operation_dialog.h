@@ -116,6 +116,29 @@ struct OperationHooks {
     BOOL (*okCondition)(HWND dialog) = nullptr;
 };
 
+// The files an operation dialog opens with when a window that shows them
+// (the Status window) opens it for them: exactly these in Selected, and
+// nothing else there. Made just before ModalDialog; the dialog's first
+// WM_INITDIALOG takes it, and what no dialog took goes with the object, so
+// that a dialog opened any other way opens as always.
+class OpeningChoice {
+public:
+    // newFiles: working files without RCS files (Check in's New mode).
+    explicit OpeningChoice(std::vector<std::string> items, bool newFiles = false);
+    ~OpeningChoice();
+    OpeningChoice(const OpeningChoice&) = delete;
+    OpeningChoice& operator=(const OpeningChoice&) = delete;
+    const std::vector<std::string>& items() const { return items_; }
+    bool newFiles() const { return newFiles_; }
+private:
+    std::vector<std::string> items_;
+    bool newFiles_;
+};
+// While an operation's initialise hook runs for a dialog opened for chosen
+// files: that choice (the operation lists what it needs and suggests
+// nothing; the frame then selects the files). Null at any other time.
+const OpeningChoice* OpeningChoiceOfDialog();
+
 // The frame's dialog procedure; each operation's DLGPROC calls it.
 BOOL OperationDialogProc(const OperationHooks& operation, HWND dialog, UINT message,
                          WPARAM wParam, LPARAM lParam);

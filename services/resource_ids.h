@@ -30,6 +30,7 @@
 #define IDM_LOCK 29
 #define IDM_LOCK_LIST 30
 #define IDM_EXPORT_GIT 34
+#define IDM_STATUS 31
 #define IDM_HELP_CONTENTS 901
 #define IDM_ABOUT 999
 // The text viewer's menu "EDITWINDOW" (and the main window's edit keys),
@@ -97,6 +98,17 @@
 #define IDC_EXPORT_TARGET_TEXT 164
 #define IDC_EXPORT_AUTHORS_EDIT 165
 #define IDC_EXPORT_UNCOMMITTED_BOX 166
+// The Status window's ("Status").
+#define IDC_STATUS_LIST 170
+#define IDC_STATUS_WORK_DIR 171
+#define IDC_STATUS_RCS_DIR 172
+#define IDC_STATUS_COUNTS 173
+#define IDC_SUGGEST_CHANGED_TEXT_BOX 174
+#define IDC_STATUS_CHECK_IN_BUTTON 175
+#define IDC_STATUS_CHECK_OUT_BUTTON 176
+#define IDC_STATUS_LOCK_BUTTON 177
+#define IDC_STATUS_COMPARE_BUTTON 178
+#define IDC_STATUS_VERIFY_BUTTON 179
 
 // ---- The preference and project dialogs -----------------------------------------
 // Confirmations, Display, Locks.

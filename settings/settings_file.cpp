@@ -171,6 +171,7 @@ void LoadPreferences(const std::string& fileName) {
         ReadNumber(file, "ConfirmEmptySuggest", Settings.ConfirmEmptySuggest);
     Settings.FontName = ReadField(file, "FontName", Settings.FontName, FontNameLimit);
     Settings.CompareProgram = ReadField(file, "CompareProgram", "", CompareProgramLimit);
+    Settings.SuggestChangedText = ReadNumber(file, "SuggestChangedText", Settings.SuggestChangedText);
 }
 
 }  // namespace
@@ -219,6 +220,11 @@ BOOL SaveSettings(const std::string& fileName, const ProjectTableRecord& table) 
         PreferencesDirty = false;
     SetCursor(previous);
     return saved;
+}
+
+void SetSuggestChangedText(const std::string& fileName, bool on) {
+    Settings.SuggestChangedText = on ? 1 : 0;
+    WritePrivateProfileString(SettingsSection, "SuggestChangedText", on ? "1" : "0", fileName.c_str());
 }
 
 void EnterDirectory(const std::string& path) {

@@ -46,6 +46,10 @@ struct SettingsRecord {
     // hold blanks) and, after it, words of its own, split as a command line
     // is; the two file names follow them. Empty: the program's own window.
     std::string CompareProgram;
+    // Check in's Suggest keeps only the files whose text changed (compared
+    // by content). Set in the Status window and written there at once; off,
+    // Suggest compares times alone.
+    std::int16_t SuggestChangedText = 0;
 };
 
 extern SettingsRecord Settings;
@@ -66,6 +70,10 @@ void LoadSettings(const std::string& fileName, ProjectTableRecord& table, int mo
 // file and clears PreferencesDirty. FALSE, with the file and the flag as
 // they were, when the file could not be written.
 BOOL SaveSettings(const std::string& fileName, const ProjectTableRecord& table);
+
+// Sets SuggestChangedText and writes its key into the settings file at
+// once, as WinPos is.
+void SetSuggestChangedText(const std::string& fileName, bool on);
 
 // Makes a directory current, the drive its "X:" names included. Failures
 // are not reported.

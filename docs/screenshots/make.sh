@@ -4,7 +4,8 @@
 # window with its File menu open, Check in with the files it suggests and a
 # comment typed, the viewer showing a file's history, Export to Git with
 # its author map, two revisions side by side, and a long log whole in the
-# report window with a text found. Run it by hand
+# report window with a text found, and the Status window with every file's
+# state. Run it by hand
 # after a change that shows in them, and look at each picture before
 # committing them:
 #   docs/screenshots/make.sh BUILD_DIR
@@ -136,7 +137,12 @@ TEXT
         rm NEWS.txt
         # Checked out locked and changed since: what Check in suggests.
         co -q -l count.c main.c
+        # A lock of sam's, and a manual page not yet under RCS: what the
+        # Status window shows besides.
+        LOGNAME=sam rcs -q -l Makefile
+        printf '.TH WC2 1\n' >wc2.1
         touch -d "2026-12-01 10:00" ./* RCS/*
+        touch -d "2026-11-20 08:00" README
         sed -i 's|c->chars++;|c->chars++;  /* bytes, not characters */|' count.c
         sed -i 's|return 0;|return ferror(stdout) ? 1 : 0;|' main.c
     )
@@ -195,6 +201,14 @@ xdotool type --delay 10 "Say that chars counts bytes; exit 1 when writing fails"
 window_shot "$checkin" check-in
 press "$checkin" Escape
 wait_for_no_window "Check in RCS files" || fail "Check in stayed"
+
+press "$main" s
+status=$(wait_for_window "Status of RCS files" "$pid") || fail "no Status window"
+# The first file chosen: the buttons that act on it come alive.
+press "$status" Down Down
+window_shot "$status" status
+press "$status" Escape
+wait_for_no_window "Status of RCS files" || fail "the Status window stayed"
 
 press "$main" alt+f h
 history=$(wait_for_window "Display history of an RCS file" "$pid") || fail "no History"

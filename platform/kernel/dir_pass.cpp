@@ -193,28 +193,25 @@ void DosDirectoryFiles::index() {
 
 bool DosDirectoryFiles::find(const std::string& name, bool exact, DosFileInfo* info) {
     if (fromListing_) {
-        // The same answers from the listing: an entry by its name, else the
-        // first in byte order of those equal to it without regard to case;
-        // directories are not found.
+        // The same answers from the listing: a file by its name, else the
+        // first in byte order of those equal to it without regard to case
+        // (directories are neither found nor indexed, as on disk).
         if (!indexed_) {
             indexed_ = true;
             byName_.reserve(listed_.size());
             for (std::size_t i = 0; i < listed_.size(); ++i) {
+                if (listed_[i].attributes & DOS_A_SUBDIR) continue;
                 byName_.emplace(listed_[i].name, i);
                 auto [slot, added] = byLowerName_.emplace(ToLowerAscii(listed_[i].name), listed_[i].name);
                 if (!added && slot->second > listed_[i].name) slot->second = listed_[i].name;
             }
         }
-        auto isFile = [&](const auto& found) {
-            return found != byName_.end() && !(listed_[found->second].attributes & DOS_A_SUBDIR);
-        };
         auto found = byName_.find(name);
-        if (!isFile(found)) {
+        if (found == byName_.end()) {
             if (exact) return false;
             auto lower = byLowerName_.find(ToLowerAscii(name));
-            if (lower == byLowerName_.end() || lower->second == name) return false;
+            if (lower == byLowerName_.end()) return false;
             found = byName_.find(lower->second);
-            if (!isFile(found)) return false;
         }
         *info = listed_[found->second];
         return true;

@@ -16,7 +16,8 @@ namespace {
 const char* const Keywords[] = {"Projects",  "Preferences", "Check in",        "Check out",
                                 "Locks",     "Lock list",   "Lock List",       "History",
                                 "Diff",      "Contents",    "Delete revision", "Delete file",
-                                "Copy",      "Rename",      "Export"};
+                                "Copy",      "Rename",      "Export",
+                                "Status"};
 
 struct HelpClosed {
     ~HelpClosed() { WinHelp(0, HelpFileName, HELP_QUIT, 0); }
