@@ -255,6 +255,10 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
     }
     if (!run.stopSignal) ExitOnSignal(run.signalFd);
     tool.words.finish();
+    // rcsdiff gives the 1 of differences found also when it gives up at a
+    // damaged file ("rcsdiff aborted"), leaving the files after it
+    // uncompared: that is trouble, as its 2 is.
+    if (code == DifferencesFound && run.plan.differencesAreResult && tool.words.aborted()) code = DifferencesFound + 1;
     const bool succeeded = code == 0 || (code == DifferencesFound && run.plan.differencesAreResult);
     if (code == DifferencesFound && run.plan.differencesAreResult)
         run.differences = true;

@@ -170,6 +170,16 @@ TEST(HarbelBatches, ADamagedRcsFileCostsOnlyItselfWhereverItStands) {
          [](const HarbelWorld& w, const std::string& name) { return Locked(w.read(w.rcsDir() + "/" + name)); }},
         {{"con:", "con:", "rcs", "-Fjob.fil", "-u"}, true,
          [](const HarbelWorld& w, const std::string& name) { return !Locked(w.read(w.rcsDir() + "/" + name)); }},
+        // rcsdiff gives up with the 1 of differences found: every edited
+        // file it reached is named in its report.
+        {{"rcsdiff.tmp", "con:", "rcsdiff", "-q", "--brief", "-Fjob.fil"}, false,
+         [](const HarbelWorld& w, const std::string& name) {
+             return w.read(w.work() + "/rcsdiff.tmp").find("Files " + name + "\t") != std::string::npos;
+         }},
+        {{"rlog.tmp", "con:", "rlog", "-h", "-Fjob.fil"}, false,
+         [](const HarbelWorld& w, const std::string& name) {
+             return w.read(w.work() + "/rlog.tmp").find("RCS file: " + w.dosRcs(name) + "\n") != std::string::npos;
+         }},
     };
     constexpr int Files = 50;
     const int damagedAt[] = {0, Files / 2, Files - 1};
@@ -189,7 +199,7 @@ TEST(HarbelBatches, ADamagedRcsFileCostsOnlyItselfWhereverItStands) {
             if (command.lockedBefore) {
                 ASSERT_EQ(world.run({"con:", "con:", "co", "-Fjob.fil", "-l"}).status, 0);
             }
-            if (command.words[2] == "ci")
+            if (command.words[2] == "ci" || command.words[2] == "rcsdiff")
                 for (const std::string& name : names) world.write(world.work() + "/" + name, "edited\n");
             if (command.words[2] == "co")
                 for (const std::string& name : names) std::remove((world.work() + "/" + name).c_str());
