@@ -45,6 +45,11 @@ public:
         });
     }
 
+    // A test's script is over: nothing is watched until the next modal
+    // run, so that a slow clean-up (a big tree removed) is not taken for
+    // the next test's modal run standing still.
+    void scriptEnded() { watchdog_.stop(); }
+
     void modalStarted(HWND dialog) override {
         watchdog_.start();
         std::string text, caption;
@@ -137,6 +142,11 @@ private:
     int handlers_ = 0;
 };
 
+Observer* TheObserver() {
+    static Observer* observer = new Observer;
+    return observer;
+}
+
 }  // namespace
 
 Script*& CurrentScript() {
@@ -144,10 +154,7 @@ Script*& CurrentScript() {
     return script;
 }
 
-void InstallModalObserver() {
-    static Observer* observer = new Observer;
-    user::SetModalObserver(observer);
-}
+void InstallModalObserver() { user::SetModalObserver(TheObserver()); }
 
 Ui::Ui() {
     if (CurrentScript()) ADD_FAILURE() << "only one Ui may run at a time";
@@ -163,6 +170,7 @@ Ui::~Ui() {
         delete script;
     }
     CurrentScript() = nullptr;
+    TheObserver()->scriptEnded();
 }
 
 Ui& Ui::onDialog(const std::string& templateOrCaption, std::function<void(Dialog&)> handler) {
