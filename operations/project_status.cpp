@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "operations/checkin.h"
 #include "operations/file_times.h"
@@ -44,7 +47,8 @@ void ReadHeader(const RcsFiles& rcsFiles, FileStatus* file) {
     if (file->rcs.attributes & DOS_A_DEVICE) return;
     const HFILE handle = rcsFiles.openListed(file->rcs);
     if (handle == HFILE_ERROR) return;
-    file->headerRead = ReadRcsHeader(handle, &file->header);
+    // The listed size reads a small file in one call.
+    file->headerRead = ReadRcsHeader(handle, &file->header, static_cast<std::size_t>(std::max(file->rcs.size, 0LL)));
     _lclose(handle);
 }
 
@@ -53,6 +57,19 @@ std::vector<std::string> Lockers(const FileStatus& file) {
     for (const RcsLock& lock : file.header.locks)
         if (std::find(users.begin(), users.end(), lock.user) == users.end()) users.push_back(lock.user);
     return users;
+}
+
+// The lower-case names that two files or more of the listing share: those
+// files show as they are on disk.
+std::unordered_set<std::string> CaseTwins(const std::vector<DosFileInfo>& listing) {
+    std::unordered_map<std::string, int> seen;
+    seen.reserve(listing.size());
+    for (const DosFileInfo& info : listing)
+        if (!(info.attributes & DOS_A_SUBDIR)) ++seen[LowerCase(info.name)];
+    std::unordered_set<std::string> twins;
+    for (const auto& [name, count] : seen)
+        if (count > 1) twins.insert(name);
+    return twins;
 }
 
 bool IsDevice(const FileStatus& file) {
@@ -70,48 +87,67 @@ bool ReadProjectStatus(const std::string& rcsDir, const std::string& workDir, un
     if (rcsDir.empty() || !DlgDirEntries(rcsDir, "*.*", DDL_READWRITE, &rcsEntries)) return false;
     const bool beside = SameDirectory(rcsDir, workDir);
     // Beside the working files one listing serves both.
-    std::vector<DlgDirEntry> workEntries;
-    if (beside) workEntries = rcsEntries;
-    else if (!workDir.empty()) DlgDirEntries(workDir, "*.*", DDL_READWRITE, &workEntries);
+    std::vector<DosFileInfo> workListing;
+    if (beside) workListing = InfosOf(rcsEntries);
+    else if (!workDir.empty()) DosReadDirectory(workDir, &workListing);
     RcsFiles rcsFiles(rcsDir, workDir, InfosOf(rcsEntries));
-    DosDirectoryFiles workFiles(workDir, InfosOf(workEntries));
+    DosDirectoryFiles workFiles(workDir, std::move(workListing));
 
     std::vector<RcsLockFile> lockFiles = TakeRcsLockFiles(&rcsEntries, beside);
     ArrangeRcsListing(&rcsEntries, beside);
-    files->reserve(rcsEntries.size() + lockFiles.size());
+    files->reserve(rcsEntries.size());
     for (DlgDirEntry& entry : rcsEntries) {
-        FileStatus file;
+        FileStatus& file = files->emplace_back();
         file.item = std::move(entry.item);
         file.hasRcs = true;
         file.rcs = std::move(entry.info);
         file.hasWork = FindCounterpart(workFiles, file.item, entry.caseTwin, &file.work);
         ReadHeader(rcsFiles, &file);
-        files->push_back(std::move(file));
     }
+    // Lock files and new files take their places among the RCS files.
+    std::vector<FileStatus> others;
     const std::time_t now = std::time(nullptr);
     for (RcsLockFile& lock : lockFiles) {
-        FileStatus file;
+        FileStatus& file = others.emplace_back();
         file.item = lock.entry.info.name;
         file.lockFile = true;
         file.hasRcs = true;
         file.rcs = std::move(lock.entry.info);
         file.lockFileAge = LockFileAge(file.rcs.writeTime, now);
-        files->push_back(std::move(file));
     }
     // The working files that have no RCS file, as Check in's New mode
-    // offers them (those that are not regular files shown for what they are).
-    for (DlgDirEntry& entry : workEntries) {
+    // offers them (those that are not regular files shown for what they
+    // are). A file that has one of its very own name is none of them; the
+    // others get their items as the lists give them.
+    std::unordered_set<std::string> twins;
+    bool twinsKnown = false;
+    for (const DosFileInfo& info : workFiles.listed()) {
         DosFileInfo unused;
-        if ((rcsFiles.besideWorkingFiles() && IsSuffixedRcsName(entry.info.name)) ||
-            rcsFiles.find(entry.item, entry.caseTwin, &unused) || !PassesFileFilter(entry, mode, fileSpecs))
+        if ((info.attributes & DOS_A_SUBDIR) || (rcsFiles.besideWorkingFiles() && IsSuffixedRcsName(info.name)) ||
+            rcsFiles.find(info.name, true, &unused))
             continue;
-        FileStatus file;
+        if (!twinsKnown) {
+            twinsKnown = true;
+            twins = CaseTwins(workFiles.listed());
+        }
+        DlgDirEntry entry;
+        entry.caseTwin = twins.count(LowerCase(info.name)) > 0;
+        entry.item = entry.caseTwin ? info.name : LowerCase(info.name);
+        entry.info = info;
+        if (rcsFiles.find(entry.item, entry.caseTwin, &unused) || !PassesFileFilter(entry, mode, fileSpecs)) continue;
+        FileStatus& file = others.emplace_back();
         file.item = std::move(entry.item);
         file.hasWork = true;
         file.work = std::move(entry.info);
-        files->push_back(std::move(file));
     }
-    std::stable_sort(files->begin(), files->end(), ListedBefore);
+    if (others.empty()) return true;
+    std::sort(others.begin(), others.end(), ListedBefore);
+    std::vector<FileStatus> merged;
+    merged.reserve(files->size() + others.size());
+    std::merge(std::make_move_iterator(files->begin()), std::make_move_iterator(files->end()),
+               std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()),
+               std::back_inserter(merged), ListedBefore);
+    *files = std::move(merged);
     return true;
 }
 

@@ -36,9 +36,12 @@ std::string User;
 
 enum class Action { CheckIn, CheckOut, Lock, Compare, Verify };
 
+// localtime_r: localtime would look at the system's time zone file again
+// for every file.
 std::string TimeText(std::time_t time) {
     char text[32] = "";
-    if (const std::tm* local = std::localtime(&time)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    std::tm local;
+    if (localtime_r(&time, &local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
 }
 

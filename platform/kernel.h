@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 #include <unordered_map>
@@ -235,6 +236,8 @@ public:
     // directory too): spelled as the name, else, unless exact is asked, one
     // equal to it without regard to case, the first in byte order.
     bool findEntry(const std::string& name, bool exact, DosFileInfo* info);
+    // The listing it was made over (empty for one that stats).
+    const std::vector<DosFileInfo>& listed() const { return listed_; }
     // Opens a listed file of the directory for reading: only while its name
     // holds the very file listed (device and inode) and that is a regular
     // file, and never blocking. HFILE_ERROR otherwise.
@@ -250,7 +253,8 @@ private:
     std::unordered_map<std::string, std::string> entryByLowerName_;  // any entry
     bool fromListing_ = false;
     std::vector<DosFileInfo> listed_;
-    std::unordered_map<std::string, std::size_t> byName_;
+    bool namesIndexed_ = false;
+    std::unordered_map<std::string_view, std::size_t> byName_;  // views of listed_'s names
 };
 
 // ---- Files set aside, and the program's own files -------------------------

@@ -203,8 +203,9 @@ std::optional<bool> RcsHeaderFromBytes(const std::string& headerBytes, bool comp
     return true;
 }
 
-bool ReadRcsHeader(HFILE file, RcsHeader* header) {
-    return ReadHeaderInSteps(file, FirstRead, FieldsReach, [header](const std::string& bytes, bool complete) {
+bool ReadRcsHeader(HFILE file, RcsHeader* header, std::size_t firstRead) {
+    firstRead = std::clamp<std::size_t>(firstRead, 1, FirstRead);
+    return ReadHeaderInSteps(file, firstRead, FieldsReach, [header](const std::string& bytes, bool complete) {
         return RcsHeaderFromBytes(bytes, complete, header);
     });
 }

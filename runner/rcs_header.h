@@ -37,7 +37,9 @@ std::optional<bool> RcsHeaderFromBytes(const std::string& headerBytes, bool comp
 
 // The header of an open file, read from its start in growing steps and
 // never beyond what it needs (16 MB at most): true for an RCS header.
-bool ReadRcsHeader(HFILE file, RcsHeader* header);
+// firstRead: the first step, at most 4 KB; the size of a file known to be
+// smaller reads it in one call.
+bool ReadRcsHeader(HFILE file, RcsHeader* header, std::size_t firstRead = 4096);
 
 // ---- What the readers share -------------------------------------------------------
 // Reads a file from its start in growing steps (first bytes, then at least

@@ -195,20 +195,25 @@ bool DosDirectoryFiles::find(const std::string& name, bool exact, DosFileInfo* i
     if (fromListing_) {
         // The same answers from the listing: a file by its name, else the
         // first in byte order of those equal to it without regard to case
-        // (directories are neither found nor indexed, as on disk).
-        if (!indexed_) {
-            indexed_ = true;
+        // (directories are neither found nor indexed, as on disk). The
+        // names are indexed at the first look, the other cases at the
+        // first name not found.
+        if (!namesIndexed_) {
+            namesIndexed_ = true;
             byName_.reserve(listed_.size());
-            for (std::size_t i = 0; i < listed_.size(); ++i) {
-                if (listed_[i].attributes & DOS_A_SUBDIR) continue;
-                byName_.emplace(listed_[i].name, i);
-                auto [slot, added] = byLowerName_.emplace(ToLowerAscii(listed_[i].name), listed_[i].name);
-                if (!added && slot->second > listed_[i].name) slot->second = listed_[i].name;
-            }
+            for (std::size_t i = 0; i < listed_.size(); ++i)
+                if (!(listed_[i].attributes & DOS_A_SUBDIR)) byName_.emplace(listed_[i].name, i);
         }
         auto found = byName_.find(name);
         if (found == byName_.end()) {
             if (exact) return false;
+            if (!indexed_) {
+                indexed_ = true;
+                for (const auto& [entryName, index] : byName_) {
+                    auto [slot, added] = byLowerName_.emplace(ToLowerAscii(std::string(entryName)), std::string(entryName));
+                    if (!added && slot->second > entryName) slot->second = std::string(entryName);
+                }
+            }
             auto lower = byLowerName_.find(ToLowerAscii(name));
             if (lower == byLowerName_.end()) return false;
             found = byName_.find(lower->second);

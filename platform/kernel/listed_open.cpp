@@ -23,6 +23,6 @@ HFILE DosDirectoryFiles::openListed(const DosFileInfo& listed) const {
         close(fd);
         return HFILE_ERROR;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: a regular file's reads never wait for it.
     return fd;
 }
