@@ -56,6 +56,11 @@ std::string DosGetDriveCwd(int drive);
 // created. Returns "" for a path on an unmapped drive or with a missing
 // directory on the way. Directory scans are cached and reused.
 std::string DosToHostPath(const std::string& dosPath);
+// The host name a DOS name finds in a host directory, as DosToHostPath
+// resolves a path's last name: the entry equal to it, else one equal to it
+// without regard to case, else the name as written; "" when the directory
+// does not exist. For many names in one directory, resolved once.
+std::string DosNameInHostDirectory(const std::string& hostDir, const std::string& name);
 // The DOS form of a host path: under the drive whose root is its longest
 // prefix. "" when no drive holds it.
 std::string HostToDosPath(const std::string& hostPath);

@@ -211,6 +211,13 @@ std::string ResolveDos(const std::string& dosPath, bool lastMayBeMissing) {
 
 std::string DosToHostPath(const std::string& dosPath) { return dos::ResolveDos(dosPath, true); }
 
+std::string DosNameInHostDirectory(const std::string& hostDir, const std::string& name) {
+    std::string entry = dos::FindEntry(hostDir, name, nullptr);
+    if (!entry.empty()) return entry;
+    struct stat st;
+    return stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? name : "";
+}
+
 void DosFlushDirectoryCache() {
     std::lock_guard<std::mutex> lock(dos::cacheMutex);
     dos::cache.clear();

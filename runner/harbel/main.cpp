@@ -7,10 +7,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,7 @@
 #include "platform/kernel.h"
 #include "runner/harbel/caption.h"
 #include "runner/harbel/command_run.h"
+#include "runner/harbel/descriptor.h"
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/lent_descriptors.h"
 #include "runner/harbel/options.h"
@@ -115,10 +119,76 @@ private:
     const ConsoleFunctions* functions_ = nullptr;
 };
 
-// The console window, brought up while the tool already runs. Between the
-// steps of loading Qt the command advances, and a command that is over
-// with nothing to ask before its window could show gets none (it would
-// only flash). What the tool wrote meanwhile is kept for the window. Gives
+// A command still at work after this long gets its window. GNU RCS does a
+// file in a few milliseconds, so the commands of one file, most of them,
+// end first and cost nothing for a window (Qt is not even loaded); a longer
+// one shows its window a tenth of a second later than it could, which
+// nobody takes for a wait.
+// HARBEL_WINDOW_DELAY gives another, in milliseconds (0: at once).
+constexpr long WindowDelayMilliseconds = 100;
+
+long WindowDelay() {
+    const char* given = std::getenv("HARBEL_WINDOW_DELAY");
+    if (!given || !*given) return WindowDelayMilliseconds;
+    char* end = nullptr;
+    const long value = std::strtol(given, &end, 10);
+    return *end == '\0' && value >= 0 ? std::min(value, 24L * 3600 * 1000) : WindowDelayMilliseconds;
+}
+// A tool whose output stops in the middle of a line and stays quiet this
+// long is asking something (a prompt): its window comes at once. Output
+// arrives in pieces that end anywhere, so a piece alone tells nothing.
+constexpr long PromptQuietMilliseconds = 15;
+
+timespec MonotonicIn(long milliseconds) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long nanoseconds = now.tv_nsec + milliseconds * 1000000LL;
+    now.tv_sec += static_cast<time_t>(nanoseconds / 1000000000LL);
+    now.tv_nsec = static_cast<long>(nanoseconds % 1000000000LL);
+    return now;
+}
+
+bool Earlier(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Runs the command (its batches starting as they come) until it is over,
+// the delay has passed, or the tool asks something on the terminal. True
+// when the command is over.
+bool RunForTheDelay(CommandRun& run) {
+    Descriptor timer(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK));
+    if (!timer.valid()) return false;
+    const timespec deadline = MonotonicIn(WindowDelay());
+    auto expireAt = [&timer](const timespec& at) {
+        itimerspec when{};
+        when.it_value = at;
+        timerfd_settime(timer.get(), TFD_TIMER_ABSTIME, &when, nullptr);
+    };
+    expireAt(deadline);
+    const auto write = run.host.write;
+    run.host.write = [&run, write, expireAt, deadline](const std::string& text) {
+        write(text);
+        if (!run.keyboardInput || text.empty()) return;
+        const timespec quiet = MonotonicIn(PromptQuietMilliseconds);
+        expireAt(text.back() != '\n' && Earlier(quiet, deadline) ? quiet : deadline);
+    };
+    bool over = false;
+    for (;;) {
+        if ((over = Advance(run, true, timer.get()))) break;
+        std::uint64_t expirations = 0;
+        if (read(timer.get(), &expirations, sizeof expirations) == sizeof expirations) break;
+        // Between two batches: the next one starts.
+        if (!run.current && (over = Advance(run, false))) break;
+    }
+    run.host.write = write;
+    Trace(over ? "command over within the delay" : "window delay over");
+    return over;
+}
+
+// The console window, brought up while the tool already runs, once the
+// delay has passed. Between the steps of loading Qt the command advances,
+// and a command that is over with nothing to ask before its window could
+// show gets none (it would only flash). What the tool wrote meanwhile is kept for the window. Gives
 // the console once its window shows; otherwise the run goes on windowless.
 // Started hidden (SW_HIDE), the command runs to its end out of sight, its
 // tool given no keys, and its window comes up, as a normal one, only to
@@ -139,7 +209,11 @@ const ConsoleFunctions* OpenConsole(CommandRun& run, ConsoleLoader& loader, cons
         showState = SW_SHOWNORMAL;
     }
     // The first run starts before the loader's thread: no fork meets it.
-    if (!noWindowNeeded(Advance(run, false))) {
+    // Unless the pause marker will keep it up anyway, the window waits for
+    // the delay.
+    bool over = Advance(run, false);
+    if (!over && !PauseAsked() && WindowDelay() > 0) over = RunForTheDelay(run);
+    if (!noWindowNeeded(over)) {
         loader.start();
         if (!noWindowNeeded(Advance(run, true, loader.readyFd())) && (console = loader.take())) {
             // Qt reads options from its arguments: it gets none of the command's.

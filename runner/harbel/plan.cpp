@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/kernel.h"
 #include "runner/harbel/host_files.h"
@@ -164,9 +165,38 @@ void Refuse(Plan& plan, const std::string& dosPath, const std::string& reason) {
     plan.refused.push_back({dosPath, reason});
 }
 
-void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateDirectory,
+// The directories of a command's files, each resolved once however many
+// files it holds: its host path by the DOS name given, and its real path.
+struct DirectoryNames {
+    std::map<std::string, std::string> hostByDos;
+    std::map<std::string, std::string> realByHost;
+
+    std::string host(const std::string& dosPath) {
+        const std::size_t slash = dosPath.find_last_of("\\/");
+        const std::string name = slash == std::string::npos ? "" : dosPath.substr(slash + 1);
+        // A name of the drive's current directory, one that names no entry
+        // of its own, or one no path can hold, takes the whole way.
+        if (name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos ||
+            dosPath.find('\0') != std::string::npos)
+            return DosToHostPath(dosPath);
+        const std::string directory = dosPath.substr(0, slash + 1);
+        auto known = hostByDos.find(directory);
+        if (known == hostByDos.end()) known = hostByDos.emplace(directory, DosToHostPath(directory)).first;
+        if (known->second.empty()) return "";
+        const std::string entry = DosNameInHostDirectory(known->second, name);
+        if (entry.empty()) return "";
+        return (known->second.back() == '/' ? known->second : known->second + "/") + entry;
+    }
+    std::string real(const std::string& hostDirectory) {
+        auto known = realByHost.find(hostDirectory);
+        if (known == realByHost.end()) known = realByHost.emplace(hostDirectory, RealPath(hostDirectory)).first;
+        return known->second;
+    }
+};
+
+void AddFile(Plan& plan, DirectoryNames& directories, const std::string& dosPath, const std::string& privateDirectory,
              const std::string& workingDirectory) {
-    std::string host = DosToHostPath(dosPath);
+    std::string host = directories.host(dosPath);
     if (host.empty()) {
         Refuse(plan, dosPath, "not on a mapped drive, or its directory does not exist");
         return;
@@ -180,7 +210,7 @@ void AddFile(Plan& plan, const std::string& dosPath, const std::string& privateD
     }
     std::string name = BaseNameOf(host);
     const std::string hostDirectory = DirectoryOf(host);
-    std::string directory = RealPath(hostDirectory);
+    std::string directory = directories.real(hostDirectory);
     if (name.empty() || directory.empty()) {
         Refuse(plan, dosPath, "its directory does not exist");
         return;
@@ -442,7 +472,8 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
         fileWords.push_back(word);
     }
     if (logFromInput) plan.options.push_back("-m" + logMessage);
-    for (const std::string& word : fileWords) AddFile(plan, word, privateDirectory, workingDirectory);
+    DirectoryNames directories;
+    for (const std::string& word : fileWords) AddFile(plan, directories, word, privateDirectory, workingDirectory);
     if (toolName == "ci") {
         // ci reads the working file: a FIFO there would hold it too.
         auto irregular = [&](const PlannedFile& file) {

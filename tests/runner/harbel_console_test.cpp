@@ -35,6 +35,8 @@ protected:
         world.write(world.semaphore(), "");
     }
     void TearDown() override {
+        unsetenv("HARBEL_WINDOW_DELAY");
+        unsetenv("HARBEL_TRACE");
         if (harbel > 0) {
             kill(harbel, SIGKILL);
             waitpid(harbel, nullptr, 0);
@@ -172,6 +174,32 @@ TEST_F(HarbelConsole, TheKeyboardReachesTheTool) {
     EXPECT_EQ(waitForEnd(), 0);
     EXPECT_NE(RcsLog(world.rcsDir() + "/a.c").find("typed here\n"), std::string::npos);
     EXPECT_FALSE(world.exists(world.semaphore()));
+}
+
+// With a delay no command here outlasts, a command that is over by then
+// loads no window at all, and a tool that asks gets its window at once.
+TEST_F(HarbelConsole, OnlyACommandThatOutlastsTheDelayOrAsksGetsAWindow) {
+    setenv("HARBEL_WINDOW_DELAY", "60000", 1);
+    setenv("HARBEL_TRACE", "1", 1);
+    world.checkedIn("a.c", "one\n");
+    std::remove((world.home() + "/_VERDEX.WAT").c_str());
+    HarbelRun quick = world.run({"rlog.tmp", "con:", "rlog", world.dosRcs("a.c")});
+    EXPECT_EQ(quick.status, 0) << quick.output;
+    EXPECT_EQ(quick.output.find("console loaded"), std::string::npos) << quick.output;
+    EXPECT_NE(world.read(world.work() + "/rlog.tmp").find("RCS file:"), std::string::npos);
+
+    world.lockedOut("a.c");
+    world.write(world.work() + "/a.c", "two\n");
+    world.writeList("ci.fil", {"a.c"});
+    world.write(world.semaphore(), "");
+    Window window = startConsole({"con:", "con:", "ci", "-Fci.fil", "-u"});
+    unsetenv("HARBEL_WINDOW_DELAY");
+    unsetenv("HARBEL_TRACE");
+    ASSERT_NE(window, 0u) << "the question waits for the delay";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display.type(window, "asked\n.\n");
+    EXPECT_EQ(waitForEnd(), 0);
+    EXPECT_NE(RcsLog(world.rcsDir() + "/a.c").find("asked\n"), std::string::npos);
 }
 
 TEST_F(HarbelConsole, ClosingTheWindowMidCommandLeavesNoBusyFileAndNoLock) {
