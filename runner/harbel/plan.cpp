@@ -32,6 +32,7 @@
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/keyword_paths.h"
 #include "runner/harbel/list_file.h"
+#include "runner/shared/annotate_job.h"
 #include "runner/shared/export_job.h"
 #include "runner/shared/rcs_names.h"
 
@@ -43,7 +44,8 @@ std::string Lower(std::string text) {
 }
 
 bool IsRcsTool(const std::string& tool) {
-    static const char* const tools[] = {"ci", "co", "rcs", "rlog", "rcsdiff"};
+    // The annotator reads RCS files as rlog does.
+    static const char* const tools[] = {"ci", "co", "rcs", "rlog", "rcsdiff", AnnotateWord};
     std::string name = RcsToolName(tool);
     return std::find(std::begin(tools), std::end(tools), name) != std::end(tools);
 }
@@ -287,22 +289,30 @@ void CompareWithLinkInKeywords(Plan& plan, const std::string& privateDirectory) 
 #define QUILLMARK_MODULE_FROM_BIN "."
 #endif
 
-// The exporter to Git lies beside the runner, as its console module does
-// (in the build tree, and QUILLMARK_MODULE_FROM_BIN from bin when
-// installed); no PATH lookup can put another program in its place.
-std::string ExporterPath() {
+// The exporter to Git and the annotator lie beside the runner, as its
+// console module does (in the build tree, and QUILLMARK_MODULE_FROM_BIN
+// from bin when installed); no PATH lookup can put another program in
+// their place.
+std::string ProgramBesideRunner(const char* name) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
     const std::string path(self, static_cast<std::size_t>(n));
     const std::string directory = path.substr(0, path.rfind('/') + 1);
     for (const char* place : {"", QUILLMARK_MODULE_FROM_BIN "/"}) {
-        const std::string candidate = directory + place + ExporterName;
+        const std::string candidate = directory + place + name;
         struct stat st;
         if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return "";
+}
+
+std::string ToolPathOf(const std::string& tool, bool rcsTool) {
+    if (tool == ExporterName) return ProgramBesideRunner(ExporterName);
+    const std::string name = RcsToolName(tool);
+    if (rcsTool && name == AnnotateWord) return ProgramBesideRunner(AnnotatorName);
+    return FindOnPath(rcsTool ? name : tool);
 }
 
 bool IsScratchDirectory(const std::string& workingDirectory) {
@@ -380,7 +390,7 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
     plan.tool = command[0];
     plan.rcsTool = IsRcsTool(plan.tool);
     std::string toolName = RcsToolName(plan.tool);
-    plan.toolPath = plan.tool == ExporterName ? ExporterPath() : FindOnPath(plan.rcsTool ? toolName : plan.tool);
+    plan.toolPath = ToolPathOf(plan.tool, plan.rcsTool);
     std::string workingDirectory = RealPath(CurrentHostDirectory());
 
     bool consoleIn = Lower(in) == "con:";

@@ -45,7 +45,7 @@ struct RefusedFile {
 struct Plan {
     std::string tool;                  // as given ("ci")
     std::string toolPath;              // found on PATH; "" when not found
-    bool rcsTool = false;              // ci, co, rcs, rlog, rcsdiff
+    bool rcsTool = false;              // ci, co, rcs, rlog, rcsdiff, and the annotator
     std::vector<std::string> options;  // adapted, in order, after -x and before the files
     std::vector<PlannedFile> files;    // none: one run with the options only
     bool filesNamed = false;           // the command named files (a list may be empty)
