@@ -5,6 +5,7 @@
 
 #include "app/about.h"
 #include "app/startup.h"
+#include "operations/annotate.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
 #include "operations/contents.h"
@@ -51,6 +52,7 @@ const MenuCommand CommandTable[] = {
     {IDM_LOCK_LIST, "LockList", LOCKLISTDLGPROC},
     {IDM_EXPORT_GIT, "ExportGit", EXPORTGITDLGPROC},
     {IDM_STATUS, "Status", STATUSDLGPROC},
+    {IDM_ANNOTATE, "Annotate", ANNOTATEDLGPROC},
     {IDM_HELP_CONTENTS, nullptr, nullptr},
     {IDM_ABOUT, "About", ABOUTDLGPROC},
 };
@@ -60,7 +62,7 @@ const MenuCommand CommandTable[] = {
 constexpr UINT SystemMenuCommands[] = {IDM_CHECK_IN, IDM_CHECK_OUT};
 constexpr UINT ProjectCommands[] = {IDM_RENAME, IDM_DELETE_REVISION, IDM_DELETE_FILE, IDM_LOCK,
                                     IDM_LOCK_LIST, IDM_HISTORY, IDM_DIFF, IDM_CONTENTS, IDM_EXPORT_GIT,
-                                    IDM_STATUS};
+                                    IDM_STATUS, IDM_ANNOTATE};
 
 void EnableCommand(HMENU menu, UINT command, bool enable) {
     EnableMenuItem(menu, command, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));

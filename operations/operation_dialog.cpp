@@ -38,6 +38,8 @@ const OperationDialog OperationTable[OperationCount] = {
      DoubleClickAction::SelectionChangeThenOk, "Delete revision"},
     {"Rename", "Rename an RCS file", 1, OkRule::FileAndAcceptableName,
      DoubleClickAction::Nothing, "Rename"},
+    {"Annotate", "Annotate an RCS file", 1, OkRule::FileSelected,
+     DoubleClickAction::SelectionChangeThenOk, "Annotate"},
 };
 
 namespace {

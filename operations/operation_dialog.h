@@ -91,6 +91,7 @@ enum OperationId {
     ContentsOperation,
     DeleteRevisionOperation,
     RenameOperation,
+    AnnotateOperation,
     OperationCount
 };
 

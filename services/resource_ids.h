@@ -31,6 +31,7 @@
 #define IDM_LOCK_LIST 30
 #define IDM_EXPORT_GIT 34
 #define IDM_STATUS 31
+#define IDM_ANNOTATE 35
 #define IDM_HELP_CONTENTS 901
 #define IDM_ABOUT 999
 // The text viewer's menu "EDITWINDOW" (and the main window's edit keys),

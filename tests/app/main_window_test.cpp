@@ -22,7 +22,8 @@ namespace {
 const UINT AllCommands[] = {IDM_CHECK_IN, IDM_CHECK_OUT, IDM_CONTENTS, IDM_HISTORY, IDM_EXIT,
                             IDM_DIFF, IDM_DELETE_REVISION, IDM_DELETE_FILE, IDM_PREF_CONFIRMATIONS,
                             IDM_PREF_DISPLAY, IDM_PREF_LOCKS, IDM_PREF_PROJECT, IDM_SAVE, IDM_RENAME,
-                            IDM_COPY_MOVE, IDM_LOCK, IDM_LOCK_LIST, IDM_EXPORT_GIT, IDM_STATUS, IDM_HELP_CONTENTS,
+                            IDM_COPY_MOVE, IDM_LOCK, IDM_LOCK_LIST, IDM_EXPORT_GIT, IDM_STATUS, IDM_ANNOTATE,
+                            IDM_HELP_CONTENTS,
                             IDM_ABOUT};
 
 std::string Projects(AppWorld& world, int count) {
@@ -45,7 +46,8 @@ TEST(MenuRule, GraysWhatNeedsProjects) {
     } cases[] = {
         {0,
          {IDM_CHECK_IN, IDM_CHECK_OUT, IDM_CONTENTS, IDM_HISTORY, IDM_DIFF, IDM_DELETE_REVISION,
-          IDM_DELETE_FILE, IDM_RENAME, IDM_COPY_MOVE, IDM_LOCK, IDM_LOCK_LIST, IDM_EXPORT_GIT, IDM_STATUS}},
+          IDM_DELETE_FILE, IDM_RENAME, IDM_COPY_MOVE, IDM_LOCK, IDM_LOCK_LIST, IDM_EXPORT_GIT, IDM_STATUS,
+          IDM_ANNOTATE}},
         {1, {IDM_COPY_MOVE}},
         {2, {}},
     };
