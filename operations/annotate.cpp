@@ -16,7 +16,9 @@ void Initialise(HWND dialog) {
     SendDlgItemMessage(dialog, RevisionField, EM_LIMITTEXT, RevisionFieldLimit, 0);
 }
 
-// What the run gave: the annotation shown, or why there is none.
+// What the run gave: the annotation shown, or why there is none. Where
+// the runner has said why the file was not done (a binary revision, one
+// that does not exist, a tool missing), that is all that is said.
 void ShowAnnotation(HWND dialog, const std::string& rcsPath, const std::string& title, bool ended, int exitCode,
                     bool read, const std::string& report) {
     if (ended && exitCode == 0 && read) {
@@ -24,14 +26,7 @@ void ShowAnnotation(HWND dialog, const std::string& rcsPath, const std::string& 
             ShowMessage(dialog, MB_ICONASTERISK, "The revision of %s has no lines to annotate.", rcsPath);
         else
             OpenReportWindow(dialog, ReportText(report.data(), report.size()), title, "Annotate");
-    } else if (ended && exitCode == AnnotateBinaryExit) {
-        ShowMessage(dialog, MB_ICONEXCLAMATION, "%s holds binary data: it has no lines to annotate.", rcsPath);
-    } else if (ended && exitCode == AnnotateToolsMissingExit) {
-        ShowMessage(dialog, MB_ICONHAND,
-                    "Cannot annotate %s: neither blame nor GNU RCS's co and rcsdiff can be found on the PATH.",
-                    rcsPath);
     } else if (ended && LastRunNotDone().empty()) {
-        // (Where the runner has said why the file was not annotated, that is said.)
         ShowMessage(dialog, MB_ICONHAND, "Cannot annotate %s.", rcsPath);
     }
 }

@@ -37,12 +37,16 @@ void Say(std::FILE* err, const std::string& file, const std::string& words) {
     std::fprintf(err, "annotate: %s: %s\n", file.c_str(), words.c_str());
 }
 
-// A tool's complaints, each line said as the annotator's.
+// A tool's complaints ("co: a.c,v: revision 7 absent"), each said as the
+// annotator's; its other words ("a.c,v  -->  standard output", "revision
+// 1.3") are no complaint and would only stand in the runner's reason.
 void SayErrors(std::FILE* err, const std::string& errors) {
     for (const std::string& line : TextLines(errors)) {
         std::string said = line;
         while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-        if (!said.empty()) std::fprintf(err, "annotate: %s\n", said.c_str());
+        const std::size_t colon = said.find(": ");
+        if (colon != std::string::npos && colon > 0 && said.find_first_of(" \\/") > colon)
+            std::fprintf(err, "annotate: %s\n", said.c_str());
     }
 }
 

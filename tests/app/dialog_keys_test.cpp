@@ -48,6 +48,7 @@ TEST(DialogKeys, EachDialogOpensOnItsFirstFieldAndF1IsItsHelp) {
         {{"&File", "Con&tents..."}, "Contents", IDC_AVAILABLE_LIST},
         {{"&File", "Di&ff..."}, "Diff", IDC_AVAILABLE_LIST},
         {{"&File", "&History..."}, "History", IDC_AVAILABLE_LIST},
+        {{"&File", "&Annotate..."}, "Annotate", IDC_AVAILABLE_LIST},
         {{"&File", "&Locks", "&Lock or unlock files..."}, "Lock", IDC_AVAILABLE_LIST},
         {{"&File", "&Locks", "&User lock list..."}, "LockList", IDC_AVAILABLE_LIST},
         {{"&File", "Cop&y or move..."}, "CopyMove", IDC_TARGET_PROJECT_COMBO},

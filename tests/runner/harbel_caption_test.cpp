@@ -51,6 +51,7 @@ TEST_F(Caption, NamesTheToolTheUsersOptionsAndTheWorkingFiles) {
         // Other programs are shown as they were given.
         {{"echo", "-Fx", "a b"}, "RCS: echo -Fx \"a b\""},
         {{"harbel-export", "export.job"}, "RCS: Export to Git"},
+        {{"annotate", "-r1.4", rcs + "a.c"}, "RCS: annotate -r1.4 a.c"},
         {{}, "RCS:"},
     };
     for (const Case& c : cases) EXPECT_EQ(caption(c.command), c.caption);
