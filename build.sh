@@ -24,6 +24,7 @@ RUN_PACKAGES=(
     libxkbcommon-dev
     zlib1g-dev
     rcs
+    rcs-blame
     fonts-dejavu-core
     qt6-wayland
     git

@@ -20,7 +20,7 @@ if [ "${2:-}" != "--on-display" ]; then
     cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
         { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
-    for file in bin/quillmark bin/harbel lib/quillmark/harbel-console.so lib/quillmark/harbel-export \
+    for file in bin/quillmark bin/harbel lib/quillmark/harbel-console.so lib/quillmark/harbel-export lib/quillmark/harbel-annotate \
                 share/quillmark/verdex.hlp \
                 share/applications/quillmark.desktop share/man/man1/quillmark.1.gz share/man/man1/harbel.1.gz \
                 share/doc/quillmark/copyright share/doc/quillmark/changelog.gz \
@@ -33,6 +33,9 @@ if [ "${2:-}" != "--on-display" ]; then
     # The installed runner finds the installed exporter to Git, which reads its job.
     said=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/harbel" con: con: harbel-export no.job 2>&1) || true
     case $said in *"harbel-export: cannot read the job no.job"*) ;; *) fail "the runner did not run the exporter: $said" ;; esac
+    # And the annotator, which it runs for the word annotate.
+    said=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/harbel" con: con: annotate -q 2>&1) || true
+    case $said in *"usage: annotate"*) ;; *) fail "the runner did not run the annotator: $said" ;; esac
     desktop-file-validate "$prefix/share/applications/quillmark.desktop" || fail "the desktop entry is not valid"
     grep -qx 'Icon=quillmark' "$prefix/share/applications/quillmark.desktop" || fail "the entry names another icon"
     # The AppStream entry, alone and with the tree it describes (its
