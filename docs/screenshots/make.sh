@@ -2,10 +2,10 @@
 # The README's screenshots, taken from the built program on a virtual
 # display with openbox, over a sample project of real RCS files: the main
 # window with its File menu open, Check in with the files it suggests and a
-# comment typed, the viewer showing a file's history, Export to Git with
-# its author map, two revisions side by side, and a long log whole in the
-# report window with a text found, and the Status window with every file's
-# state. Run it by hand
+# comment typed, the viewer showing a file's history, a file's annotation,
+# Export to Git with its author map, two revisions side by side, and a long
+# log whole in the report window with a text found, and the Status window
+# with every file's state. Run it by hand
 # after a change that shows in them, and look at each picture before
 # committing them:
 #   docs/screenshots/make.sh BUILD_DIR
@@ -217,6 +217,14 @@ viewer=$(wait_for_window 'RCS log of \[count\.c\]' "$pid") || fail "no viewer"
 window_shot "$viewer" viewer
 press "$viewer" Escape
 wait_for_no_window 'RCS log of .*' || fail "the viewer stayed"
+
+press "$main" alt+f a
+annotate=$(wait_for_window "Annotate an RCS file" "$pid") || fail "no Annotate"
+press "$annotate" Home Return
+annotation=$(wait_for_window 'Annotation of \[count\.c - revision 1\.3\]' "$pid") || fail "no annotation"
+window_shot "$annotation" annotate
+press "$annotation" Escape
+wait_for_no_window 'Annotation of .*' || fail "the annotation stayed"
 
 press "$main" alt+f g
 export=$(wait_for_window "Export to Git" "$pid") || fail "no Export to Git"
