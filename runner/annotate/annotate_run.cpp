@@ -17,6 +17,11 @@ constexpr int Done = 0;
 constexpr int Failed = 1;
 constexpr int Usage = 2;
 
+// Keywords are shown by their names: a value such as $Id$'s changes with
+// every revision, and would make each the line's last change (GNU RCS), or
+// show an older revision's value in the newer text (blame).
+constexpr const char* KeywordNamesOnly = "-kk";
+
 struct Request {
     std::string suffixes;  // the -x option as given
     std::string revision;  // the -r option as given, "" for none
@@ -50,6 +55,14 @@ void SayErrors(std::FILE* err, const std::string& errors) {
     }
 }
 
+// A tool's words: its name, the suffix rule where one was given, the rest.
+std::vector<std::string> CommandOf(const char* tool, const Request& request, std::vector<std::string> rest) {
+    std::vector<std::string> words = {tool};
+    if (!request.suffixes.empty()) words.push_back(request.suffixes);
+    words.insert(words.end(), rest.begin(), rest.end());
+    return words;
+}
+
 // Runs a tool to its end: its output, and its exit code (-1 when it did
 // not start, with why in errors).
 int Run(const std::string& path, std::vector<std::string> args, std::string* output, std::string* errors) {
@@ -68,7 +81,8 @@ bool LinesFromBlame(const AnnotateTools& tools, const Request& request, const st
                     std::vector<AnnotatedLine>* lines) {
     if (tools.blame.empty()) return false;
     // blame's -x takes its value apart, and "" is a value of its own.
-    std::vector<std::string> args = {"blame", "-x", request.suffixes.substr(2)};
+    std::vector<std::string> args = {"blame", KeywordNamesOnly};
+    if (!request.suffixes.empty()) args.insert(args.end(), {"-x", request.suffixes.substr(2)});
     if (!request.revision.empty()) args.push_back(request.revision);
     args.push_back(file);
     std::string output, errors;
@@ -97,7 +111,8 @@ Difference Compare(const AnnotateTools& tools, const Request& request, const std
     Difference difference;
     std::string output;
     const int code =
-        Run(tools.rcsdiff, {"rcsdiff", request.suffixes, "-n", "-r" + older, "-r" + newer, file}, &output, &difference.errors);
+        Run(tools.rcsdiff, CommandOf("rcsdiff", request, {KeywordNamesOnly, "-n", "-r" + older, "-r" + newer, file}), &output,
+            &difference.errors);
     difference.read = (code == 0 || code == 1) && ParseRcsDifferences(output, &difference.commands);
     return difference;
 }
@@ -106,7 +121,7 @@ Difference Compare(const AnnotateTools& tools, const Request& request, const std
 // first revision, until every line is known.
 int LinesFromRcs(const AnnotateTools& tools, const Request& request, const std::string& file,
                  const RcsHistory& history, std::vector<AnnotatedLine>* lines, std::FILE* err) {
-    std::vector<std::string> args = {"co", request.suffixes, "-p"};
+    std::vector<std::string> args = CommandOf("co", request, {KeywordNamesOnly, "-p"});
     if (!request.revision.empty()) args.push_back(request.revision);
     args.push_back(file);
     std::string text, errors;
@@ -157,7 +172,7 @@ int LinesFromRcs(const AnnotateTools& tools, const Request& request, const std::
 int AnnotateFile(const AnnotateTools& tools, const Request& request, const std::string& file, std::FILE* out,
                  std::FILE* err) {
     std::string output, errors;
-    if (Run(tools.rlog, {"rlog", request.suffixes, file}, &output, &errors) != 0) {
+    if (Run(tools.rlog, CommandOf("rlog", request, {file}), &output, &errors) != 0) {
         SayErrors(err, errors);
         return Failed;
     }

@@ -174,9 +174,12 @@ TEST_F(Annotator, EachLineHasTheRevisionThatLastChangedItWithOrWithoutBlame) {
          "1.2.1.1  cyrillus  2020-01-04  three\r\n"
          "1.1      ann       2020-01-01  four\n"},
     };
+    ShellIn(directory_, "printf '$Id$\\none\\n' > k.c && ci -q -t-k -l -mm -wann -d'2020-02-01 10:00:00Z' k.c k.c,v && "
+                        "printf '$Id$\\ntwo\\n' > k.c && ci -q -mm -wbob -d'2020-02-02 10:00:00Z' k.c k.c,v");
     for (const auto& [way, tools] : Ways()) {
+        SCOPED_TRACE(way);
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(way) + " " + c.revision);
+            SCOPED_TRACE(c.revision);
             std::vector<std::string> args;
             if (*c.revision) args.push_back(c.revision);
             args.push_back(file_);
@@ -184,6 +187,15 @@ TEST_F(Annotator, EachLineHasTheRevisionThatLastChangedItWithOrWithoutBlame) {
             EXPECT_EQ(Annotate(tools, args, &report), 0);
             EXPECT_EQ(Shown(report), c.report);
         }
+        // Keywords keep their names, and no revision changes them.
+        std::string report;
+        EXPECT_EQ(Annotate(tools, {directory_ + "/k.c,v"}, &report), 0);
+        EXPECT_EQ(report, "1.1  ann  2020-02-01  $Id$\n1.2  bob  2020-02-02  two\n");
+        // Without a suffix rule the tools' own is used.
+        std::FILE* out = std::tmpfile();
+        EXPECT_EQ(RunAnnotate({file_}, tools, out, stderr), 0);
+        EXPECT_EQ(Contents(out), cases[0].report);
+        std::fclose(out);
     }
 }
 
