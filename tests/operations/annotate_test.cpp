@@ -12,6 +12,7 @@
 #include "platform/help.h"
 #include "services/dialog_services.h"
 #include "tests/support/report_world.h"
+#include "viewer/find.h"
 #include "viewer/report_window.h"
 
 namespace {
@@ -124,9 +125,10 @@ TEST(Annotate, ShowsEachLineWithTheRevisionThatLastChangedIt) {
 }
 
 // A long history whose annotation passes the viewer's limit many times
-// over is shown whole, and a directory RCSTMP of the user's keeps what it
-// held.
-TEST(Annotate, ALongAnnotationIsShownWholeAndTheUsersScratchFilesStay) {
+// over is shown whole and searched, without regard to case, to its last
+// line and round from the top; a directory RCSTMP of the user's keeps what
+// it held.
+TEST(Annotate, ALongAnnotationIsShownWholeAndSearchedAndTheUsersScratchFilesStay) {
     World world;
     world.project("tools");
     std::string text;
@@ -136,15 +138,31 @@ TEST(Annotate, ALongAnnotationIsShownWholeAndTheUsersScratchFilesStay) {
     std::filesystem::create_directory(scratch);
     std::ofstream(scratch + "/mine.txt") << "mine\n";
     DosFlushDirectoryCache();
-    ReportSeen report;
+    FindWhat.clear();
+    FindMatchCase = false;
+    std::vector<testdriver::ViewRow> rows;
     Ui ui;
     OpenAnnotate(ui, [&](Dialog& d) {
-        ExpectReport(ui, &report);
+        ui.onDialog(ReportWindowTemplate, [&](Dialog& r) {
+            rows = r.rows(ReportTextId);
+            ui.onDialog(FindTemplate, [](Dialog& f) {
+                f.type(FindWhatField, "BOB");
+                f.click(IDOK);
+            });
+            r.key(ReportTextId, 'F', FCONTROL);
+            EXPECT_EQ(r.selectedText(ReportTextId), "bob");
+            EXPECT_GT(r.firstVisibleRow(ReportTextId), 4900u);
+            ui.onMessage("Find reached the end and went on from the top.");
+            r.key(ReportTextId, VK_F3);
+            EXPECT_EQ(r.selectedText(ReportTextId), "bob");
+            r.click(IDOK);
+        });
         d.doubleClick(AvailableList, "long.c");
     });
-    ASSERT_EQ(report.lines.size(), 5001u);
-    EXPECT_EQ(report.lines[4999], "1.1  ann  2024-03-01  line 4999 of a long file");
-    EXPECT_EQ(report.lines[5000], "1.2  bob  2024-03-02  the end");
+    EXPECT_TRUE(ui.scriptDone());
+    ASSERT_EQ(rows.size(), 5001u);
+    EXPECT_EQ(rows[4999].left, "1.1  ann  2024-03-01  line 4999 of a long file");
+    EXPECT_EQ(rows[5000].left, "1.2  bob  2024-03-02  the end");
     EXPECT_EQ(Entries(scratch), std::vector<std::string>{"mine.txt"});
 }
 
