@@ -484,8 +484,9 @@ Plan MakePlan(const std::string& out, const std::string& in, const std::vector<s
     if (logFromInput) plan.options.push_back("-m" + logMessage);
     DirectoryNames directories;
     for (const std::string& word : fileWords) AddFile(plan, directories, word, privateDirectory, workingDirectory);
-    if (toolName == "ci") {
-        // ci reads the working file: a FIFO there would hold it too.
+    // ci reads the working file, and so does rcsdiff unless it is given two
+    // revisions: a FIFO there would hold either.
+    if (toolName == "ci" || (toolName == "rcsdiff" && revisions < 2)) {
         auto irregular = [&](const PlannedFile& file) {
             struct stat st;
             if (stat(file.workingHost.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return false;

@@ -193,8 +193,8 @@ TEST(HarbelFaults, AFifoInPlaceOfAJobFileIsRefusedWithoutWaiting) {
 }
 
 // An RCS file that is a FIFO (or any other entry that is no regular file)
-// would hold co and rlog at their open; nor may ci read a working file
-// that is one. The runner refuses it, says so, and still does the others.
+// would hold co and rlog at their open; nor may ci or rcsdiff read a
+// working file that is one. The runner refuses it, says so, and still does the others.
 TEST(HarbelFaults, AnRcsFileThatIsNoRegularFileIsNeverHandedToTheTool) {
     HarbelWorld world;
     world.checkedIn("a.c", "a\n");
@@ -215,6 +215,7 @@ TEST(HarbelFaults, AnRcsFileThatIsNoRegularFileIsNeverHandedToTheTool) {
         {{"con:", "con:", "co", "-Fjob.fil"}, {"fifo.c", "a.c"}, {{world.dosRcs("fifo.c"), notRegular}}},
         {{"rlog.tmp", "con:", "rlog", world.dosRcs("c.c")}, {}, {{world.dosRcs("c.c"), notRegular}}},
         {{"con:", "ci.txt", "ci", "-Fjob.fil", "-u"}, {"b.c"}, {{world.dosRcs("b.c"), "its working file " + notRegular}}},
+        {{"rcsdiff.tmp", "con:", "rcsdiff", "-r1.1", world.dosRcs("b.c")}, {}, {{world.dosRcs("b.c"), "its working file " + notRegular}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command[2]);
