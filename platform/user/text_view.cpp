@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace user {
 namespace {
@@ -48,6 +50,10 @@ int Digits(std::size_t n) {
     }
     return digits;
 }
+
+// A fixed-pitch font's cell, as the letters are laid: rarely a whole
+// number of pixels, so a place is counted in it and only then rounded.
+double CellWidth(const QFont& font) { return std::max(1.0, QFontMetricsF(font).horizontalAdvance(QChar('0'))); }
 
 }  // namespace
 
@@ -203,10 +209,9 @@ int TextView::rawIndex(const QString& raw, int shownAt) const {
 }
 
 int TextView::xOf(const QString& shownText, int index) const {
-    QFontMetrics fm(font());
     index = std::clamp(index, 0, static_cast<int>(shownText.size()));
-    if (QFontInfo(font()).fixedPitch()) return index * fm.horizontalAdvance(QChar('0'));
-    return fm.horizontalAdvance(shownText.left(index));
+    if (QFontInfo(font()).fixedPitch()) return static_cast<int>(std::lround(index * CellWidth(font())));
+    return QFontMetrics(font()).horizontalAdvance(shownText.left(index));
 }
 
 // The character whose cell holds x (the nearer edge wins).
@@ -215,8 +220,8 @@ int TextView::indexAt(const QString& shownText, int x) const {
     const int size = static_cast<int>(shownText.size());
     if (x <= 0) return 0;
     if (QFontInfo(font()).fixedPitch()) {
-        const int width = std::max(1, fm.horizontalAdvance(QChar('0')));
-        return std::min(size, (x + width / 2) / width);
+        const double width = CellWidth(font());
+        return static_cast<int>(std::min<double>(size, std::floor((x + width / 2) / width)));
     }
     int left = 0;
     for (int i = 0; i < size; ++i) {
@@ -234,22 +239,21 @@ void TextView::updateScrollBars() {
     verticalScrollBar()->setPageStep(ClampToInt(visible));
     verticalScrollBar()->setSingleStep(1);
     QFontMetrics fm(font());
-    const int charWidth = QFontInfo(font()).fixedPitch() ? fm.horizontalAdvance(QChar('0'))
-                                                         : fm.horizontalAdvance(QChar('M'));
+    const double charWidth = QFontInfo(font()).fixedPitch() ? CellWidth(font()) : fm.horizontalAdvance(QChar('M'));
     long long widest = 0;
     int textWidth = INT_MAX;
     for (int c = 0; c < columnCount(); ++c) {
         if (!lines(c)) continue;
         const long long columns = static_cast<long long>(lines(c)->longest()) +
                                   static_cast<long long>(lines(c)->mostTabs()) * (tabWidth_ - 1);
-        widest = std::max(widest, columns * charWidth);
+        widest = std::max(widest, static_cast<long long>(std::ceil(static_cast<double>(columns) * charWidth)));
         textWidth = std::min(textWidth, geometry(c).textWidth);
     }
     if (textWidth == INT_MAX) textWidth = 0;
     const long long room = std::max(0LL, widest - textWidth);
     horizontalScrollBar()->setRange(0, room > INT_MAX ? INT_MAX : static_cast<int>(room));
     horizontalScrollBar()->setPageStep(std::max(1, textWidth));
-    horizontalScrollBar()->setSingleStep(std::max(1, charWidth * 2));
+    horizontalScrollBar()->setSingleStep(std::max(1, static_cast<int>(std::lround(charWidth * 2))));
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {

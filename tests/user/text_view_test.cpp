@@ -1,13 +1,17 @@
 // The text views (a report of any size, two texts side by side), Find in
 // every control that has text, a dialog's own keys and timers that call a
 // procedure.
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "platform/resources.h"
 #include "platform/testdriver.h"
+#include "platform/user/window_table.h"
 #include "platform/windows.h"
 
 namespace {
@@ -169,6 +173,37 @@ TEST(ReportView, AMatchFarOutOnALongLineIsScrolledTo) {
         ASSERT_TRUE(Find(d, Report, "MARK"));
         EXPECT_EQ(d.selectedText(Report), "mark");
         EXPECT_EQ(d.rows(Report)[1].left.size(), line.size());
+    });
+}
+
+// The band of a selection lies under the letters selected, also far along
+// a line in a fixed-pitch font whose letters are not a whole number of
+// pixels wide: no letter of the selection is drawn outside the band.
+TEST(ReportView, TheSelectionsBandCoversTheLettersSelected) {
+    RunViews([&](Dialog& d) {
+        for (int font : {ANSI_FIXED_FONT, SYSTEM_FIXED_FONT, ANSI_VAR_FONT}) {
+            SCOPED_TRACE(font);
+            SendMessage(d.item(Report), WM_SETFONT, GetStockObject(font), MAKELPARAM(TRUE, 0));
+            SetWindowText(d.item(Report), (std::string(18, ' ') + "WWWWW\n").c_str());
+            ASSERT_TRUE(Find(d, Report, "WWWWW"));
+            auto* view = qobject_cast<QAbstractScrollArea*>(user::WidgetOf(d.item(Report)));
+            ASSERT_TRUE(view);
+            const QImage image = view->viewport()->grab().toImage();
+            const QColor band = view->palette().color(QPalette::Active, QPalette::Highlight);
+            int left = image.width(), right = -1, top = image.height(), bottom = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) == band) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            ASSERT_GE(right, left) << "no band";
+            int outside = 0;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if ((x < left - 1 || x > right + 1) && image.pixelColor(x, y).lightness() < 96) ++outside;
+            EXPECT_EQ(outside, 0) << "letters drawn beside the band " << left << ".." << right;
+        }
     });
 }
 
