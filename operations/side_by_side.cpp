@@ -4,9 +4,8 @@
 
 #include "operations/diff_alignment.h"
 #include "services/dialog_services.h"
-#include "services/program.h"
 #include "settings/settings_file.h"
-#include "viewer/find.h"
+#include "viewer/report_window.h"
 #include "viewer/text_viewer.h"
 #include "viewer/window_layout.h"
 
@@ -66,21 +65,10 @@ BOOL Command(HWND dialog, int id, WORD notification) {
     case SideBySideView:
         if (notification == DVN_CHANGE) ShowStatus(dialog);
         return FALSE;
-    case SideCopyCommand: SendMessage(View(dialog), WM_COPY, 0, 0); return TRUE;
-    case SideSelectAllCommand: SendMessage(View(dialog), EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF)); return TRUE;
-    case FindCommand: FindInWindow(dialog, View(dialog)); return TRUE;
-    case FindNextCommand: FindNextInWindow(dialog, View(dialog)); return TRUE;
     case NextChangeCommand: MoveToChange(dialog, true); return TRUE;
     case PreviousChangeCommand: MoveToChange(dialog, false); return TRUE;
-    case IDHELP:
-        WinHelp(dialog, HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>("Side by side"));
-        return TRUE;
-    case IDOK:
-    case IDCANCEL:
-        EndDialog(dialog, 1);
-        return TRUE;
     default:
-        return FALSE;
+        return ReportWindowCommand(dialog, View(dialog), id, "Side by side") ? TRUE : FALSE;
     }
 }
 

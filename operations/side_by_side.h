@@ -15,8 +15,6 @@ constexpr int SideBySideView = IDC_SIDE_VIEW;  // the "DiffView" control
 constexpr int LeftLabel = IDC_LEFT_LABEL;
 constexpr int RightLabel = IDC_RIGHT_LABEL;
 constexpr int ChangeStatus = IDC_CHANGE_STATUS;
-constexpr int SideCopyCommand = IDM_COPY;
-constexpr int SideSelectAllCommand = IDM_SELECT_ALL;
 constexpr int NextChangeCommand = IDM_NEXT_CHANGE;
 constexpr int PreviousChangeCommand = IDM_PREVIOUS_CHANGE;
 

@@ -38,25 +38,25 @@ void Open(HWND dialog) {
     TakeWindowLayout(dialog, ReportLayout);
 }
 
-BOOL Command(HWND dialog, int id) {
+}  // namespace
+
+bool ReportWindowCommand(HWND dialog, HWND text, int id, const std::string& helpKeyword) {
     switch (id) {
-    case ReportCopyCommand: SendMessage(Text(dialog), WM_COPY, 0, 0); return TRUE;
-    case ReportSelectAllCommand: SendMessage(Text(dialog), EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF)); return TRUE;
-    case FindCommand: FindInWindow(dialog, Text(dialog)); return TRUE;
-    case FindNextCommand: FindNextInWindow(dialog, Text(dialog)); return TRUE;
+    case ReportCopyCommand: SendMessage(text, WM_COPY, 0, 0); return true;
+    case ReportSelectAllCommand: SendMessage(text, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF)); return true;
+    case FindCommand: FindInWindow(dialog, text); return true;
+    case FindNextCommand: FindNextInWindow(dialog, text); return true;
     case IDHELP:
-        WinHelp(dialog, HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>(ReportHelpKeyword.c_str()));
-        return TRUE;
+        WinHelp(dialog, HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>(helpKeyword.c_str()));
+        return true;
     case IDOK:
     case IDCANCEL:
         EndDialog(dialog, 1);
-        return TRUE;
+        return true;
     default:
-        return FALSE;
+        return false;
     }
 }
-
-}  // namespace
 
 bool ReadWholeFile(const std::string& fileName, std::string* bytes) {
     OFSTRUCT of;
@@ -100,7 +100,7 @@ BOOL REPORTWINDOWDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         FollowWindowSize(dialog, LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam)));
         return FALSE;
     case WM_COMMAND:
-        return Command(dialog, LOWORD(wParam));
+        return ReportWindowCommand(dialog, Text(dialog), LOWORD(wParam), ReportHelpKeyword) ? TRUE : FALSE;
     case WM_DESTROY:
         ForgetWindowLayout(dialog);
         return FALSE;

@@ -25,6 +25,10 @@ int OpenReportWindow(HWND owner, const std::string& text, const std::string& tit
 // %s." and opens nothing: 0.
 int OpenReportWindowOnFile(HWND owner, const std::string& fileName, const std::string& title,
                            const std::string& helpKeyword);
+// The commands that every window showing a report answers alike, on its
+// text control: Copy, Select All, Find and Find next, Help at the keyword,
+// and OK or Cancel, which end it with 1. False for any other command.
+bool ReportWindowCommand(HWND dialog, HWND text, int id, const std::string& helpKeyword);
 // A file's bytes, whole: false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& fileName, std::string* bytes);
 
