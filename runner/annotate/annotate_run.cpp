@@ -165,7 +165,7 @@ int LinesFromRcs(const AnnotateTools& tools, const Request& request, const std::
     }
     origins.rest(0);
     lines->clear();
-    for (std::size_t k = 0; k < texts.size(); ++k) lines->push_back({path[origins.origins()[k]], texts[k]});
+    for (std::size_t n = 0; n < texts.size(); ++n) lines->push_back({path[origins.origins()[n]], texts[n]});
     return Done;
 }
 
