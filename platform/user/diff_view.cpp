@@ -152,10 +152,10 @@ void MakeDiffView(WindowRecord& record, const std::string&, QWidget* parent) {
     view->setLineNumbers(true);
     // Looked up afresh: the widget may outlive its window by a moment.
     view->setAltArrows([hwnd](bool down) {
-        if (auto* state = StateOf<DiffViewState>(hwnd)) state->move(down);
+        if (auto* live = StateOf<DiffViewState>(hwnd)) live->move(down);
     });
     view->setRowClicked([hwnd](std::size_t row) {
-        if (auto* state = StateOf<DiffViewState>(hwnd)) state->clicked(row);
+        if (auto* live = StateOf<DiffViewState>(hwnd)) live->clicked(row);
     });
     s->view = view;
     record.widget = view;
