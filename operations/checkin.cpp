@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "operations/checkin_binary.h"
 #include "operations/file_checks.h"
 #include "operations/file_times.h"
 #include "operations/job_run.h"
@@ -145,6 +146,13 @@ void Ok(HWND dialog) {
                                                  IsDlgButtonChecked(dialog, ForceCheckInBox) != 0);
     // On failure the list written a moment ago goes with the job.
     if (!job.writeText(CommentField, CiTextFile)) return;
+    if (IsDlgButtonChecked(dialog, NewCheckBox)) {
+        const std::vector<std::string> binary = BinaryItems(CheckInLists.selected);
+        if (!binary.empty() && !CreateBinaryRcsFiles(dialog, job, CheckInLists.selected, binary, CommentField)) {
+            job.close();
+            return;
+        }
+    }
     job.run(commandLine);
     job.close();
 }

@@ -16,11 +16,17 @@ bool JobRun::writeList(HWND list, const char* listFileName) {
     return WriteFileList(dialog_, list, CurrentRcsDir, CurrentWorkDir, listFileName, files_) != 0;
 }
 
+bool JobRun::writeList(const std::vector<std::string>& items, const char* listFileName) {
+    return WriteFileList(dialog_, items, CurrentRcsDir, CurrentWorkDir, listFileName, files_) != 0;
+}
+
 bool JobRun::writeText(int controlId, const char* fileName) {
     return SaveWindowText(dialog_, GetDlgItem(dialog_, controlId), fileName, files_) != 0;
 }
 
 void JobRun::run(const std::string& commandLine) { RunOperationCommand(dialog_, commandLine); }
+
+void JobRun::clear() { files_.remove(); }
 
 void JobRun::close() {
     files_.remove();

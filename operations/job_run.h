@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/windows.h"
 #include "runner/runner.h"
@@ -35,10 +36,14 @@ public:
     // The list file of the list's items, naming their RCS files in the RCS
     // directory (WriteFileList); false after its message.
     bool writeList(HWND list, const char* listFileName);
+    // The same for the items given.
+    bool writeList(const std::vector<std::string>& items, const char* listFileName);
     // The text of the dialog's control as a job file (SaveWindowText); false
     // after its message.
     bool writeText(int controlId, const char* fileName);
     void run(const std::string& commandLine);
+    // Removes the job files written so far, so that they can be written anew.
+    void clear();
     // Removes the job files and ends the dialog with 1.
     void close();
 
