@@ -107,6 +107,17 @@ build() {
     cmake --build "$BUILD_DIR" -j "$(nproc)"
 }
 
+# The whole suite again, built with AddressSanitizer (leaks included) and
+# UBSan in a build directory of its own, within SANITIZED_MINUTES. The fuzz
+# targets run sanitized already, and the package tests look at the
+# installed tree rather than at the code.
+sanitized_tests() {
+    local BUILD_DIR=$BUILD_DIR/asan
+    build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=OFF -DQUILLMARK_SANITIZE=address,undefined
+    (cd "$BUILD_DIR" &&
+        timeout "${SANITIZED_MINUTES:-30}m" ctest -LE package --output-on-failure -j "$(nproc)" --timeout 300)
+}
+
 # The programs alone need no test kit; a build directory that the tests
 # were built in keeps them.
 programs=()
@@ -122,8 +133,8 @@ case "${1:-}" in
         # Every test, the fuzz targets included, whatever an earlier
         # configure of the build directory chose.
         setup test; build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=ON
-        cd "$BUILD_DIR"
-        ctest --output-on-failure -j "$(nproc)" --timeout 300
+        (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+        sanitized_tests
         ;;
     bench)
         setup test; build -DBUILD_TESTING=ON

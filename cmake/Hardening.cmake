@@ -5,7 +5,7 @@
 # with the sanitizers turns it off (the checks get in each other's way).
 option(QUILLMARK_HARDENING "Build with the hardening flags of distribution packages" ON)
 
-if(QUILLMARK_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+if(QUILLMARK_HARDENING AND NOT QUILLMARK_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
