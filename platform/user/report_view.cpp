@@ -9,14 +9,17 @@ namespace {
 struct ReportViewState : WindowState {
     QPointer<TextView> view;
     std::string text() const override {
-        return view && view->lines(0) ? view->lines(0)->text() : std::string();
+        TextView* shown = view;
+        const TextLines* lines = shown ? shown->lines(0) : nullptr;
+        return lines ? lines->text() : std::string();
     }
     void setText(const std::string& text) override {
-        if (!view) return;
+        TextView* shown = view;
+        if (!shown) return;
         auto lines = std::make_unique<TextLines>();
         lines->assign(text, TextLines::Breaks::Any);
         auto rows = std::make_unique<PlainRows>(lines.get());
-        view->setColumns(std::move(lines), nullptr, std::move(rows));
+        shown->setColumns(std::move(lines), nullptr, std::move(rows));
     }
 };
 
