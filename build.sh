@@ -108,14 +108,15 @@ build() {
 }
 
 # The whole suite again, built with AddressSanitizer (leaks included) and
-# UBSan in a build directory of its own, within SANITIZED_MINUTES. The fuzz
-# targets run sanitized already, and the package tests look at the
-# installed tree rather than at the code.
+# UBSan in a build directory of its own, within SANITIZED_MINUTES: each test
+# program whole (what one test leaves behind meets the next) and every
+# script. The fuzz targets run sanitized already, and the package tests
+# look at the installed tree rather than at the code.
 sanitized_tests() {
     local BUILD_DIR=$BUILD_DIR/asan
-    build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=OFF -DQUILLMARK_SANITIZE=address,undefined
+    build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=OFF -DQUILLMARK_WERROR=ON -DQUILLMARK_SANITIZE=address,undefined
     (cd "$BUILD_DIR" &&
-        timeout "${SANITIZED_MINUTES:-30}m" ctest -LE package --output-on-failure -j "$(nproc)" --timeout 300)
+        timeout "${SANITIZED_MINUTES:-30}m" ctest -LE "each|package" --output-on-failure -j "$(nproc)" --timeout 300)
 }
 
 # The programs alone need no test kit; a build directory that the tests
@@ -131,8 +132,9 @@ case "${1:-}" in
         ;;
     test)
         # Every test, the fuzz targets included, whatever an earlier
-        # configure of the build directory chose.
-        setup test; build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=ON
+        # configure of the build directory chose; the warnings are errors
+        # here, for CI, and nowhere else.
+        setup test; build -DBUILD_TESTING=ON -DQUILLMARK_FUZZ=ON -DQUILLMARK_WERROR=ON
         (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
         sanitized_tests
         ;;
