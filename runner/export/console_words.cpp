@@ -8,9 +8,13 @@ void Say(const std::string& text) {
 }
 
 std::string CountText(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
+    const std::string digits = std::to_string(count);
+    // Built forwards rather than by inserting: GCC 12 takes an insert into
+    // a string for an overlapping copy (-Wrestrict).
+    std::size_t group = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    std::string text = digits.substr(0, group);
+    for (std::size_t at = group; at < digits.size(); at += 3) text += "," + digits.substr(at, 3);
+    return text;
 }
 
 std::string Plural(std::size_t count, const char* one, const char* many) {

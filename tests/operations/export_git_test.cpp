@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExportGitLayouts,
                          testing::Values(LayoutCase{"BareNames", Layout::Bare, false},
                                          LayoutCase{"SuffixedNames", Layout::Suffixed, true},
                                          LayoutCase{"BesideTheWorkingFiles", Layout::Beside, false}),
-                         [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<LayoutCase>& instance) { return instance.param.label; });
 
 TEST(ExportGit, ATargetThatCannotTakeARepositoryIsRefusedBeforeAnythingRuns) {
     HostileWorld w(Layout::Suffixed);
@@ -448,10 +448,10 @@ TEST_P(ExportGitHostileNames, EachNameArrivesExactlyOrIsNamedAndLeftOutWhenAgree
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExportGitHostileNames,
                          testing::Values(Layout::Bare, Layout::Suffixed, Layout::Beside),
-                         [](const testing::TestParamInfo<Layout>& info) {
-                             return std::string(info.param == Layout::Bare       ? "BareNames"
-                                                : info.param == Layout::Suffixed ? "SuffixedNames"
-                                                                                 : "BesideTheWorkingFiles");
+                         [](const testing::TestParamInfo<Layout>& instance) {
+                             return std::string(instance.param == Layout::Bare       ? "BareNames"
+                                                : instance.param == Layout::Suffixed ? "SuffixedNames"
+                                                                                     : "BesideTheWorkingFiles");
                          });
 
 }  // namespace
