@@ -61,7 +61,9 @@ TEST(KilledCopy, NoSourceAndNoOldTargetIsLostAtAnyStep) {
         RecoverLeftovers(0, "C:\\dst\\work");
         const Tree after = TreeOf(world.home() + "/dst");
         EXPECT_EQ(Changes(dst, after), c.dst);
-        if (c.step == DosCopyStep::Removing) EXPECT_EQ(after.at("rcs/a.c"), rcs.at("a.c"));
+        if (c.step == DosCopyStep::Removing) {
+            EXPECT_EQ(after.at("rcs/a.c"), rcs.at("a.c"));
+        }
         EXPECT_TRUE(ui.messages().empty());
     }
 }

@@ -329,7 +329,9 @@ TEST(CopyMove, CrossedDirectoriesEndAsIfEachFileWereDoneInTurn) {
         for (const auto& [path, text] : c.after) {
             const std::string host = world.drives.home() + "/" + path;
             EXPECT_EQ(world.exists(host), !text.empty()) << path;
-            if (!text.empty()) EXPECT_EQ(world.read(host), text) << path;
+            if (!text.empty()) {
+                EXPECT_EQ(world.read(host), text) << path;
+            }
         }
     }
 }

@@ -95,7 +95,8 @@ void* Init(fuse_conn_info* connection, fuse_config* config) {
 int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
     if (std::strcmp(path, HoldName) == 0) {
         std::lock_guard<std::mutex> lock(mutex);
-            return -ENOENT;
+        holding = hold > 0;
+        return -ENOENT;
     }
     if (std::strcmp(path, StatsName) == 0) {
         std::memset(st, 0, sizeof *st);
