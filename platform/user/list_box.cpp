@@ -161,11 +161,11 @@ void MakeListBox(WindowRecord& record, const std::string&, QWidget* parent) {
         auto* live = StateOf<ListState>(hwnd);
         if (!live || live->programmatic) return;
         if (live->multiple) {
-            auto mark = [live](const QItemSelection& ranges, char state) {
+            auto mark = [live](const QItemSelection& ranges, char chosen) {
                 for (const QItemSelectionRange& range : ranges)
                     for (int row = range.top(); row <= range.bottom(); ++row)
                         if (row >= 0 && row < static_cast<int>(live->chosen.size()))
-                            live->chosen[static_cast<std::size_t>(row)] = state;
+                            live->chosen[static_cast<std::size_t>(row)] = chosen;
             };
             mark(deselected, 0);
             mark(selected, 1);

@@ -494,8 +494,10 @@ TEST_P(StatusTree, ShowsEveryNameAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StatusTree, ::testing::Values(Layout::Bare, Layout::Suffixed, Layout::Beside),
-                         [](const ::testing::TestParamInfo<Layout>& info) {
-                             return info.param == Layout::Bare ? "Bare" : info.param == Layout::Suffixed ? "Suffixed" : "Beside";
+                         [](const ::testing::TestParamInfo<Layout>& instance) {
+                             return instance.param == Layout::Bare       ? "Bare"
+                                    : instance.param == Layout::Suffixed ? "Suffixed"
+                                                                         : "Beside";
                          });
 
 // A directory of 100,000 RCS files and their working files is listed whole.
