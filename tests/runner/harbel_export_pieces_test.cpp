@@ -149,6 +149,9 @@ TEST(ExportPiecesRead, NamesTheStreamCannotCarryAreTold) {
     EXPECT_NE(NameProblem(std::string(254, 'l')), "") << "no room for the ,v of its link";
     EXPECT_EQ(CountText(20000), "20,000");
     EXPECT_EQ(CountText(999), "999");
+    EXPECT_EQ(CountText(0), "0");
+    EXPECT_EQ(CountText(1000), "1,000");
+    EXPECT_EQ(CountText(1234567), "1,234,567");
     EXPECT_EQ(IdentityOf({{"ann", "Ann Smith <ann@x.org> Europe/Berlin"}}, "ann"), "Ann Smith <ann@x.org>");
     EXPECT_EQ(IdentityOf({{"ann", ""}}, "ann"), "ann <ann>");
 }
