@@ -3,8 +3,10 @@
 #include "operations/chosen_file.h"
 #include "operations/job_run.h"
 #include "operations/report_files.h"
+#include "runner/binary_files.h"
 #include "runner/runner.h"
 #include "runner/shared/rcs_names.h"
+#include "services/dialog_services.h"
 #include "settings/settings_file.h"
 #include "viewer/text_viewer.h"
 
@@ -37,8 +39,17 @@ void Ok(HWND dialog) {
         LeaveScratchDirectory();
         return;
     }
+    std::string latest;
+    const bool binary = IsBinaryRcsFile(CurrentRcsDir + "\\" + name, &latest);
     RunOperationCommand(dialog, commandLine);
-    OpenTextViewer(dialog, copy, title, "Contents");
+    DosFileInfo written;
+    if (binary && DosStatEntry(DosGetCwd(), copy, &written) == 0) {
+        // Its bytes would make no text to read.
+        ShowMessage(dialog, 0, "%s revision %s is a binary file of %s bytes.", item,
+                    revision.empty() ? latest : revision, std::to_string(written.size));
+    } else {
+        OpenTextViewer(dialog, copy, title, "Contents");
+    }
     // The copy co left is read-only; only that very file goes.
     DeleteEntryOnDisk(copy);
     LeaveScratchDirectory();

@@ -3,6 +3,7 @@
 #include "operations/chosen_file.h"
 #include "operations/job_run.h"
 #include "operations/report_files.h"
+#include "runner/binary_files.h"
 #include "runner/runner.h"
 #include "services/dialog_services.h"
 #include "settings/settings_file.h"
@@ -31,6 +32,9 @@ void Ok(HWND dialog) {
     if (!ReportNameFree(dialog, DiffReport) || !ReportNameFree(dialog, DiffHeader)) return;
     // rcsdiff's header lines go to its standard error: the runner keeps
     // them in a file of their own, so the report stays empty for equal texts.
+    // A binary file's differences would be columns of its bytes: only
+    // whether the two are equal is said.
+    const bool binary = IsBinaryRcsFile(rcsPath);
     RunOperationCommand(dialog, WithToolErrors(command.commandLine, DiffHeader));
     int exitCode = -1;
     bool compared = LastRunnerExitCode(&exitCode);
@@ -52,6 +56,8 @@ void Ok(HWND dialog) {
     const bool result = compared && (exitCode == TextsEqual || exitCode == TextsDiffer);
     if (length == 0 && result && exitCode == TextsEqual) {
         ShowMessage(dialog, 0, "%s", command.equalMessage);
+    } else if (binary && result && exitCode == TextsDiffer) {
+        ShowMessage(dialog, 0, "%s", command.differMessage);
     } else if ((length > 0 && result) || (report == HFILE_ERROR && !compared)) {
         if (length > 0 && !PutAboveReport(written, header))
             ShowMessage(dialog, MB_ICONEXCLAMATION, "Cannot put rcsdiff's header lines above the differences in %s.",
@@ -96,13 +102,16 @@ DiffCommand DiffCommandLine(const std::string& revisionOne, const std::string& r
     std::string path = QuoteArgument(rcsPath);
     if (!revisionOne.empty() && !revisionTwo.empty())
         return {line + " " + QuoteArgument("-r" + revisionOne) + " " + QuoteArgument("-r" + revisionTwo) + " " + path,
-                "Revision " + revisionOne + " and " + revisionTwo + " of " + rcsPath + " compare equal."};
+                "Revision " + revisionOne + " and " + revisionTwo + " of " + rcsPath + " compare equal.",
+                "Revision " + revisionOne + " and " + revisionTwo + " of " + rcsPath + " differ."};
     if (!revisionOne.empty() || !revisionTwo.empty()) {
         const std::string& revision = revisionOne.empty() ? revisionTwo : revisionOne;
         return {line + " " + QuoteArgument("-r" + revision) + " " + path,
-                "Revision " + revision + " of " + rcsPath + " and " + fileName + " compare equal."};
+                "Revision " + revision + " of " + rcsPath + " and " + fileName + " compare equal.",
+                "Revision " + revision + " of " + rcsPath + " and " + fileName + " differ."};
     }
-    return {line + " " + path, "The latest revision of " + rcsPath + " and " + fileName + " compare equal."};
+    return {line + " " + path, "The latest revision of " + rcsPath + " and " + fileName + " compare equal.",
+            "The latest revision of " + rcsPath + " and " + fileName + " differ."};
 }
 
 std::vector<std::string> RetrievedRevisions(const std::string& header) {

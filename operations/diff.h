@@ -32,6 +32,7 @@ void CompareSideBySide(HWND dialog);
 struct DiffCommand {
     std::string commandLine;
     std::string equalMessage;
+    std::string differMessage;  // for binary files, whose differences are not shown
 };
 DiffCommand DiffCommandLine(const std::string& revisionOne, const std::string& revisionTwo,
                             const std::string& rcsPath, const std::string& fileName);

@@ -1,6 +1,7 @@
 #include "runner/binary_files.h"
 
 #include "platform/kernel.h"
+#include "runner/rcs_header.h"
 
 bool LooksBinary(const std::string& firstBytes) {
     const std::size_t reach = firstBytes.size() < BinaryProbeBytes ? firstBytes.size() : BinaryProbeBytes;
@@ -22,4 +23,15 @@ bool HoldsBinaryContent(const std::string& dosPath) {
     _lclose(file);
     bytes.resize(had);
     return LooksBinary(bytes);
+}
+
+bool IsBinaryRcsFile(const std::string& rcsPath, std::string* defaultRevision) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) return false;
+    RcsHeader header;
+    const bool read = ReadRcsHeader(file, &header);
+    _lclose(file);
+    if (defaultRevision) *defaultRevision = read ? header.defaultRevision : "";
+    return read && header.expand == "b";
 }

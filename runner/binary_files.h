@@ -15,3 +15,8 @@ bool LooksBinary(const std::string& firstBytes);
 // True when the file at the DOS path opens (a regular file only) and its
 // first bytes look binary.
 bool HoldsBinaryContent(const std::string& dosPath);
+
+// True when the RCS file's header keeps its revisions as binary ("expand
+// @b@;", what rcs -kb sets). defaultRevision, when given, receives the
+// revision a check-out without -r gives.
+bool IsBinaryRcsFile(const std::string& rcsPath, std::string* defaultRevision = nullptr);

@@ -7,9 +7,11 @@
 
 #include "operations/checkin.h"
 #include "operations/checkout.h"
+#include "operations/contents.h"
+#include "operations/diff.h"
 #include "runner/binary_files.h"
 #include "settings/settings_file.h"
-#include "tests/support/world.h"
+#include "tests/support/report_world.h"
 
 namespace {
 
@@ -97,6 +99,48 @@ TEST(BinaryFiles, NewBinaryFilesAreCheckedInWithKbAndComeBackByteForByte) {
             EXPECT_EQ(back.find("$Id$"), std::string::npos);  // a text's keyword is expanded
     }
     EXPECT_NE(world.read(world.workPath("notes.txt")).find("\r\nline two\r\n"), std::string::npos);
+}
+
+// A binary file's revisions are told by size and equality; no viewer
+// opens on their bytes.
+TEST(BinaryFiles, ContentsAndDiffOfBinaryRevisionsSayWhatTheyAre) {
+    World world;
+    world.project("art");
+    const std::string second = Png + std::string(10, '\0');
+    CheckedInRevisions(world, "logo.png", {Png, second, Png}, true);
+    const std::string size = std::to_string(Png.size()), bigger = std::to_string(second.size());
+    const struct {
+        const char* what;
+        bool contents;
+        const char* one;
+        const char* two;
+        std::string said;
+    } cases[] = {
+        {"the latest", true, "", "", "logo.png revision 1.3 is a binary file of " + size + " bytes."},
+        {"an older one", true, "1.2", "", "logo.png revision 1.2 is a binary file of " + bigger + " bytes."},
+        {"two that differ", false, "1.1", "1.2", "Revision 1.1 and 1.2 of C:\\art\\rcs\\logo.png differ."},
+        {"two that are equal", false, "1.1", "1.3", "Revision 1.1 and 1.3 of C:\\art\\rcs\\logo.png compare equal."},
+        {"one and the working file", false, "1.2", "",
+         "Revision 1.2 of C:\\art\\rcs\\logo.png and logo.png differ."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ui ui;
+        auto handler = [&](Dialog& d) {
+            d.select(AvailableList, "logo.png");
+            d.clear(RevisionField);
+            d.type(RevisionField, c.one);
+            if (!c.contents) d.type(RevisionTwoField, c.two);
+            ui.onMessage(c.said);  // and no viewer, which the script does not expect
+            d.click(IDOK);
+        };
+        EXPECT_EQ(c.contents ? OpenContents(ui, handler) : OpenDiff(ui, handler), 1);
+        EXPECT_TRUE(ui.scriptDone());
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(ui.messages()[0].text, c.said);
+        EXPECT_EQ(ui.messages()[0].type & MB_ICONMASK, MB_ICONASTERISK);
+        EXPECT_EQ(Entries(world.drives.home() + "/art/work"), (std::vector<std::string>{".keep", "logo.png"}));
+    }
 }
 
 }  // namespace

@@ -13,9 +13,14 @@
 #include "services/dialog_services.h"
 #include "viewer/text_viewer.h"
 
-void CheckedInRevisions(World& world, const std::string& name, const std::vector<std::string>& texts) {
+void CheckedInRevisions(World& world, const std::string& name, const std::vector<std::string>& texts,
+                        bool binary) {
     std::string scratch = world.drives.root() + "/ci-" + name;
     std::filesystem::create_directories(scratch);
+    if (binary) {
+        std::string command = "cd '" + scratch + "' && rcs -q -i -kb -t-'the file' '" + name + "' </dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::ofstream(scratch + "/" + name, std::ios::binary) << texts[i];
         std::string command = "cd '" + scratch + "' && ci -q -l -t-'the file' -m'revision " +

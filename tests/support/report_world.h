@@ -12,8 +12,10 @@
 // Checks the texts in one after the other (revisions 1.1, 1.2, ...) with
 // GNU RCS, puts the RCS file into the project's RCS directory under the
 // working file's name, and leaves the last text as the working file,
-// read-only as an unlocked check-in leaves it.
-void CheckedInRevisions(World& world, const std::string& name, const std::vector<std::string>& texts);
+// read-only as an unlocked check-in leaves it. binary: the RCS file is made
+// with rcs -i -kb first.
+void CheckedInRevisions(World& world, const std::string& name, const std::vector<std::string>& texts,
+                        bool binary = false);
 
 // A file's content, mode and last-write time.
 struct FileState {
