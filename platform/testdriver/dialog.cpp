@@ -180,6 +180,24 @@ bool Dialog::isOpen() const {
 
 void Dialog::click(int id) { ClickWidget(Control(*this, id)); }
 
+namespace {
+
+// A click on a list's item, with the keys held (Ctrl adds it to a choice).
+void ClickItem(QAbstractItemView* view, int id, const std::string& entry, Qt::KeyboardModifiers keys) {
+    if (!view) return;
+    int row = RowOf(view->model(), entry);
+    if (row < 0) {
+        ADD_FAILURE() << "list " << id << " has no item \"" << entry << "\"";
+        return;
+    }
+    QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(index).center());
+    Settle();
+}
+
+}  // namespace
+
 void Dialog::select(int id, const std::string& entry) {
     QWidget* w = Control(*this, id);
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -204,31 +222,11 @@ void Dialog::select(int id, const std::string& entry) {
         Settle();
         return;
     }
-    auto* view = qobject_cast<QAbstractItemView*>(w);
-    if (!view) return;
-    int row = RowOf(view->model(), entry);
-    if (row < 0) {
-        ADD_FAILURE() << "list " << id << " has no item \"" << entry << "\"";
-        return;
-    }
-    QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-    Settle();
+    ClickItem(qobject_cast<QAbstractItemView*>(w), id, entry, Qt::NoModifier);
 }
 
 void Dialog::selectAlso(int id, const std::string& entry) {
-    auto* view = qobject_cast<QAbstractItemView*>(Control(*this, id));
-    if (!view) return;
-    int row = RowOf(view->model(), entry);
-    if (row < 0) {
-        ADD_FAILURE() << "list " << id << " has no item \"" << entry << "\"";
-        return;
-    }
-    QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(index).center());
-    Settle();
+    ClickItem(qobject_cast<QAbstractItemView*>(Control(*this, id)), id, entry, Qt::ControlModifier);
 }
 
 void Dialog::doubleClick(int id, const std::string& entry) {

@@ -216,10 +216,21 @@ LRESULT ListBoxWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         const QString wanted = ToQt(TextParameter(lParam));
         const Qt::CaseSensitivity sensitivity = (wParam & FT_MATCHCASE) ? Qt::CaseSensitive : Qt::CaseInsensitive;
         if (wanted.isEmpty()) return FALSE;
-        const int from = (wParam & FT_FROMTOP) || s->current < 0 ? 0 : s->current + 1;
+        // Of several selected items, the search goes on after the one with
+        // the focus, and an item found is chosen alone, as a click does.
+        const int at = s->multiple ? (s->view->currentIndex().isValid() ? s->view->currentIndex().row() : -1) : s->current;
+        const int from = (wParam & FT_FROMTOP) || at < 0 ? 0 : at + 1;
         for (int row = from; row < s->model->count(); ++row) {
             if (!ToQt(s->model->text(row)).contains(wanted, sensitivity)) continue;
-            if (row != s->current) {
+            if (s->multiple) {
+                std::fill(s->chosen.begin(), s->chosen.end(), 0);
+                s->chosen[static_cast<std::size_t>(row)] = 1;
+                s->showChosen();
+                Quiet quiet(s);
+                s->view->selectionModel()->setCurrentIndex(s->model->index(row), QItemSelectionModel::NoUpdate);
+                s->view->scrollTo(s->model->index(row));
+                if (record->style & LBS_NOTIFY) NotifyParent(hwnd, LBN_SELCHANGE);
+            } else if (row != s->current) {
                 s->current = row;
                 {
                     Quiet quiet(s);

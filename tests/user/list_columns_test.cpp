@@ -100,6 +100,29 @@ TEST(ListSelection, ClicksWithCtrlChooseSeveralAndTheProgramReadsThemInOrder) {
     });
 }
 
+// Find in a list of several selected items goes on after the item with the
+// focus and chooses the item found alone, as a click does, and tells so.
+TEST(ListSelection, FindGoesOnAfterTheFocusAndChoosesTheItemFoundAlone) {
+    RunColumns([](Dialog& d) {
+        HWND list = d.item(Columns);
+        auto find = [list](const char* text, WPARAM flags = 0) {
+            return SendMessage(list, WM_FINDTEXT, flags, reinterpret_cast<LPARAM>(text)) != 0;
+        };
+        d.select(Columns, "main.c");
+        d.selectAlso(Columns, "util.c");
+        notifications.clear();
+        EXPECT_TRUE(find(".c"));  // after util.c, which has the focus
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{3});
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
+        EXPECT_FALSE(find("up to date")) << "the search went round the end";
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{3}) << "a text not found keeps the choice";
+        EXPECT_TRUE(find("UP TO DATE", FT_FROMTOP));
+        EXPECT_EQ(d.selectedItems(Columns), Items{"util.c\tup to date\t1.1"});
+        EXPECT_EQ(std::count(notifications.begin(), notifications.end(), LBN_SELCHANGE), 2);
+        d.click(IDCANCEL);
+    });
+}
+
 TEST(ListColumns, EachTabMovesTheTextOnToTheNextStopBeyondIt) {
     // Stops at 10, 50 and 90 pixels: a cell that ends before a stop waits
     // for it, one that passes it goes to the next, and past the last a tab
