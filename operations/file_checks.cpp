@@ -56,22 +56,28 @@ bool RunOverFiles(HWND owner, const std::vector<CheckedFile>& files, const std::
     if (!LastRunnerExitCode(&code) || written.empty()) return true;
     const std::vector<NotDoneFile>& notDone = LastRunNotDone();
     if (code > 1 && notDone.empty()) return true;
-    // The list's lines, as the runner names the files it did not do.
-    RcsFiles rcsFiles(CurrentRcsDir, CurrentWorkDir);
-    std::unordered_map<std::string, std::size_t> byLine;
-    for (std::size_t i = 0; i < files.size(); ++i) byLine.emplace(rcsFiles.pathFor(files[i].item), i);
-    for (FileCheck& check : *checks) check.known = true;
-    for (const NotDoneFile& file : notDone) {
-        auto found = byLine.find(file.rcsPath);
-        if (found == byLine.end()) continue;
-        FileCheck& check = (*checks)[found->second];
-        check.known = false;
-        check.damage = DamageIn(file.reason, files[found->second].rcsName);
-    }
+    *checks = ChecksOfLastRun(files);
     return true;
 }
 
 }  // namespace
+
+std::vector<FileCheck> ChecksOfLastRun(const std::vector<CheckedFile>& files) {
+    // The list's lines, as the runner names the files it did not do.
+    RcsFiles rcsFiles(CurrentRcsDir, CurrentWorkDir);
+    std::unordered_map<std::string, std::size_t> byLine;
+    for (std::size_t i = 0; i < files.size(); ++i) byLine.emplace(rcsFiles.pathFor(files[i].item), i);
+    std::vector<FileCheck> checks(files.size());
+    for (FileCheck& check : checks) check.known = true;
+    for (const NotDoneFile& file : LastRunNotDone()) {
+        auto found = byLine.find(file.rcsPath);
+        if (found == byLine.end()) continue;
+        FileCheck& check = checks[found->second];
+        check.known = false;
+        check.damage = DamageIn(file.reason, files[found->second].rcsName);
+    }
+    return checks;
+}
 
 bool CompareWithLatestRevisions(HWND owner, const std::vector<CheckedFile>& files, std::vector<FileCheck>* checks) {
     std::string output;

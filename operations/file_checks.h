@@ -35,3 +35,8 @@ bool CompareWithLatestRevisions(HWND owner, const std::vector<CheckedFile>& file
 // rlog -h over the files in one batched command: which RCS files GNU RCS
 // refuses, in its words.
 bool VerifyRcsFiles(HWND owner, const std::vector<CheckedFile>& files, std::vector<FileCheck>* checks);
+// What the runner said of each file of the last command run over them (a
+// list of these files): known for a file it did, with the damage GNU RCS
+// named for one it refused (DamageIn). Only for a run whose exit code is
+// known.
+std::vector<FileCheck> ChecksOfLastRun(const std::vector<CheckedFile>& files);

@@ -21,6 +21,7 @@
 #include "services/program.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
+#include "viewer/find.h"
 
 namespace {
 
@@ -200,21 +201,8 @@ void OpenForChosen(HWND dialog, Action action) {
         }
     }
     int code = 0;
-    if (result == 1 && LastRunnerExitCode(&code)) {
-        // What the runner said of the files it was given.
-        RcsFiles rcsFiles(CurrentRcsDir, CurrentWorkDir);
-        std::unordered_map<std::string, std::size_t> byLine;
-        for (std::size_t i = 0; i < files.size(); ++i) byLine.emplace(rcsFiles.pathFor(files[i].item), i);
-        std::vector<FileCheck> checks(files.size());
-        for (FileCheck& check : checks) check.known = true;
-        for (const NotDoneFile& notDone : LastRunNotDone()) {
-            auto found = byLine.find(notDone.rcsPath);
-            if (found == byLine.end()) continue;
-            checks[found->second].known = false;
-            checks[found->second].damage = DamageIn(notDone.reason, files[found->second].rcsName);
-        }
-        KeepDamage(files, checks);
-    }
+    // What the runner said of the files it was given.
+    if (result == 1 && LastRunnerExitCode(&code)) KeepDamage(files, ChecksOfLastRun(files));
     Fill(dialog, ItemsOf(chosen));
 }
 
@@ -272,6 +260,8 @@ void Verify(HWND dialog) {
 }
 
 void Initialise(HWND dialog) {
+    static const HACCEL keys = LoadAccelerators(GetAppInstance(), "Status");
+    SetDialogAccelerators(dialog, keys);
     User = LockingUser();
     Marks.clear();
     SendDlgItemMessage(dialog, StatusList, LB_SETTABSTOPS, sizeof ColumnStops / sizeof ColumnStops[0],
@@ -294,6 +284,8 @@ BOOL Command(HWND dialog, int id, WORD notification, HWND control) {
     case StatusLockButton: OpenForChosen(dialog, Action::Lock); return TRUE;
     case StatusCompareButton: Compare(dialog); return TRUE;
     case StatusVerifyButton: Verify(dialog); return TRUE;
+    case FindCommand: FindInWindow(dialog, GetDlgItem(dialog, StatusList)); return TRUE;
+    case FindNextCommand: FindNextInWindow(dialog, GetDlgItem(dialog, StatusList)); return TRUE;
     case SelectAllButton:
         SendDlgItemMessage(dialog, StatusList, LB_SETSEL, TRUE, -1);
         UpdateButtons(dialog);

@@ -27,6 +27,7 @@
 #include "tests/support/harbel_world.h"
 #include "tests/support/hostile_world.h"
 #include "tests/support/mounts.h"
+#include "viewer/find.h"
 
 namespace {
 
@@ -251,6 +252,21 @@ TEST(StatusButtons, OpenTheOperationsWithExactlyTheChosenFiles) {
             lock.click(IDCANCEL);
         });
         d.click(StatusLockButton);
+
+        // Ctrl+F and F3 find a file in the list, whichever control has the
+        // focus, and choose it alone for the buttons.
+        ui.onDialog(FindTemplate, [](Dialog& f) {
+            f.clear(FindWhatField);
+            f.type(FindWhatField, "out of date");
+            f.click(IDOK);
+        });
+        d.key(StatusCheckInButton, 'F', FCONTROL);
+        EXPECT_EQ(d.selectedItems(StatusList).size(), 1u);
+        EXPECT_EQ(Cells(d.selectedItems(StatusList).front())[0], "d.c");
+        EXPECT_TRUE(d.enabled(StatusCheckOutButton));
+        ui.onMessage("Find reached the end and went on from the top.");
+        d.key(IDOK, VK_F3);
+        EXPECT_EQ(Cells(d.selectedItems(StatusList).front())[0], "d.c");
         d.click(IDOK);
     });
     // From the menu, Check out suggests as always.
@@ -259,7 +275,8 @@ TEST(StatusButtons, OpenTheOperationsWithExactlyTheChosenFiles) {
         checkOut.click(IDCANCEL);
     });
     EXPECT_TRUE(ui.scriptDone());
-    EXPECT_TRUE(ui.messages().empty());
+    ASSERT_EQ(ui.messages().size(), 1u) << "Find's own alone";
+    EXPECT_EQ(ui.messages()[0].text, "Find reached the end and went on from the top.");
 }
 
 // A check-out from the window runs GNU RCS on the chosen file, and the list
