@@ -3,9 +3,9 @@
 # display with openbox, over a sample project of real RCS files: the main
 # window with its File menu open, Check in with the files it suggests and a
 # comment typed, the viewer showing a file's history, a file's annotation,
-# Export to Git with its author map, two revisions side by side, and a long
-# log whole in the report window with a text found, and the Status window
-# with every file's state. Run it by hand
+# Export to Git with its author map, two revisions side by side, a long log
+# whole in the report window with a text found, and the Status window with
+# every file's state. Run it by hand
 # after a change that shows in them, and look at each picture before
 # committing them:
 #   docs/screenshots/make.sh BUILD_DIR
