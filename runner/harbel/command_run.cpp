@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include "platform/kernel.h"
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/keyword_paths.h"
+#include "runner/harbel/lock_notice.h"
+#include "runner/harbel/lock_questions.h"
 #include "runner/harbel/path_filter.h"
 #include "runner/harbel/signals.h"
 #include "runner/harbel/timestamps.h"
@@ -43,6 +46,14 @@ struct ToolRun {
     // the keywords of working files written through a link.
     std::vector<FileState> rcsBefore;
     std::vector<FileState> workingBefore;
+    // With prepared answers: the tool's questions, and the end of its
+    // standard input that harbel answers on (a socket, which a tool gone
+    // early cannot turn into a signal).
+    std::unique_ptr<LockQuestions> questions;
+    const AgreedBreak* agreed = nullptr;
+    Descriptor answerTo;
+    std::string answerPending;
+    bool answered = false;
 };
 
 namespace {
@@ -111,6 +122,35 @@ std::vector<int> Descriptors(const CommandRun& run, const ToolRun& tool) {
     return fds;
 }
 
+// Gives the tool what it can take of the answer now; the rest at the next
+// look. Its input ends once the whole answer is there.
+void SendAnswer(ToolRun& tool) {
+    if (!tool.answerTo.valid() || !tool.answered) return;
+    while (!tool.answerPending.empty()) {
+        const ssize_t n = send(tool.answerTo.get(), tool.answerPending.data(), tool.answerPending.size(),
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        if (n < 0) break;  // the tool has gone
+        tool.answerPending.erase(0, static_cast<std::size_t>(n));
+    }
+    tool.answerTo.reset();
+}
+
+// The console's text with the tool's questions answered and taken out.
+std::string Answering(ToolRun& tool, const std::string& text, bool atEnd) {
+    if (!tool.questions) return text;
+    std::string answer;
+    std::string shown = tool.questions->feed(text, &answer);
+    if (atEnd) shown += tool.questions->flush();
+    if (!answer.empty()) {
+        tool.answerPending += answer;
+        tool.answered = true;
+        SendAnswer(tool);
+    }
+    return shown;
+}
+
 bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
     if (fd == tool.end.get()) return false;
     if (fd == run.signalFd) {
@@ -124,6 +164,7 @@ bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
     const bool isErrors = fd == tool.process.errors.get();
     PathFilter& filter = isConsole ? tool.consoleFilter : isErrors ? tool.errorsFilter : tool.outputFilter;
     std::string shown = n > 0 ? filter.feed(std::string(buffer, static_cast<std::size_t>(n))) : filter.flush();
+    if (isConsole) shown = Answering(tool, shown, n <= 0);
     if (isConsole || isErrors) {
         run.host.write(shown);
         tool.words.feed(shown);
@@ -138,6 +179,7 @@ bool OnReadable(CommandRun& run, ToolRun& tool, int fd) {
 
 bool RunOver(CommandRun& run, ToolRun& tool) {
     if (run.stopSignal) return true;
+    SendAnswer(tool);
     if (run.keyboardNeverComes && KeyboardDescriptor(run) >= 0 && tool.consoleOpen)
         FeedEndOfInput(tool.process.console.get());
     if (tool.consoleOpen || tool.outputOpen || tool.errorsOpen) return false;
@@ -168,7 +210,19 @@ bool StartBatch(CommandRun& run, const Batch& batch) {
     start.stdoutToPipe = run.outputFile >= 0;
     start.stderrToPipe = run.errorsFile >= 0;
     int stdinFd = -1;
-    if (!run.plan.stdinHost.empty()) {
+    if (run.plan.answered) {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+            run.notRunReason = std::string("cannot prepare the answers: ") + std::strerror(errno);
+            run.host.write("harbel: " + run.notRunReason + "\n");
+            Fail(run, ExitBadInput);
+            return false;
+        }
+        stdinFd = ends[0];
+        tool->answerTo.reset(ends[1]);
+        tool->agreed = batch.second == 1 ? AgreedBreakFor(run.plan, run.plan.files[batch.first]) : nullptr;
+        tool->questions = std::make_unique<LockQuestions>(tool->agreed, run.plan.answers.reason);
+    } else if (!run.plan.stdinHost.empty()) {
         // Any kind of file may feed the tool; the open itself must not block.
         std::string reason;
         stdinFd = OpenWithoutBlocking(run.plan.stdinHost, O_RDONLY, false, &reason);
@@ -236,6 +290,18 @@ std::size_t RunRestAgain(CommandRun& run, const ToolRun& tool, const std::vector
     return from;
 }
 
+// A tool that broke the lock without telling its holder (it has no mailer)
+// leaves the telling to the runner.
+void TellTheHolder(CommandRun& run, const ToolRun& tool) {
+    if (!tool.questions->holderNotTold()) return;
+    const PlannedFile& file = run.plan.files[tool.batch.first];
+    std::string why;
+    if (SendBrokenLockNotice(*tool.agreed, file.rcsHost, run.plan.answers.reason, &why))
+        run.host.write("harbel: " + tool.agreed->holder + " was sent the reason by mail\n");
+    else
+        run.host.write("harbel: " + tool.agreed->holder + " could not be sent the reason: " + why + "\n");
+}
+
 void FinishBatch(CommandRun& run, bool windowStayed) {
     Trace("tool ended");
     ToolRun& tool = *run.current;
@@ -259,6 +325,7 @@ void FinishBatch(CommandRun& run, bool windowStayed) {
     // damaged file ("rcsdiff aborted"), leaving the files after it
     // uncompared: that is trouble, as its 2 is.
     if (code == DifferencesFound && run.plan.differencesAreResult && tool.words.aborted()) code = DifferencesFound + 1;
+    if (tool.questions && tool.questions->broke() && code == 0) TellTheHolder(run, tool);
     const bool succeeded = code == 0 || (code == DifferencesFound && run.plan.differencesAreResult);
     if (code == DifferencesFound && run.plan.differencesAreResult)
         run.differences = true;

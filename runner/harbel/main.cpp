@@ -28,6 +28,7 @@
 #include "runner/harbel/descriptor.h"
 #include "runner/harbel/host_files.h"
 #include "runner/harbel/lent_descriptors.h"
+#include "runner/harbel/lock_questions.h"
 #include "runner/harbel/options.h"
 #include "runner/harbel/outcome_report.h"
 #include "runner/harbel/plan.h"
@@ -293,11 +294,12 @@ void SayNotRun(CommandRun& run, const std::string& reason, int code) {
 
 // The plan of the command and its batches. False when there is no plan to
 // run: the command line is short, or there is no private directory for it.
-bool PlanTheCommand(CommandRun& run, const std::vector<std::string>& words, bool display,
+bool PlanTheCommand(CommandRun& run, const HarbelOptions& options, bool display,
                     PrivateDirectory* privateDirectory) {
+    const std::vector<std::string>& words = options.words;
     std::string error;
     if (words.size() < 3) {
-        SayNotRun(run, "usage: harbel [--show=N] [--errors=FILE] OUTPUT INPUT COMMAND [ARGUMENTS...]", ExitBadInput);
+        SayNotRun(run, "usage: harbel [--show=N] [--errors=FILE] [--answers=FILE] OUTPUT INPUT COMMAND [ARGUMENTS...]", ExitBadInput);
         return false;
     }
     if (!MakePrivateDirectory(privateDirectory, &error)) {
@@ -306,6 +308,7 @@ bool PlanTheCommand(CommandRun& run, const std::vector<std::string>& words, bool
     }
     std::vector<std::string> command(words.begin() + 2, words.end());
     run.plan = MakePlan(words[0], words[1], command, privateDirectory->path);
+    if (!options.answersFrom.empty() && !run.plan.fatal) TakeLockAnswers(run.plan, options.answersFrom);
     for (const std::string& problem : run.plan.problems) run.host.write("harbel: " + problem + "\n");
     if (!run.plan.problems.empty()) Fail(run, ExitBadInput);
     if (run.plan.fatal) run.notRunReason = PlanProblem(run.plan);
@@ -314,7 +317,8 @@ bool PlanTheCommand(CommandRun& run, const std::vector<std::string>& words, bool
         run.plan.fatal = true;
     }
     if (!run.plan.fatal) {
-        run.keyboardInput = display && strcasecmp(words[1].c_str(), "con:") == 0;
+        // Prepared answers are the tool's input: the keyboard gives none.
+        run.keyboardInput = display && strcasecmp(words[1].c_str(), "con:") == 0 && !run.plan.answered;
         // A list that named nothing usable runs nothing; a command without
         // files runs once, and the tool says what it needs.
         if (!run.plan.files.empty() || !run.plan.filesNamed) run.batches = Batches(run.plan, ArgumentRoom());
@@ -414,7 +418,7 @@ int main(int argc, char** argv) {
     run.host = WindowlessHost();
     run.pseudoTerminal = display;
     PrivateDirectory privateDirectory;
-    if (PlanTheCommand(run, options.words, display, &privateDirectory)) MakeTheOutputs(run, options);
+    if (PlanTheCommand(run, options, display, &privateDirectory)) MakeTheOutputs(run, options);
 
     ConsoleLoader loader;
     const ConsoleFunctions* console = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runner/harbel/outcome.h"
+#include "runner/shared/lock_answers.h"
 
 // One RCS file the command acts on.
 struct PlannedFile {
@@ -59,6 +60,8 @@ struct Plan {
     std::vector<std::string> problems; // what was refused, shown in the console
     std::vector<RefusedFile> refused;  // the files among them
     bool fatal = false;                // nothing can run at all
+    bool answered = false;             // --answers: the tool's questions are answered from answers
+    LockAnswers answers;               // with the reason's line ends as GNU RCS reads them
 };
 
 // Builds the plan for "OUT IN TOOL ARGS..." in the current directory. The

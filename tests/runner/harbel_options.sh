@@ -12,7 +12,7 @@ failed=0
 # words | first line of standard output
 cases=(
     "--version|harbel (Quillmark) $version"
-    "--help|Usage: harbel [--show=N] [--errors=FILE] OUTPUT INPUT COMMAND [ARGUMENT...]"
+    "--help|Usage: harbel [--show=N] [--errors=FILE] [--answers=FILE] OUTPUT INPUT"
     "--version con: con: false|harbel (Quillmark) $version"
 )
 for c in "${cases[@]}"; do
