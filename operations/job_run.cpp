@@ -1,6 +1,7 @@
 #include "operations/job_run.h"
 
 #include "operations/working_copies.h"
+#include "services/dialog_services.h"
 #include "settings/settings_file.h"
 
 void RunOperationCommand(HWND dialog, const std::string& commandLine) {
@@ -22,6 +23,13 @@ bool JobRun::writeList(const std::vector<std::string>& items, const char* listFi
 
 bool JobRun::writeText(int controlId, const char* fileName) {
     return SaveWindowText(dialog_, GetDlgItem(dialog_, controlId), fileName, files_) != 0;
+}
+
+bool JobRun::writeFile(const char* fileName, const std::string& content) {
+    bool inTheWay = false;
+    if (files_.write(fileName, content, &inTheWay)) return true;
+    ShowMessage(dialog_, MB_ICONHAND, "Cannot create file %s.", std::string(fileName));
+    return false;
 }
 
 void JobRun::run(const std::string& commandLine) { RunOperationCommand(dialog_, commandLine); }

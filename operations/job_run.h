@@ -41,6 +41,9 @@ public:
     // The text of the dialog's control as a job file (SaveWindowText); false
     // after its message.
     bool writeText(int controlId, const char* fileName);
+    // A job file of the operation's own making; false after "Cannot create
+    // file %s.".
+    bool writeFile(const char* fileName, const std::string& content);
     void run(const std::string& commandLine);
     // Removes the job files written so far, so that they can be written anew.
     void clear();

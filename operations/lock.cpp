@@ -1,8 +1,11 @@
 #include "operations/lock.h"
 
+#include "operations/break_lock.h"
 #include "operations/chosen_file.h"
 #include "operations/job_run.h"
 #include "runner/runner.h"
+#include "runner/shared/lock_answers.h"
+#include "services/dialog_services.h"
 
 namespace {
 
@@ -15,9 +18,22 @@ void Initialise(HWND dialog) {
 
 void Ok(HWND dialog) {
     std::string revision = RevisionFieldText(dialog, RevisionField);
+    const bool lock = IsDlgButtonChecked(dialog, LockRadio) != 0;
+    // Another user's lock goes only when the user agreed, with a reason.
+    BreakLockRequest breaking;
+    if (!lock && !LocksUnlockBreaks(dialog, LockLists.selected, revision, &breaking.locks)) return;
+    if (!breaking.locks.empty() && !AskToBreakLocks(dialog, &breaking)) return;
     JobRun job(dialog);
     if (!job.writeList(LockLists.selected, RcsListFile)) return;
-    job.run(LockCommandLine(IsDlgButtonChecked(dialog, LockRadio) != 0, revision));
+    std::string commandLine = LockCommandLine(lock, revision);
+    if (!breaking.locks.empty()) {
+        LockAnswers answers{{}, breaking.reason};
+        for (const LockToBreak& each : breaking.locks)
+            answers.breaks.push_back({each.rcsPath, each.lock.revision, each.lock.holder});
+        if (!job.writeFile(LockAnswersFile, EncodeLockAnswers(answers))) return;
+        commandLine = WithAnswers(commandLine, LockAnswersFile);
+    }
+    job.run(commandLine);
     job.close();
 }
 

@@ -13,6 +13,9 @@ constexpr int UnlockRadio = IDC_UNLOCK_RADIO;
 // The job file of rcs, in the working directory: the list of the RCS files.
 constexpr const char* RcsListFile = "rcs.fil";
 
+// The job file of the answers to rcs when another user's lock is broken.
+constexpr const char* LockAnswersFile = "rcs.ans";
+
 BOOL LOCKSDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The runner command line of OK (the revision already reduced to its first

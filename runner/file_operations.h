@@ -58,3 +58,5 @@ std::optional<std::string> LockTextFromHeader(const std::string& headerBytes, bo
 // for a FIFO, a device or a directory. Empty after "Cannot open %s" (a
 // message without owner) when the file cannot be opened.
 std::optional<std::string> ReadLockLine(const std::string& rcsPath);
+// The same without a message: "" when the file cannot be opened.
+std::string ReadLockTextQuietly(const std::string& rcsPath);

@@ -203,6 +203,49 @@ std::optional<std::vector<std::string>> RevisionAuthorsFromHeader(const std::str
     return logins;
 }
 
+std::optional<std::string> RevisionDateFromHeader(const std::string& headerBytes, const std::string& revision,
+                                                  bool complete) {
+    if (headerBytes.compare(0, 4, "head") != 0) {
+        if (!complete && std::string("head").compare(0, headerBytes.size(), headerBytes) == 0) return std::nullopt;
+        return std::string();
+    }
+    // A revision's header: its number after the ";" of the phrase before,
+    // then "date" and the date; the headers end where "desc" begins a phrase.
+    Words words{headerBytes, 0};
+    std::string word, previous, beforePrevious;
+    for (;;) {
+        if (words.next(&word) != Words::Got::Word) return complete ? std::optional<std::string>("") : std::nullopt;
+        if (word == "desc" && previous == ";") return std::string();
+        if (word == "date" && beforePrevious == ";" && previous == revision) {
+            std::string date;
+            if (words.next(&date) != Words::Got::Word) return complete ? std::optional<std::string>("") : std::nullopt;
+            // "2027.01.04.14.10.00" (two digits of the year before 2000), in UTC.
+            std::vector<std::string> fields;
+            std::size_t start = 0;
+            for (std::size_t dot; (dot = date.find('.', start)) != std::string::npos; start = dot + 1)
+                fields.push_back(date.substr(start, dot - start));
+            fields.push_back(date.substr(start));
+            if (fields.size() != 6) return std::string();
+            if (fields[0].size() == 2) fields[0] = "19" + fields[0];
+            return fields[0] + "-" + fields[1] + "-" + fields[2] + " " + fields[3] + ":" + fields[4] + ":" +
+                   fields[5] + " UTC";
+        }
+        beforePrevious = std::move(previous);
+        previous = word;
+    }
+}
+
+std::string ReadRevisionDate(const std::string& rcsPath, const std::string& revision) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) return "";
+    std::string date = ReadHeaderFor(file, 4096, [&](const std::string& bytes, bool complete) {
+        return RevisionDateFromHeader(bytes, revision, complete);
+    });
+    _lclose(file);
+    return date;
+}
+
 std::vector<std::string> ReadRevisionAuthors(const std::string& rcsPath) {
     OFSTRUCT of;
     HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);

@@ -68,3 +68,12 @@ std::optional<std::string> ReadLockLine(const std::string& rcsPath) {
     _lclose(file);
     return std::optional<std::string>(text);
 }
+
+std::string ReadLockTextQuietly(const std::string& rcsPath) {
+    OFSTRUCT of;
+    HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) return "";
+    const std::string text = ReadHeaderInSteps(file, FirstRead, HeaderLimit, LockTextFromHeader);
+    _lclose(file);
+    return text;
+}

@@ -39,6 +39,10 @@ std::string WithToolErrors(const std::string& commandLine, const std::string& fi
 // pauses, and the files it did not do are left to the caller
 // (LastRunNotDone) instead of a message.
 void RunRcsCommandQuietly(HWND owner, const std::string& commandLine);
+// The same command line with rcs's question before it breaks another
+// user's lock answered by the runner from the job file (a file of
+// EncodeLockAnswers, runner/shared/lock_answers.h), which is never shown.
+std::string WithAnswers(const std::string& commandLine, const std::string& fileName);
 // The files the last RunRcsCommand's command did not do, each with why (the
 // tool's own words where it gave them): empty when it did them all, or
 // when the runner did not say (it did not start, or was stopped before its
@@ -158,6 +162,12 @@ std::optional<std::string> DefaultRevisionFromHeader(const std::string& headerBy
 // that cannot be opened or is no RCS file.
 std::vector<std::string> ReadRevisionAuthors(const std::string& rcsPath);
 std::optional<std::vector<std::string>> RevisionAuthorsFromHeader(const std::string& headerBytes, bool complete);
+
+// The date of the revision as its header gives it ("2027-01-04 14:10:00
+// UTC"), "" when the file has no such revision or cannot be read.
+std::string ReadRevisionDate(const std::string& rcsPath, const std::string& revision);
+std::optional<std::string> RevisionDateFromHeader(const std::string& headerBytes, const std::string& revision,
+                                                  bool complete);
 
 // ---- Edit fields ------------------------------------------------------------------
 // Reduces the text in place to its first word (blanks and tabs end it;

@@ -91,6 +91,12 @@ void DeleteProtocolFiles() {
     DosUnlink(RunOutcomePath);
 }
 
+std::string WithAnswers(const std::string& commandLine, const std::string& fileName) {
+    const std::string runner = "harbel.pif ";
+    if (commandLine.compare(0, runner.size(), runner) != 0) return commandLine;
+    return runner + QuoteArgument("--answers=" + fileName) + " " + commandLine.substr(runner.size());
+}
+
 bool LastRunnerExitCode(int* code) {
     return lastRunner > 0 && ProgramExitCode(lastRunner, RunnerExitWait, code);
 }

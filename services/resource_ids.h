@@ -79,6 +79,9 @@
 // Lock or unlock.
 #define IDC_LOCK_RADIO 24
 #define IDC_UNLOCK_RADIO 25
+// Break a lock (asked before Unlock breaks another user's lock).
+#define IDC_BREAK_LOCK_LIST 170
+#define IDC_BREAK_LOCK_REASON 171
 // History and Diff.
 #define IDC_LONG_FORMAT_BOX 26
 #define IDC_REVISION_TWO_FIELD 30
