@@ -36,8 +36,8 @@ void OnBreak(HWND dialog) {
 }  // namespace
 
 std::string LockToBreakLine(const LockToBreak& lock) {
-    return lock.name + ":  revision " + lock.lock.revision + ", locked by " + lock.lock.holder +
-           (lock.since.empty() ? "" : ", since " + lock.since + " or later");
+    return lock.name + ": " + lock.lock.revision + " by " + lock.lock.holder +
+           (lock.since.empty() ? "" : ", since " + lock.since);
 }
 
 bool LocksUnlockBreaks(HWND owner, HWND selected, const std::string& revision, std::vector<LockToBreak>* locks) {

@@ -38,5 +38,5 @@ BOOL BREAKLOCKDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 bool LocksUnlockBreaks(HWND owner, HWND selected, const std::string& revision, std::vector<LockToBreak>* locks);
 // Asks; true with the reason when the user chose "Break lock".
 bool AskToBreakLocks(HWND owner, BreakLockRequest* request);
-// A line of the dialog's list: "a.c   1.3 by ann, since 2027-01-04 ...".
+// A line of the dialog's list: "a.c: 1.3 by ann, since 2027-01-04 14:10:00 UTC".
 std::string LockToBreakLine(const LockToBreak& lock);

@@ -548,3 +548,5 @@ std::string VisibleText(const std::string& text);
 // ROOTDIR, when the host does not define it, is the root of the GNU RCS
 // installation on PATH ("Z:\usr" for /usr/bin/ci), undefined without one.
 std::string GetEnvironmentText(const char* name, bool* defined);
+// The name of the account the program runs as ("" when it has none).
+std::string ProcessAccountName();

@@ -239,7 +239,7 @@ std::string ReadRevisionDate(const std::string& rcsPath, const std::string& revi
     OFSTRUCT of;
     HFILE file = OpenFile(rcsPath.c_str(), &of, OF_READ);
     if (file == HFILE_ERROR) return "";
-    std::string date = ReadHeaderFor(file, 4096, [&](const std::string& bytes, bool complete) {
+    const std::string date = ReadHeaderInSteps(file, 4096, DeltaReach, [&](const std::string& bytes, bool complete) {
         return RevisionDateFromHeader(bytes, revision, complete);
     });
     _lclose(file);

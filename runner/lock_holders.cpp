@@ -63,5 +63,5 @@ std::string RcsCallerLogin() {
         std::string value = GetEnvironmentText(name, &defined);
         if (defined && !value.empty()) return value;
     }
-    return "";
+    return ProcessAccountName();
 }

@@ -25,5 +25,5 @@ enum class UnlockTakes { Nothing, Own, Other, OneOfSeveral };
 UnlockTakes WhatUnlockTakes(const std::vector<HeldLock>& locks, const std::string& revision,
                             const std::string& caller, HeldLock* which);
 
-// The login GNU rcs acts for: LOGNAME, else USER.
+// The login GNU rcs acts for: LOGNAME, else USER, else the account's name.
 std::string RcsCallerLogin();

@@ -3,9 +3,10 @@
 # display with openbox, over a sample project of real RCS files: the main
 # window with its File menu open, Check in with the files it suggests and a
 # comment typed, the viewer showing a file's history, a file's annotation,
-# Export to Git with its author map, two revisions side by side, a long log
-# whole in the report window with a text found, and the Status window with
-# every file's state. Run it by hand
+# Export to Git with its author map, two revisions side by side, a long
+# log whole in the report window with a text found, the Status window
+# with every file's state, and Break a lock asking about another user's
+# lock. Run it by hand
 # after a change that shows in them, and look at each picture before
 # committing them:
 #   docs/screenshots/make.sh BUILD_DIR
@@ -137,8 +138,8 @@ TEXT
         rm NEWS.txt
         # Checked out locked and changed since: what Check in suggests.
         co -q -l count.c main.c
-        # A lock of sam's, and a manual page not yet under RCS: what the
-        # Status window shows besides.
+        # A lock of sam's (which Unlock asks about), and a manual page not
+        # yet under RCS: what the Status window shows besides.
         LOGNAME=sam rcs -q -l Makefile
         printf '.TH WC2 1\n' >wc2.1
         touch -d "2026-12-01 10:00" ./* RCS/*
@@ -272,6 +273,18 @@ press "$report" Escape
 viewer=$(wait_for_window 'RCS log of \[news\]' "$pid") || fail "no viewer under the report window"
 press "$viewer" Escape
 wait_for_no_window 'RCS log of .*' || fail "the viewer stayed"
+
+press "$main" alt+f l l
+lock=$(wait_for_window "Lock or unlock RCS files" "$pid") || fail "no Lock"
+# Makefile (sam's) to Selected files, then OK from the revision field.
+press "$lock" Home Down Down Down Return Tab Tab Tab Tab Tab Return
+breaking=$(wait_for_window "Break a lock" "$pid") || fail "no Break a lock"
+xdotool type --delay 10 "The release is due today; your change to the Makefile is kept in Makefile.sam."
+window_shot "$breaking" break-lock
+press "$breaking" Escape
+wait_for_no_window "Break a lock" || fail "Break a lock stayed"
+press "$lock" Escape
+wait_for_no_window "Lock or unlock RCS files" || fail "Lock stayed"
 
 press "$main" e
 wait_for_exit "$pid" || fail "the program did not end"

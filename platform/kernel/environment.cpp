@@ -1,4 +1,7 @@
 // The environment as the system's code sees it.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -27,4 +30,9 @@ std::string GetEnvironmentText(const char* name, bool* defined) {
     if (!value && name && std::strcmp(name, "ROOTDIR") == 0) text = RcsInstallationRoot();
     if (defined) *defined = value != nullptr || !text.empty();
     return text;
+}
+
+std::string ProcessAccountName() {
+    const struct passwd* account = getpwuid(getuid());
+    return account && account->pw_name ? account->pw_name : "";
 }

@@ -96,8 +96,8 @@ TEST_F(LockBreak, AsksWhoAndSinceWhenThenBreaksOnlyThatLockAndTellsTheHolder) {
         EXPECT_EQ(b.caption(), "Break a lock");
         const Items items = b.items(BreakLockList);
         ASSERT_EQ(items.size(), 1u) << "only another's lock is asked about";
-        EXPECT_EQ(items[0].rfind("a.c:  revision 1.2, locked by ann, since ", 0), 0u) << items[0];
-        EXPECT_NE(items[0].find(" UTC or later"), std::string::npos) << items[0];
+        EXPECT_EQ(items[0].rfind("a.c: 1.2 by ann, since 20", 0), 0u) << items[0];
+        EXPECT_EQ(items[0].substr(items[0].size() - 4), " UTC") << items[0];
         SetWindowText(b.item(BreakLockReason), reason.c_str());
         b.click(IDOK);
     };
