@@ -184,7 +184,9 @@ TEST(LockHolders, WhatUnlockTakes) {
     for (const Case& c : cases) {
         HeldLock which;
         EXPECT_EQ(WhatUnlockTakes(c.locks, c.revision, "bob", &which), c.takes) << c.revision;
-        if (*c.holder) EXPECT_EQ(which.holder, c.holder) << c.revision;
+        if (*c.holder) {
+            EXPECT_EQ(which.holder, c.holder) << c.revision;
+        }
     }
     EXPECT_EQ(LocksOfText("ann:1.3 bob:1.4.1.2; strict").size(), 2u);
     EXPECT_TRUE(LocksOfText(UnlockedText).empty());
