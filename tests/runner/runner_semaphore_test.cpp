@@ -1,6 +1,7 @@
 // RunRcsCommand and WaitForRunner with the real runner: the show state and
 // the pause marker it is started with, the owner disabled while messages go
 // on, a runner that cannot start, a runner killed in the middle.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -27,57 +28,105 @@ struct Observed {
     bool busyFile = false;
 };
 
+// The process whose standard input is the FIFO (the tool harbel started),
+// 0 while there is none.
+pid_t ReaderOf(const struct stat& fifo) {
+    DIR* processes = opendir("/proc");
+    if (!processes) return 0;
+    pid_t reader = 0;
+    while (const dirent* entry = readdir(processes)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat input;
+        if (stat(("/proc/" + name + "/fd/0").c_str(), &input) == 0 && input.st_dev == fifo.st_dev &&
+            input.st_ino == fifo.st_ino) {
+            reader = static_cast<pid_t>(std::stol(name));
+            break;
+        }
+    }
+    closedir(processes);
+    return reader;
+}
+
+pid_t ParentOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // After the name in parentheses: the state, then the parent.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return parent;
+}
+
 // Watches from another thread while the program waits: harbel runs rcs -t,
-// which holds the command until its description arrives through a pipe.
+// which reads its description from a FIFO. The test holds the FIFO's
+// writing end from the start, so that the tool's read waits for the watcher
+// however late the watcher comes to run: with no writer yet the read would
+// end at once, the command would run through, and a watcher opening the
+// FIFO after that would wait for a reader forever.
 class HeldRunner {
 public:
     explicit HeldRunner(const RunnerWorld& world) : world_(world) {
         std::ofstream(world.work() + "/a.c") << "a\n";
         EXPECT_EQ(world.runTool({"ci", "-q", "-u", "-t-d", "-x", "RCS/a.c"}), 0);
-        fifo_ = world.work() + "/desc.in";
-        EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+        const std::string fifo = world.work() + "/desc.in";
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        // Reading and writing: the open waits for no reader.
+        writer_ = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        EXPECT_GE(writer_, 0);
         DosFlushDirectoryCache();
     }
-    ~HeldRunner() { join(); }
+    ~HeldRunner() {
+        join();
+        if (writer_ >= 0) close(writer_);
+    }
     void join() {
+        over_ = true;
         if (thread_.joinable()) thread_.join();
     }
     std::string command() const { return "harbel.pif con: desc.in rcs -t C:\\proj\\RCS\\a.c"; }
     // Starts the watcher; kill: end harbel with SIGKILL instead of letting
-    // it finish; holdMs: how long the command is held after it started.
+    // it finish; holdMs: how long the command is held after the tool started.
     void watch(bool kill, int holdMs = 0) {
-        // The runner of an earlier command must not be taken for this one's.
-        const int earlier = LastExecProcessId();
-        thread_ = std::thread([this, kill, holdMs, earlier] {
-            int fd = open(fifo_.c_str(), O_WRONLY);  // returns once harbel opened it
-            int pid = earlier;
-            for (int i = 0; i < 500 && (pid <= 0 || pid == earlier); ++i) {
-                pid = LastExecProcessId();
-                if (pid <= 0 || pid == earlier) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        over_ = false;
+        thread_ = std::thread([this, kill, holdMs] {
+            struct stat fifo;
+            pid_t tool = 0;
+            if (fstat(writer_, &fifo) == 0)
+                while (!over_ && (tool = ReaderOf(fifo)) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (tool == 0) {
+                ADD_FAILURE() << "no tool read the description";
+            } else {
+                const pid_t runner = ParentOf(tool);
+                std::ifstream cmdline("/proc/" + std::to_string(runner) + "/cmdline", std::ios::binary);
+                std::ostringstream whole;
+                whole << cmdline.rdbuf();
+                std::string arguments = whole.str();
+                for (char& c : arguments)
+                    if (c == '\0') c = ' ';
+                seen.arguments = arguments;
+                seen.pauseMarker = world_.exists(world_.drives.home() + "/_VERDEX.WAT");
+                seen.busyFile = world_.exists(world_.drives.home() + "/_VERDEX.SEM");
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                if (kill) {
+                    ::kill(runner, SIGKILL);
+                } else if (write(writer_, "held\n", 5) != 5) {
+                    ADD_FAILURE() << "the description did not go through";
+                }
             }
-            std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-            std::ostringstream whole;
-            whole << cmdline.rdbuf();
-            std::string arguments = whole.str();
-            for (char& c : arguments)
-                if (c == '\0') c = ' ';
-            seen.arguments = arguments;
-            seen.pauseMarker = world_.exists(world_.drives.home() + "/_VERDEX.WAT");
-            seen.busyFile = world_.exists(world_.drives.home() + "/_VERDEX.SEM");
-            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
-            if (kill) {
-                ::kill(pid, SIGKILL);
-            } else if (write(fd, "held\n", 5) != 5) {
-                ADD_FAILURE() << "the description did not go through";
-            }
-            close(fd);
+            // The end of the description lets the tool go on.
+            close(writer_);
+            writer_ = -1;
         });
     }
     Observed seen;
 
 private:
     const RunnerWorld& world_;
-    std::string fifo_;
+    int writer_ = -1;
+    std::atomic<bool> over_{false};
     std::thread thread_;
 };
 
