@@ -5,6 +5,8 @@
 // they were made; any bytes at all read the same from a file as in memory,
 // a reader's answer on a start of the bytes, once it gives one, is its
 // answer on the whole, and the one reading agrees with the other readers.
+// The revision list reads any bytes without harm, and a file it lists is
+// an RCS file to the other readers too, its head among its revisions.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "runner/file_operations.h"
 #include "runner/rcs_header.h"
+#include "runner/revision_list.h"
 #include "runner/runner.h"
 #include "support/fuzz_world.h"
 
@@ -189,6 +192,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string pairs = Pairs(all);
         Require(pairs.empty() ? *whole == UnlockedText : whole->compare(0, pairs.size(), pairs) == 0,
                 "the fields give the locks " + Escaped(pairs) + ", the lock reader " + Escaped(*whole));
+    }
+    std::vector<RcsRevisionEntry> listed;
+    std::string problem;
+    if (RevisionListFromBytes(bytes, &listed, &problem)) {
+        Require(read == true, "the revision list reads " + Escaped(bytes) + ", which the fields' reader refuses");
+        bool headListed = all.head.empty();
+        for (const RcsRevisionEntry& entry : listed) headListed = headListed || entry.revision == all.head;
+        Require(headListed, "the revision list of " + Escaped(bytes) + " lacks its head " + Escaped(all.head));
+    } else {
+        Require(!problem.empty(), "the revision list refused " + Escaped(bytes) + " without saying why");
     }
     for (std::size_t part = 1; part < bytes.size(); part *= 2) {
         RcsHeader early;

@@ -1,5 +1,7 @@
 #include "operations/operation_dialog.h"
 
+#include "operations/revision_picker.h"
+
 #include <cctype>
 #include <unordered_set>
 #include <utility>
@@ -214,6 +216,10 @@ BOOL FrameCommand(const OperationHooks& operation, HWND dialog, WPARAM wParam, L
         return TRUE;
     case IDHELP:
         WinHelp(dialog, HelpFileName, HELP_KEY, reinterpret_cast<std::uintptr_t>(row.helpKey));
+        return TRUE;
+    case PickRevisionButton:
+    case PickRevisionTwoButton:
+        PickRevisionForField(dialog, row.lists == 2, FieldOfPickButton(id));
         return TRUE;
     default:
         break;

@@ -82,6 +82,12 @@
 // Break a lock (asked before Unlock breaks another user's lock).
 #define IDC_BREAK_LOCK_LIST 170
 #define IDC_BREAK_LOCK_REASON 171
+// The "..." beside a revision field (Diff's second field has the second),
+// and the list of revisions it opens ("RevisionPicker").
+#define IDC_PICK_REVISION_BUTTON 190
+#define IDC_PICK_REVISION_TWO_BUTTON 191
+#define IDC_REVISION_PICKER_LIST 192
+#define IDC_REVISION_PICKER_FILE 193
 // History and Diff.
 #define IDC_LONG_FORMAT_BOX 26
 #define IDC_REVISION_TWO_FIELD 30
