@@ -240,7 +240,8 @@ sleep 0.5
 press "$diff" m
 press "$diff" Tab Tab Tab
 xdotool type --delay 10 "1.1"
-press "$diff" Tab
+# Past the "..." beside the first field.
+press "$diff" Tab Tab
 xdotool type --delay 10 "1.2"
 press "$diff" alt+s
 sides=$(wait_for_window 'Side by side: \[main\.c 1\.1 - 1\.2\]' "$pid") || fail "no Side by side"
