@@ -7,6 +7,7 @@
 #include "operations/file_checks.h"
 #include "operations/file_times.h"
 #include "operations/job_run.h"
+#include "operations/kept_comment.h"
 #include "operations/shown_entries.h"
 #include "runner/rcs_files.h"
 #include "runner/runner.h"
@@ -117,6 +118,7 @@ void Initialise(HWND dialog) {
             ListRcsFiles(dialog, AvailableList, CurrentRcsDir, CurrentWorkDir, "*.*");
         return;
     }
+    OfferKeptComment(dialog);
     Initialising = true;
     SendMessage(dialog, WM_COMMAND, SuggestButton,
                 MAKELPARAM(GetDlgItem(dialog, SuggestButton), BN_CLICKED));
@@ -154,6 +156,7 @@ void Ok(HWND dialog) {
         }
     }
     job.run(commandLine);
+    KeepCommentOfFailedCheckIn(dialog, IsDlgButtonChecked(dialog, NewCheckBox) != 0);
     job.close();
 }
 

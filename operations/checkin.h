@@ -12,6 +12,8 @@ constexpr int SymbolicNameField = IDC_SYMBOLIC_NAME_FIELD;
 constexpr int NewCheckBox = IDC_NEW_CHECK_BOX;
 constexpr int LockAfterCheckInBox = IDC_LOCK_AFTER_CHECK_IN_BOX;
 constexpr int ForceCheckInBox = IDC_FORCE_CHECK_IN_BOX;
+// Hidden unless the field offers the comment of a check in that failed.
+constexpr int KeptCommentNote = IDC_KEPT_COMMENT_NOTE;
 
 // The job files of ci, in the working directory: the list of the RCS files,
 // and the comment (the log message, or in New mode the description).

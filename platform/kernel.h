@@ -414,6 +414,8 @@ bool ReadProfileDirectoryFile(const std::string& relativePath, std::string* text
 // atomically, so that a reader sees the old text or the new one. False when
 // it cannot.
 bool WriteProfileDirectoryFile(const std::string& relativePath, const std::string& text);
+// Removes it, when it is a regular file; true when none is left there.
+bool RemoveProfileDirectoryFile(const std::string& relativePath);
 
 // ---- Profile (INI) files -----------------------------------------------------
 // A bare file name is looked up in ProfileDirectory(); a path is used as it

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/kernel.h"
+#include "settings/project_files.h"
 
 namespace {
 
@@ -42,20 +43,7 @@ bool IsIdentity(const std::string& identity) {
 
 }  // namespace
 
-std::string AuthorMapName(const std::string& projectName) {
-    std::string name = "authors/";
-    for (unsigned char c : projectName) {
-        const unsigned char lower = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9') || lower == '-' || lower == '_') {
-            name += static_cast<char>(lower);
-        } else {
-            char code[4];
-            std::snprintf(code, sizeof code, "%%%02X", lower);
-            name += code;
-        }
-    }
-    return name + ".map";
-}
+std::string AuthorMapName(const std::string& projectName) { return ProjectFileName("authors", projectName, ".map"); }
 
 std::string LoadAuthorMap(const std::string& projectName) {
     std::string text;

@@ -373,6 +373,13 @@ bool WriteProfileDirectoryFile(const std::string& relativePath, const std::strin
     return MakeHostDirs(HostDirName(path)) && ReplaceFile(path, text);
 }
 
+bool RemoveProfileDirectoryFile(const std::string& relativePath) {
+    const std::string path = JoinHost(ProfileDirectory(), relativePath);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && unlink(path.c_str()) == 0;
+}
+
 std::string ProfileFilePath(const std::string& fileName) {
     if (fileName.empty()) return "";
     if (fileName[0] == '/') return fileName;
