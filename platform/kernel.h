@@ -486,6 +486,12 @@ UINT WinExec(const char* commandLine, UINT showState);
 // environment lists them ("5,7"). A program that holds them keeps the
 // lenders' runs from counting as over.
 constexpr const char* LentDescriptorsVariable = "QUILLMARK_LENT_DESCRIPTORS";
+// A started program learns where the program's main window is from this
+// variable ("left,top,width,height" of its frame on the screen), so that the
+// runner's console opens centred over it; the window layer sets the hook
+// that tells, and the variable is left out while there is no such window.
+constexpr const char* MainWindowFrameVariable = "QUILLMARK_MAIN_WINDOW";
+extern bool (*MainWindowFrameHook)(RECT* frame);
 // The executable a command line's first word names, as WinExec finds it: a
 // host path with a "/" or a DOS path as it is, else the file of that name in
 // PATH's absolute directories; "" when that is no executable file.

@@ -4,6 +4,8 @@
 // runner's descriptors inside Qt's event loop.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QTextBlock>
@@ -224,8 +227,46 @@ void ConsoleCreate(const std::string& title) {
     console.view->resize(metrics.horizontalAdvance(QLatin1Char('M')) * 82, metrics.lineSpacing() * 26);
 }
 
+namespace {
+
+// The main window's frame as the program passed it, "left,top,width,height".
+bool MainWindowFrame(QRect* frame) {
+    const char* given = std::getenv("QUILLMARK_MAIN_WINDOW");
+    int left = 0, top = 0, width = 0, height = 0;
+    char rest = 0;
+    if (!given || std::sscanf(given, "%d,%d,%d,%d%c", &left, &top, &width, &height, &rest) != 4) return false;
+    if (width <= 0 || height <= 0) return false;
+    *frame = QRect(left, top, width, height);
+    return true;
+}
+
+// Centred over the program's main window and wholly on the screen that
+// holds the main window's middle; where it was not told, the window
+// manager places it.
+void PlaceOverMainWindow(QWidget* window) {
+    QRect main;
+    if (!MainWindowFrame(&main)) return;
+    QScreen* screen = QGuiApplication::screenAt(main.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // The frame is not known before the window is shown: leave room for a
+    // usual one around the client area.
+    const QSize border(8, 32);
+    QSize size = window->size().boundedTo(room.size() - border);
+    window->resize(size);
+    const QSize frame = size + border;
+    QPoint corner(main.center().x() - frame.width() / 2, main.center().y() - frame.height() / 2);
+    corner.setX(std::clamp(corner.x(), room.left(), room.right() + 1 - frame.width()));
+    corner.setY(std::clamp(corner.y(), room.top(), room.bottom() + 1 - frame.height()));
+    window->move(corner);
+}
+
+}  // namespace
+
 void ConsoleShow(int showState) {
     if (!console.view) return;
+    PlaceOverMainWindow(console.view);
     if (showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE)
         console.view->showMinimized();
     else

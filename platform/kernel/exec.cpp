@@ -44,13 +44,22 @@ std::vector<int> lent;
 std::vector<std::string> ChildEnvironment() {
     std::vector<std::string> environment;
     const std::string prefix = std::string(LentDescriptorsVariable) + "=";
-    for (char** variable = environ; *variable; ++variable)
-        if (std::string(*variable).compare(0, prefix.size(), prefix) != 0) environment.push_back(*variable);
+    const std::string framePrefix = std::string(MainWindowFrameVariable) + "=";
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry(*variable);
+        if (entry.compare(0, prefix.size(), prefix) != 0 && entry.compare(0, framePrefix.size(), framePrefix) != 0)
+            environment.push_back(entry);
+    }
     if (!lent.empty()) {
         std::string list;
         for (int fd : lent) list += (list.empty() ? "" : ",") + std::to_string(fd);
         environment.push_back(prefix + list);
     }
+    RECT frame;
+    if (MainWindowFrameHook && MainWindowFrameHook(&frame))
+        environment.push_back(framePrefix + std::to_string(frame.left) + "," + std::to_string(frame.top) + "," +
+                              std::to_string(frame.right - frame.left) + "," +
+                              std::to_string(frame.bottom - frame.top));
     return environment;
 }
 
@@ -160,6 +169,8 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, pid
 }
 
 }  // namespace
+
+bool (*MainWindowFrameHook)(RECT* frame) = nullptr;
 
 std::string dos::FindProgramOnPath(const std::string& name) { return FindOnPath(name); }
 

@@ -16,6 +16,7 @@
 #include "platform/user/keyboard.h"
 #include "platform/user/message_loop.h"
 #include "platform/user/window_table.h"
+#include "platform/user/window_positions.h"
 
 namespace {
 
@@ -62,7 +63,23 @@ bool AskEndSession() {
     return true;
 }
 
+// The program's main window is its first top-level window that no other
+// owns; the programs it starts are told its frame while it is shown, not
+// minimised, and its place is known (not on Wayland).
+bool MainWindowFrame(RECT* frame) {
+    if (!TopLevelPositionsKnown()) return false;
+    for (HWND hwnd : AllWindows()) {
+        WindowRecord* record = FindRecord(hwnd);
+        if (!record || record->parent || record->owner) continue;
+        QWidget* widget = record->widget;
+        if (!widget || !widget->isVisible() || widget->isMinimized()) return false;
+        return GetWindowRect(hwnd, frame) != FALSE;
+    }
+    return false;
+}
+
 void SetUpApplication(QApplication* application) {
+    MainWindowFrameHook = MainWindowFrame;
     QApplication::setStyle(new LayerStyle);
     QApplication::setPalette(look::Palette());
     QApplication::setWindowIcon(ProgramIcon());

@@ -1,6 +1,8 @@
 // WinExec, the process it started, and the single-instance lock.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -115,4 +117,28 @@ TEST_F(Exec, OneCopyHoldsTheInstanceWhileItsLockLives) {
         WaitForEnd(started);
     }
     EXPECT_EQ(TakenByAnotherProcess(profile), 1) << "the lock outlived its object";
+}
+
+// A started program is told the main window's frame while the window layer
+// knows one, and never a stale one inherited from this program's own start.
+TEST_F(Exec, StartedProgramsAreToldTheMainWindowsFrame) {
+    setenv(MainWindowFrameVariable, "1,2,3,4", 1);
+    struct Case {
+        bool (*hook)(RECT*);
+        const char* told;
+    } cases[] = {
+        {[](RECT* frame) { *frame = RECT{-10, 20, 630, 500}; return true; }, "-10,20,640,480\n"},
+        {[](RECT*) { return false; }, ""},
+        {nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        MainWindowFrameHook = c.hook;
+        std::remove(Host("told").c_str());
+        ASSERT_GT(WinExec("sh -c \"printenv QUILLMARK_MAIN_WINDOW > told; true\"", SW_SHOWNORMAL), 32u);
+        ASSERT_TRUE(WaitForEnd(LastExecProcessId()));
+        EXPECT_EQ(Read(Host("told")), c.told);
+    }
+    MainWindowFrameHook = nullptr;
+    unsetenv(MainWindowFrameVariable);
 }

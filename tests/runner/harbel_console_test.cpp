@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,7 @@ protected:
     void TearDown() override {
         unsetenv("HARBEL_WINDOW_DELAY");
         unsetenv("HARBEL_TRACE");
+        unsetenv("QUILLMARK_MAIN_WINDOW");
         if (harbel > 0) {
             kill(harbel, SIGKILL);
             waitpid(harbel, nullptr, 0);
@@ -256,3 +258,42 @@ TEST_F(HarbelConsole, TheCaptionNamesTheWorkingFilesAndTheWindowShowsThePrograms
 }
 
 }  // namespace
+
+// The console opens centred over the main window the program names, and
+// wholly on the screen when that window is at an edge or larger than it.
+TEST_F(HarbelConsole, OpensCentredOverTheMainWindowWhollyOnTheScreen) {
+    struct Case {
+        const char* frame;  // left,top,width,height
+        bool centred;
+    } cases[] = {{"212,184,600,400", true}, {"900,700,300,200", false}, {"-300,-200,400,300", false},
+                 {"0,0,3000,2000", false}};
+    world.checkedIn("a.c", "a\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        setenv("QUILLMARK_MAIN_WINDOW", c.frame, 1);
+        world.write(world.semaphore(), "");
+        world.write(world.home() + "/_VERDEX.WAT", "");  // the pause marker keeps the window up
+        Window window = startConsole({"con:", "con:", "rlog", world.dosRcs("a.c")});
+        ASSERT_NE(window, 0u) << display.describe();
+        VirtualDisplay::Place at;
+        WaitUntil([&] { return (at = display.place(window)).width > 0; }, 5000);
+        int left, top, width, height;
+        ASSERT_EQ(std::sscanf(c.frame, "%d,%d,%d,%d", &left, &top, &width, &height), 4);
+        EXPECT_GE(at.left, 0);
+        EXPECT_GE(at.top, 0);
+        EXPECT_LE(at.left + at.width, 1024);
+        EXPECT_LE(at.top + at.height, 768);
+        if (c.centred) {
+            // The frame is guessed before the window manager draws it.
+            EXPECT_NEAR(at.left + at.width / 2, left + width / 2, 8);
+            EXPECT_NEAR(at.top + at.height / 2, top + height / 2, 24);
+        }
+        int status = -1;
+        WaitUntil([&] {
+            display.type(display.console(), "x");
+            return waitpid(harbel, &status, WNOHANG) == harbel;
+        }, 5000);
+        harbel = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}

@@ -94,6 +94,18 @@ bool VirtualDisplay::hidden(Window window) const {
     return result;
 }
 
+VirtualDisplay::Place VirtualDisplay::place(Window window) const {
+    Display* display = Of(display_);
+    XSync(display, False);
+    XWindowAttributes a;
+    ::Window child;
+    int left = 0, top = 0;
+    if (!XGetWindowAttributes(display, window, &a) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child))
+        return {};
+    return {left, top, a.width, a.height};
+}
+
 std::string VirtualDisplay::title(Window window) const {
     Display* display = Of(display_);
     Atom type;

@@ -29,6 +29,10 @@ public:
     // (0 when there is none).
     Window console() const;
     bool hidden(Window window) const;
+    // Where the window is on the screen (1024 x 768) and how big: left,
+    // top, width, height; all 0 when it cannot tell.
+    struct Place { int left = 0, top = 0, width = 0, height = 0; };
+    Place place(Window window) const;
     // The window's name as the desktop shows it (UTF-8).
     std::string title(Window window) const;
     // The window's icon pictures by size: ARGB pixels, top row first.
