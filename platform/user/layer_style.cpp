@@ -69,8 +69,11 @@ void LayerStyle::drawControl(ControlElement element, const QStyleOption* option,
     if (element == CE_ComboBoxLabel) {
         auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
         // A drop-down list with the focus shows its choice highlighted, as
-        // the old desktop did; Fusion's faint ring is easily missed.
-        if (combo && !combo->editable && (combo->state & State_HasFocus)) {
+        // the old desktop did; Fusion's faint ring is easily missed. With no
+        // choice there is nothing to highlight, and a bare band would read
+        // as a filled box.
+        if (combo && !combo->editable && (combo->state & State_HasFocus) &&
+            !(combo->currentText.isEmpty() && combo->currentIcon.isNull())) {
             QRect field = subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget).adjusted(0, 1, 0, -1);
             painter->fillRect(field, combo->palette.color(QPalette::Highlight));
             QStyleOptionComboBox highlighted(*combo);

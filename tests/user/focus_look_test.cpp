@@ -41,6 +41,33 @@ TEST(FocusLook, TheFocusShowsOnListsWithoutAChoiceAndOnDropDownLists) {
     });
 }
 
+// A focused drop-down list highlights its choice; with none (an empty
+// Project list) it is painted as any empty box, not as a filled band.
+TEST(FocusLook, AFocusedDropDownListHighlightsOnlyAChoice) {
+    RunLayerDialog([](Dialog& d) {
+        QWidget* control = user::WidgetOf(d.item(Project));
+        const QColor highlight = control->palette().color(QPalette::Highlight);
+        auto highlighted = [&] {
+            SetFocus(d.item(Project));
+            testdriver::Pump(0);
+            EXPECT_TRUE(control->hasFocus());
+            QImage picture = control->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (QColor(picture.pixel(x, y)) == highlight) ++count;
+            return count;
+        };
+        SendDlgItemMessage(d.hwnd(), Project, CB_SETCURSEL, 1, 0);
+        EXPECT_GT(highlighted(), control->width() * 4) << "a choice";
+        SendDlgItemMessage(d.hwnd(), Project, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        EXPECT_LT(highlighted(), control->width()) << "no choice";
+        SendDlgItemMessage(d.hwnd(), Project, CB_RESETCONTENT, 0, 0);
+        EXPECT_LT(highlighted(), control->width()) << "an empty list";
+        d.click(IDCANCEL);
+    });
+}
+
 // The list drops below the box and leaves the box in sight.
 TEST(FocusLook, ADropDownListOpensBelowItsBox) {
     RunLayerDialog([](Dialog& d) {
