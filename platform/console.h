@@ -21,6 +21,9 @@ inline bool ConsoleDisplayAvailable() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (display && *display) || (wayland && *wayland);
 }
+// What needs no application (the font configuration read), on any thread,
+// while the application starts on the runner's.
+void ConsolePrepare();
 // The window comes up in steps, so that a runner can see to its tool in
 // between. Starts the application on the display; false when no window can
 // be opened there.
@@ -49,6 +52,7 @@ void ConsoleClose();
 // The window's code as a module the runner loads only when there is a
 // display, so that a windowless run does not pay for loading Qt.
 struct ConsoleFunctions {
+    void (*prepare)();
     bool (*start)(int* argc, char** argv);
     void (*create)(const std::string& title);
     void (*show)(int showState);

@@ -2,6 +2,7 @@
 // output (line ends, carriage returns, backspaces, tabs; escape sequences
 // are dropped), sends typed keys back as a terminal does, and watches the
 // runner's descriptors inside Qt's event loop.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,10 +12,12 @@
 #include <memory>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -30,6 +33,9 @@
 namespace {
 
 constexpr int DoneTickMilliseconds = 50;
+constexpr int FlushMilliseconds = 40;
+// The window's width in characters; lines of GNU RCS fit.
+constexpr int ConsoleColumns = 80;
 
 class ConsoleView : public QPlainTextEdit {
 public:
@@ -39,7 +45,16 @@ public:
     bool keyPressed = false;
     QEventLoop* loop = nullptr;
 
+    ConsoleView() {
+        flushTimer_.setSingleShot(true);
+        flushTimer_.setInterval(FlushMilliseconds);
+        QObject::connect(&flushTimer_, &QTimer::timeout, this, [this] { flush(); });
+    }
+
+    // Takes the tool's output; it reaches the screen at the next flush.
     void feed(const std::string& text);
+    // Puts what was fed since the last flush on the screen, in one edit.
+    void flush();
     // Shows the window normal on a fresh native window: without a window
     // manager a restore request is never answered, and the old window's
     // minimised state may still be on its way to the display.
@@ -58,12 +73,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showCurrentLine();
     void commitLine();
 
+    std::string finished_;   // lines ended since the last flush, as bytes
     std::string line_;       // the line the cursor is on, as bytes
     std::size_t column_ = 0; // the cursor's place in it
     int escape_ = 0;         // 0 none, 1 after ESC, 2 inside a CSI sequence
+    bool fed_ = false;       // something is waiting for the flush
+    QTimer flushTimer_;
 };
 
 struct Console {
@@ -114,20 +131,32 @@ void ConsoleView::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void ConsoleView::showCurrentLine() {
+void ConsoleView::commitLine() {
+    finished_ += line_;
+    finished_ += '\n';
+    // Lines wider than the window wrap; until one comes, none is laid out
+    // for wrapping.
+    if (lineWrapMode() == NoWrap && line_.size() > static_cast<std::size_t>(ConsoleColumns))
+        setLineWrapMode(WidgetWidth);
+    line_.clear();
+    column_ = 0;
+}
+
+// The last block is the line the cursor was on at the last flush: it is
+// replaced by the lines ended since and the line the cursor is on now.
+void ConsoleView::flush() {
+    flushTimer_.stop();
+    if (!fed_) return;
+    fed_ = false;
+    if (lineWrapMode() == NoWrap && line_.size() > static_cast<std::size_t>(ConsoleColumns))
+        setLineWrapMode(WidgetWidth);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(QString::fromLocal8Bit(line_.data(), static_cast<qsizetype>(line_.size())));
-}
-
-void ConsoleView::commitLine() {
-    showCurrentLine();
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock();
-    line_.clear();
-    column_ = 0;
+    finished_ += line_;
+    cursor.insertText(QString::fromLocal8Bit(finished_.data(), static_cast<qsizetype>(finished_.size())));
+    finished_.clear();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void ConsoleView::feed(const std::string& text) {
@@ -164,8 +193,10 @@ void ConsoleView::feed(const std::string& text) {
             ++column_;
         }
     }
-    showCurrentLine();
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    fed_ = true;
+    // The screen follows a few times a second rather than at every piece of
+    // output, so a command of many files is laid out in a few edits.
+    if (!flushTimer_.isActive()) flushTimer_.start();
 }
 
 // The program's icon at every size the module carries (the build embeds
@@ -175,14 +206,29 @@ QIcon ProgramIcon() {
     std::size_t count = 0;
     const EmbeddedFile* files = EmbeddedResourceFiles(&count);
     for (std::size_t i = 0; i < count; ++i) {
-        QPixmap picture;
-        if (!files[i].script && picture.loadFromData(files[i].data, static_cast<uint>(files[i].size), "PNG"))
-            icon.addPixmap(picture);
+        if (files[i].script) continue;
+        // Read as PNG alone: guessing the format would load every image plugin.
+        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(files[i].data),
+                                                   static_cast<qsizetype>(files[i].size));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage picture = reader.read();
+        if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
     }
     return icon;
 }
 
 }  // namespace
+
+void ConsolePrepare() {
+    // fontconfig reads its configuration files at its first use, which the
+    // window's font would otherwise wait for; Qt loaded it with itself.
+    if (void* fontconfig = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+        if (auto init = reinterpret_cast<int (*)()>(dlsym(fontconfig, "FcInit"))) init();
+        dlclose(fontconfig);
+    }
+}
 
 bool ConsoleStart(int* argc, char** argv) {
     if (!ConsoleDisplayAvailable()) return false;
@@ -217,14 +263,14 @@ void ConsoleCreate(const std::string& title) {
     console.view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     console.view->setFocusPolicy(Qt::StrongFocus);
     console.view->setUndoRedoEnabled(false);
-    console.view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    console.view->setLineWrapMode(QPlainTextEdit::NoWrap);
     console.view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QPalette palette = console.view->palette();
     palette.setColor(QPalette::Base, QColor(24, 24, 24));
     palette.setColor(QPalette::Text, QColor(220, 220, 210));
     console.view->setPalette(palette);
     QFontMetrics metrics(console.view->font());
-    console.view->resize(metrics.horizontalAdvance(QLatin1Char('M')) * 82, metrics.lineSpacing() * 26);
+    console.view->resize(metrics.horizontalAdvance(QLatin1Char('M')) * (ConsoleColumns + 2), metrics.lineSpacing() * 26);
 }
 
 namespace {
@@ -266,6 +312,7 @@ void PlaceOverMainWindow(QWidget* window) {
 
 void ConsoleShow(int showState) {
     if (!console.view) return;
+    console.view->flush();
     PlaceOverMainWindow(console.view);
     if (showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE)
         console.view->showMinimized();
@@ -313,8 +360,10 @@ bool ConsoleRunUntil(const std::vector<int>& fds, const std::function<bool(int f
 void ConsoleWaitForKey(const std::string& prompt, bool bringIntoView) {
     if (!console.view || console.view->closed) return;
     // The prompt stands apart from the tool's output; a failure in red.
+    console.view->flush();
     int promptStart = console.view->document()->characterCount() - 1;
     console.view->feed(prompt);
+    console.view->flush();
     QTextCursor cursor(console.view->document());
     cursor.setPosition(promptStart);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -344,6 +393,7 @@ void ConsoleClose() {
 
 extern "C" const ConsoleFunctions* QuillmarkConsoleFunctions() {
     static const ConsoleFunctions functions = {
+        .prepare = ConsolePrepare,
         .start = ConsoleStart,
         .create = ConsoleCreate,
         .show = ConsoleShow,

@@ -5,6 +5,7 @@
 // whatever happened.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <strings.h>
 #include <sys/timerfd.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -85,7 +87,9 @@ std::string WithoutCarriageReturns(const std::string& text) {
 bool PauseAsked() { return DosAccess(PauseMarkerPath, 0) == 0; }
 
 // Loads the console's module on a thread of its own, so that the tool's
-// end is seen, and the program released, while Qt's libraries load.
+// end is seen, and the program released, while Qt's libraries load; then,
+// while the application starts, the thread does what needs none (the font
+// configuration read). No tool starts while it is at work: no fork meets it.
 class ConsoleLoader {
 public:
     ConsoleLoader() {
@@ -97,27 +101,40 @@ public:
             if (fd >= 0) close(fd);
     }
     void start() {
+        working_ = true;
         thread_ = std::thread([this] {
-            functions_ = LoadConsole();
+            const ConsoleFunctions* functions = LoadConsole();
+            functions_.store(functions, std::memory_order_release);
             Trace("console loaded");
             char done = 1;
             (void)!write(ready_[1], &done, 1);
+            if (functions && functions->prepare) functions->prepare();
+            Trace("console prepared");
+            working_ = false;
         });
     }
     // Readable once the module is loaded (or failed to load).
     int readyFd() const { return ready_[0]; }
-    const ConsoleFunctions* take() {
-        join();
-        return functions_;
+    // The module, waited for.
+    const ConsoleFunctions* loaded() const {
+        struct pollfd ready = {ready_[0], POLLIN, 0};
+        while (working_ && ready_[0] >= 0 && poll(&ready, 1, -1) < 0 && errno == EINTR) {
+        }
+        return functions_.load(std::memory_order_acquire);
     }
+    // For Advance: a descriptor while the thread is at work, so that no
+    // batch starts meanwhile; -1 after.
+    int busyFd() const { return working_ ? ready_[0] : -1; }
     void join() {
         if (thread_.joinable()) thread_.join();
+        working_ = false;
     }
 
 private:
     int ready_[2];
     std::thread thread_;
-    const ConsoleFunctions* functions_ = nullptr;
+    std::atomic<const ConsoleFunctions*> functions_{nullptr};
+    std::atomic<bool> working_{false};
 };
 
 // A command still at work after this long gets its window. GNU RCS does a
@@ -216,17 +233,17 @@ const ConsoleFunctions* OpenConsole(CommandRun& run, ConsoleLoader& loader, cons
     if (!over && !PauseAsked() && WindowDelay() > 0) over = RunForTheDelay(run);
     if (!noWindowNeeded(over)) {
         loader.start();
-        if (!noWindowNeeded(Advance(run, true, loader.readyFd())) && (console = loader.take())) {
+        if (!noWindowNeeded(Advance(run, true, loader.readyFd())) && (console = loader.loaded())) {
             // Qt reads options from its arguments: it gets none of the command's.
             static char programName[] = "harbel";
             static char* qtArguments[] = {programName, nullptr};
             static int qtArgumentCount = 1;
             if (console->start(&qtArgumentCount, qtArguments)) {
                 Trace("application started");
-                if (!noWindowNeeded(Advance(run, false))) {
+                if (!noWindowNeeded(Advance(run, false, loader.busyFd()))) {
                     console->create(title);
                     Trace("window made");
-                    if (!noWindowNeeded(Advance(run, false))) {
+                    if (!noWindowNeeded(Advance(run, false, loader.busyFd()))) {
                         console->write(early);
                         early.clear();
                         console->show(showState);
@@ -238,6 +255,8 @@ const ConsoleFunctions* OpenConsole(CommandRun& run, ConsoleLoader& loader, cons
         }
     }
     if (!shown) {
+        // A command that goes on may start its next batch: not beside the thread.
+        if (run.current || run.nextBatch < run.batches.size()) loader.join();
         // The tool's terminal then goes to standard output, and has no keyboard.
         run.host = WindowlessHost();
         auto write = run.host.write;
@@ -246,6 +265,7 @@ const ConsoleFunctions* OpenConsole(CommandRun& run, ConsoleLoader& loader, cons
         run.keyboardNeverComes = true;
         return console;
     }
+    loader.join();
     run.host.window = true;
     run.host.write = console->write;
     run.host.runUntil = console->runUntil;
