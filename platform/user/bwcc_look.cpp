@@ -36,14 +36,25 @@ QPalette Palette() {
 }
 
 void PaintDialogBackground(QPainter& painter, const QRect& area, bool bordlg) {
-    painter.fillRect(area, Face());
-    if (!bordlg) return;
-    // A fine texture of lit and shaded points, as brushed steel shows.
+    if (!bordlg) {
+        painter.fillRect(area, Face());
+        return;
+    }
+    // A fine texture of lit points on the face, as brushed steel shows: one
+    // every fourth pixel of every fourth row, each row set off by two from
+    // the one before. One tile of it, repeated from the window's corner, is
+    // one fill for the whole area, where a point at a time cost a dialog
+    // thousands of calls at each paint.
+    static const QImage tile = [] {
+        QImage image(4, 8, QImage::Format_RGB32);
+        image.fill(Face());
+        image.setPixelColor(0, 0, QColor(0xDC, 0xDC, 0xD8));
+        image.setPixelColor(2, 4, QColor(0xDC, 0xDC, 0xD8));
+        return image;
+    }();
     painter.save();
-    painter.setPen(QColor(0xDC, 0xDC, 0xD8));
-    for (int y = area.top() - area.top() % 4; y <= area.bottom(); y += 4)
-        for (int x = area.left() - area.left() % 4 + ((y / 4) % 2) * 2; x <= area.right(); x += 4)
-            painter.drawPoint(x, y);
+    painter.setBrushOrigin(0, 0);
+    painter.fillRect(area, QBrush(tile));
     painter.restore();
 }
 

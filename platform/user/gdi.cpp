@@ -2,7 +2,9 @@
 // contexts. A window's context draws onto its painting layer above the
 // controls (so that drawing outside WM_PAINT shows); a memory context draws
 // onto the bitmap selected into it.
+#include <QBuffer>
 #include <QIcon>
+#include <QImageReader>
 #include <QPainter>
 
 #include <map>
@@ -52,10 +54,18 @@ HGDIOBJ AddPicture(QImage image, bool icon, const std::string& name) {
     return handle;
 }
 
+// Read in the format named alone: guessing it would load every image
+// plugin Qt has, at the program's start.
+QImage ReadPicture(const void* data, std::size_t size, const char* format) {
+    QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QImage Decode(const ImageResource& resource) {
-    QImage image;
-    image.loadFromData(resource.data.data(), static_cast<int>(resource.data.size()), resource.icon ? "ICO" : "BMP");
-    return image;
+    return ReadPicture(resource.data.data(), resource.data.size(), resource.icon ? "ico" : "bmp");
 }
 
 HGDIOBJ LoadPicture(const char* name, bool icon) {
@@ -81,8 +91,7 @@ QIcon IconWithSizes(const std::string& name, const QImage& picture) {
     const auto& files = AppResources().files;
     for (auto it = files.lower_bound(prefix); it != files.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
         if (it->first.size() < 4 || it->first.compare(it->first.size() - 4, 4, ".PNG") != 0) continue;
-        QImage size;
-        size.loadFromData(reinterpret_cast<const uchar*>(it->second.data()), static_cast<int>(it->second.size()), "PNG");
+        const QImage size = ReadPicture(it->second.data(), it->second.size(), "png");
         if (!size.isNull() && size.size() != picture.size()) icon.addPixmap(QPixmap::fromImage(size));
     }
     return icon;

@@ -79,3 +79,26 @@ TEST(Look, ButtonFacesKeepClearOfTheBorder) {
 }
 
 }  // namespace
+
+// A dialog's face: its points lie where the window's grid puts them,
+// whatever part of it is painted, and nothing is painted outside the part.
+TEST(Look, TheDialogTextureKeepsItsGridInEveryPartPainted) {
+    const QColor face(0xD4, 0xD4, 0xD0), lit(0xDC, 0xDC, 0xD8);
+    for (const QRect& area : {QRect(0, 0, 40, 24), QRect(3, 5, 37, 29), QRect(6, 2, 1, 9)}) {
+        SCOPED_TRACE(area.x() * 100 + area.y());
+        QImage canvas(48, 40, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            user::look::PaintDialogBackground(painter, area, true);
+        }
+        int wrong = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const bool point = y % 4 == 0 && x % 4 == ((y / 4) % 2) * 2;
+                const QRgb expected = !area.contains(x, y) ? qRgba(0, 0, 0, 0) : (point ? lit : face).rgba();
+                if (canvas.pixel(x, y) != expected) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
