@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <utility>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -201,12 +202,19 @@ private:
     std::size_t place(std::size_t first, std::size_t end);
     void drop(std::size_t first, std::size_t end);
     friend int DosCopyFile(const std::string& from, const std::string& to, bool overwrite);
+    std::string pendingName(const Directory& dir, const std::string& name) const;
     std::vector<std::unique_ptr<Directory>> directories_;
     std::vector<Copy> copies_;
     std::size_t committed_ = 0;
+    // What the copies not yet committed touch, so that a pass asks in
+    // constant time, not once per copy for every file.
+    std::unordered_set<std::string> pendingIds_, pendingNames_;
 };
 
 // ---- Passes over directories ------------------------------------------------
+// On a network file system (NFS, SMB, FUSE, 9p, ...) the stats of a pass
+// are made this many at a time.
+constexpr std::size_t DosRemoteRequestsInFlight = 16;
 // The entries of a directory for one pass over it: one readdir and one stat
 // per entry (links followed, dangling ones left out), no "." names, in the
 // directory's own order. False when the directory cannot be read.

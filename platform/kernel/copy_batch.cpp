@@ -37,6 +37,8 @@ DosFileId IdOf(const struct stat& st) {
     return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
+std::string Key(const DosFileId& id) { return std::to_string(id.device) + ":" + std::to_string(id.inode); }
+
 bool ValidName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
@@ -183,31 +185,26 @@ bool DosCopyBatch::addIn(Directory* source, const std::string& sourceName, Direc
         if (!copy.beside.empty()) unlink(copy.beside.c_str());
         return false;
     }
+    if (copy.replace) pendingIds_.insert(Key(copy.oldTarget));
+    if (copy.move) {
+        pendingIds_.insert(Key(copy.sourceEntry));
+        pendingIds_.insert(Key(copy.sourceFile));
+    }
+    pendingNames_.insert(pendingName(*target, targetName));
     copies_.push_back(std::move(copy));
     return true;
 }
 
-bool DosCopyBatch::touches(const DosFileId& id) const {
-    for (std::size_t i = committed_; i < copies_.size(); ++i) {
-        const Copy& copy = copies_[i];
-        if ((copy.replace && copy.oldTarget == id) ||
-            (copy.move && (copy.sourceEntry == id || copy.sourceFile == id)))
-            return true;
-    }
-    return false;
+std::string DosCopyBatch::pendingName(const Directory& dir, const std::string& name) const {
+    return std::to_string(dir.device) + ":" + std::to_string(dir.inode) + "/" + ToLowerAscii(name);
 }
 
+bool DosCopyBatch::touches(const DosFileId& id) const { return pendingIds_.count(Key(id)) != 0; }
+
 bool DosCopyBatch::takesName(const std::string& targetDir, const std::string& name) {
-    if (committed_ == copies_.size()) return false;
+    if (pendingNames_.empty()) return false;
     const Directory* dir = directory(targetDir, false);
-    if (!dir) return false;
-    const std::string lower = ToLowerAscii(name);
-    for (std::size_t i = committed_; i < copies_.size(); ++i) {
-        const Copy& copy = copies_[i];
-        const bool same = copy.target->device == dir->device && copy.target->inode == dir->inode;
-        if (same && ToLowerAscii(copy.targetName) == lower) return true;
-    }
-    return false;
+    return dir && pendingNames_.count(pendingName(*dir, name)) != 0;
 }
 
 void DosCopyBatch::drop(std::size_t first, std::size_t end) {
@@ -340,5 +337,7 @@ std::size_t DosCopyBatch::commit() {
         fsync(dir->fd);
     }
     committed_ = end;
+    pendingIds_.clear();
+    pendingNames_.clear();
     return failed;
 }
