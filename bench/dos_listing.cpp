@@ -6,19 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/figures.h"
 #include "platform/kernel.h"
 
 namespace {
-
-double Milliseconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
 
 std::size_t BareListing(const std::string& dir) {
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -36,6 +32,7 @@ std::size_t BareListing(const std::string& dir) {
 
 int main() {
     constexpr int FileCount = 10000;
+    constexpr int Rounds = 9;
     std::string dir = (std::filesystem::temp_directory_path() / "qmbench.XXXXXX").string();
     if (!mkdtemp(dir.data())) return 1;
     for (int i = 0; i < FileCount; ++i) {
@@ -46,25 +43,24 @@ int main() {
     }
     DosMapDrive('D', dir);
     BareListing(dir);  // warm the caches alike
-    auto start = std::chrono::steady_clock::now();
-    const std::size_t bare = BareListing(dir);
-    const double bareMs = Milliseconds(start);
-    std::vector<DosFileInfo> sorted, pass;
-    start = std::chrono::steady_clock::now();
-    const bool listed = DosListDirectory("D:\\", &sorted);
-    const double sortedMs = Milliseconds(start);
-    start = std::chrono::steady_clock::now();
-    const bool read = DosReadDirectory("D:\\", &pass);
-    const double passMs = Milliseconds(start);
+    bench::Rounds floor, sorted, pass;
+    std::size_t bare = 0;
+    std::vector<DosFileInfo> sortedEntries, passEntries;
+    bool listed = true, read = true;
+    for (int round = 0; round < Rounds; ++round) {
+        floor.time([&] { bare = BareListing(dir); });
+        DosFlushDirectoryCache();
+        sorted.time([&] { listed = DosListDirectory("D:\\", &sortedEntries) && listed; });
+        pass.time([&] { read = DosReadDirectory("D:\\", &passEntries) && read; });
+    }
     std::filesystem::remove_all(dir);
-    if (!listed || !read || sorted.size() != FileCount || pass.size() != FileCount || bare != FileCount) {
-        std::fprintf(stderr, "dos_listing: %zu, %zu and %zu of %d files listed\n", sorted.size(),
-                     pass.size(), bare, FileCount);
+    if (!listed || !read || sortedEntries.size() != FileCount || passEntries.size() != FileCount ||
+        bare != FileCount) {
+        std::fprintf(stderr, "dos_listing: %zu, %zu and %zu of %d files listed\n", sortedEntries.size(),
+                     passEntries.size(), bare, FileCount);
         return 1;
     }
-    std::printf("%-44s %14.2f %s\n", "DOS listing: 10,000 files, readdir+stat floor", bareMs, "ms");
-    std::printf("%-44s %14.2f %s\n", "DOS listing: 10,000 files, sorted", sortedMs, "ms");
-    std::printf("%-44s %14.2f %s\n", "DOS listing: 10,000 files, for a pass", passMs, "ms");
-    std::printf("%-44s %14.2f %s\n", "DOS listing: for a pass / floor", passMs / bareMs, "x");
+    bench::Print("DOS listing: 10,000 files, sorted", sorted, floor, "readdir + a stat a file");
+    bench::Print("DOS listing: 10,000 files, for a pass", pass, floor, "readdir + a stat a file");
     return 0;
 }

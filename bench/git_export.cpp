@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/figures.h"
 #include "platform/kernel.h"
 #include "runner/shared/export_job.h"
 
@@ -38,10 +39,6 @@ constexpr int Cores = 2;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-void Figure(const std::string& name, double figure, const char* unit) {
-    std::printf("%-44s %14.2f %s\n", name.c_str(), figure, unit);
-    std::fflush(stdout);
-}
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -163,18 +160,13 @@ double Export(const std::string& root, int round, double* verification) {
     return seconds;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 // With a directory, the project is made there once and kept for the next run.
 int main(int argc, char** argv) {
     for (const char* program : {"cvs-fast-export", "git", "ci"})
         if (!ProgramOnPath(program)) {
-            std::printf("%-44s %14s %s\n", "git_export", "skipped", (std::string(program) + " is not installed").c_str());
+            bench::Note("(git_export: not measured, " + std::string(program) + " is not installed)");
             return 0;
         }
     char pattern[] = "/tmp/bench-git-export-XXXXXX";
@@ -197,26 +189,29 @@ int main(int argc, char** argv) {
             return 1;
         }
         fs::create_symlink(root + "/home/project", root + "/project");
-        Figure("git_export: making the project (GNU RCS)", Seconds(making), "s");
+        char made[96];
+        std::snprintf(made, sizeof made, "(git_export: the project made by GNU RCS in %.1f s)", Seconds(making));
+        bench::Note(made);
     }
     UseCores(Cores);
-    std::vector<double> floors, exports, verifications;
+    bench::Rounds floors, exports, verifications, unverified;
     for (int round = 0; round < Rounds; ++round) {
-        floors.push_back(Floor(root, round));
+        const double floor = Floor(root, round);
         double verification = -1;
-        exports.push_back(Export(root, round, &verification));
-        verifications.push_back(verification);
-        if (floors.back() < 0 || exports.back() < 0) {
+        const double whole = Export(root, round, &verification);
+        if (floor < 0 || whole < 0) {
             cleanUp();
             return 1;
         }
+        floors.add(floor);
+        exports.add(whole);
+        verifications.add(verification);
+        unverified.add(whole - verification);
     }
-    const double floor = Median(floors), whole = Median(exports), verification = Median(verifications);
-    Figure("git_export: cvs-fast-export | git fast-import", floor, "s");
-    Figure("git_export: the whole export, verified", whole, "s");
-    Figure("git_export: its verification of 20,000 revisions", verification, "s");
-    Figure("git_export: the export without verification", whole - verification, "s");
-    Figure("git_export: that against the floor (target 1.3)", (whole - verification) / floor, "x");
+    const char* floorName = "cvs-fast-export | git fast-import";
+    bench::Print("git_export: the whole export, verified", exports, floors, floorName, "s");
+    bench::Print("git_export: its verification of 20,000 revisions", verifications, floors, floorName, "s");
+    bench::Print("git_export: without verification (target 1.3x)", unverified, floors, floorName, "s");
     cleanUp();
     return 0;
 }

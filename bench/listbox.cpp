@@ -2,11 +2,12 @@
 // with redrawing off (sorted adds in the order a directory listing gives
 // and in random order, reading every item as LB_GETTEXTLEN and LB_GETTEXT,
 // deleting from the end and from the front, moving every item to another
-// list), at 10,000, 100,000 and 1,000,000 items, with the ratio of
-// 1,000,000 to 10,000. Adds in random order meet the memory's latency once
-// the items outgrow the cache; their floor, a binary search of the same
-// items in one sorted array, is measured beside them. And a directory of
-// 10,000 files listed into a list box.
+// list), at 10,000, 100,000 and 1,000,000 items, and 1,000,000 beside
+// 10,000. The floor of each, in the same round: the same done to a
+// std::multiset of the same names in the list's order (a sorted store
+// without indexes, which any list must at least be). And a directory of
+// 10,000 files listed into a list box, beside the layer's sorted listing
+// of the same directory.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,12 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <strings.h>
 #include <unistd.h>
 
+#include "bench/figures.h"
+#include "platform/kernel.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
 
@@ -40,10 +44,6 @@ double Nanoseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::nano>(Clock::now() - since).count();
 }
 
-void Report(const std::string& name, double figure, const char* unit) {
-    std::printf("%-44s %14.2f %s\n", name.c_str(), figure, unit);
-}
-
 void Settle() {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -60,12 +60,22 @@ std::string ReadItem(HWND list, int index) {
     return text;
 }
 
-enum Figure {
-    ListingOrderAdd, RandomOrderAdd, SearchFloor, ReadEvery, DeleteFromEnd, MoveEvery, DeleteFromFront, FigureCount
+enum Figure { ListingOrderAdd, RandomOrderAdd, ReadEvery, DeleteFromEnd, MoveEvery, DeleteFromFront, FigureCount };
+const char* FigureNames[FigureCount] = {"add in listing order", "add in random order", "read every item",
+                                        "delete from the end",  "move every item",     "delete from the front"};
+
+struct Caseless {
+    bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
 };
-const char* FigureNames[FigureCount] = {"add in listing order", "add in random order", "floor, array search",
-                                        "read every item",      "delete from the end", "move every item",
-                                        "delete from the front"};
+using Store = std::multiset<std::string, Caseless>;
+
+// The nanoseconds per item of each figure, and of its floor.
+struct PerItem {
+    std::vector<double> list = std::vector<double>(FigureCount), floor = std::vector<double>(FigureCount);
+};
+
+// The floors of one round: the same steps on two multisets.
+std::vector<double> FloorRound(const struct Names& names);
 
 struct Names {
     std::vector<std::string> listing;  // byte order, as a directory listing gives them
@@ -84,15 +94,6 @@ std::vector<double> Round(HWND list, HWND other, const Names& names) {
     for (const std::string& name : names.listing) SendMessage(list, LB_ADDSTRING, 0, Text(name));
     perItem[ListingOrderAdd] = Nanoseconds(start) / count;
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-
-    start = Clock::now();
-    std::size_t places = 0;
-    auto below = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; };
-    for (const std::string& name : names.random)
-        places += static_cast<std::size_t>(std::upper_bound(names.sorted.begin(), names.sorted.end(), name, below) -
-                                           names.sorted.begin());
-    perItem[SearchFloor] = Nanoseconds(start) / count;
-    if (places == 0) std::fprintf(stderr, "bench_listbox: no places\n");
 
     start = Clock::now();
     for (const std::string& name : names.random) SendMessage(list, LB_ADDSTRING, 0, Text(name));
@@ -129,6 +130,44 @@ std::vector<double> Round(HWND list, HWND other, const Names& names) {
     SendMessage(list, WM_SETREDRAW, TRUE, 0);
     SendMessage(other, WM_SETREDRAW, TRUE, 0);
     Settle();
+    return perItem;
+}
+
+std::vector<double> FloorRound(const Names& names) {
+    const int count = static_cast<int>(names.random.size());
+    std::vector<double> perItem(FigureCount);
+    Store store, otherStore;
+    auto start = Clock::now();
+    for (const std::string& name : names.listing) store.insert(name);
+    perItem[ListingOrderAdd] = Nanoseconds(start) / count;
+    store.clear();
+
+    start = Clock::now();
+    for (const std::string& name : names.random) store.insert(name);
+    perItem[RandomOrderAdd] = Nanoseconds(start) / count;
+
+    start = Clock::now();
+    std::size_t bytes = 0;
+    for (const std::string& name : store) bytes += std::string(name).size();
+    perItem[ReadEvery] = Nanoseconds(start) / count;
+    if (bytes == 0) std::fprintf(stderr, "bench_listbox: nothing read\n");
+
+    const int half = count / 2;
+    start = Clock::now();
+    for (int i = count - 1; i >= half; --i) store.erase(std::prev(store.end()));
+    perItem[DeleteFromEnd] = Nanoseconds(start) / (count - half);
+
+    start = Clock::now();
+    for (int i = 0; i < half; ++i) {
+        std::string text = *store.begin();
+        store.erase(store.begin());
+        otherStore.insert(text);
+    }
+    perItem[MoveEvery] = Nanoseconds(start) / half;
+
+    start = Clock::now();
+    for (int i = 0; i < half; ++i) otherStore.erase(otherStore.begin());
+    perItem[DeleteFromFront] = Nanoseconds(start) / half;
     return perItem;
 }
 
@@ -171,22 +210,28 @@ int main(int argc, char** argv) {
     HWND list = GetDlgItem(dialog, 21);
     HWND other = GetDlgItem(dialog, 23);
 
-    // The best of a few rounds per size; the sizes interleaved, so that a
-    // busy moment of the machine does not fall on one size alone.
+    // The sizes interleaved, so that a busy moment of the machine does not
+    // fall on one size alone.
     const int sizes[] = {10000, 100000, 1000000};
     const int rounds = 3;
     std::vector<Names> names;
     for (int size : sizes) names.push_back(MakeNames(size));
-    std::vector<std::vector<double>> best(std::size(sizes), std::vector<double>(FigureCount, 1e300));
+    std::vector<std::vector<bench::Rounds>> figures(std::size(sizes), std::vector<bench::Rounds>(FigureCount)),
+        floors = figures;
     for (int round = 0; round < rounds; ++round)
         for (std::size_t s = 0; s < std::size(sizes); ++s) {
-            std::vector<double> figures = Round(list, other, names[s]);
-            for (int f = 0; f < FigureCount; ++f) best[s][f] = std::min(best[s][f], figures[f]);
+            const std::vector<double> listed = Round(list, other, names[s]), floor = FloorRound(names[s]);
+            for (int f = 0; f < FigureCount; ++f) {
+                figures[s][f].add(listed[f]);
+                floors[s][f].add(floor[f]);
+            }
         }
     for (int f = 0; f < FigureCount; ++f) {
         for (std::size_t s = 0; s < std::size(sizes); ++s)
-            Report("list box: " + std::string(FigureNames[f]) + ", " + Thousands(sizes[s]), best[s][f], "ns/item");
-        Report("list box: " + std::string(FigureNames[f]) + ", 1M/10k", best[2][f] / best[0][f], "x");
+            bench::Print("list box: " + std::string(FigureNames[f]) + ", " + Thousands(sizes[s]), figures[s][f],
+                         floors[s][f], "the same on a std::multiset", "ns/item");
+        bench::Print("list box: " + std::string(FigureNames[f]) + ", 1,000,000", figures[2][f], figures[0][f],
+                     "the list box at 10,000", "ns/item");
     }
 
     // A directory of 10,000 files as drive C:.
@@ -199,13 +244,20 @@ int main(int argc, char** argv) {
     for (int i = 0; i < Count; ++i) std::ofstream(root + "/source" + std::to_string(i) + ".c") << "x\n";
     setenv("HOME", root.c_str(), 1);
     DosReset();
-    std::string wildcardPath = "C:\\*.*";
-    auto start = Clock::now();
-    DlgDirList(dialog, wildcardPath, 21, 22, DDL_READWRITE);
-    Settle();
-    double listing = Nanoseconds(start) / 1e6;
-    if (SendMessage(list, LB_GETCOUNT, 0, 0) != Count) std::fprintf(stderr, "bench_listbox: listing incomplete\n");
-    Report("DlgDirList: a directory of 10,000 files", listing, "ms");
+    bench::Rounds listing, floor;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<DosFileInfo> entries;
+        DosFlushDirectoryCache();
+        floor.time([&] { DosListDirectory("C:\\", &entries); });
+        DosFlushDirectoryCache();
+        std::string wildcardPath = "C:\\*.*";
+        listing.time([&] {
+            DlgDirList(dialog, wildcardPath, 21, 22, DDL_READWRITE);
+            Settle();
+        });
+        if (SendMessage(list, LB_GETCOUNT, 0, 0) != Count) std::fprintf(stderr, "bench_listbox: listing incomplete\n");
+    }
+    bench::Print("DlgDirList: a directory of 10,000 files", listing, floor, "the layer's sorted listing of it");
 
     DestroyWindow(dialog);
     std::filesystem::remove_all(root);

@@ -1,7 +1,10 @@
 // The runner against its floor, the same RCS tool run directly, in one run:
 // - the round trip of a trivial command (RunRcsCommand: semaphore, WinExec
 //   of harbel, the adapted tool, the wait) windowless, and with the console
-//   window on a display ($DISPLAY, else an Xvfb of its own when installed);
+//   window shown on a display of the benchmark's own (Xvfb): the pause
+//   after the tool keeps the window up until a key, which is typed as soon
+//   as the window is there, so every round shows it;
+// - how long after its start the runner shows its window;
 // - a check out and a check in of 1,000 files through list files, against
 //   one run of co and ci over the same files.
 // Rounds alternate between the runner and the floor; medians and minima.
@@ -17,12 +20,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "bench/figures.h"
 #include "platform/windows.h"
 #include "runner/runner.h"
 #include "tests/support/harbel_display.h"
@@ -34,10 +40,6 @@ constexpr int TrivialRounds = 25;
 constexpr int ListRounds = 5;
 constexpr int ListFiles = 1000;
 constexpr int WindowWaitMilliseconds = 10000;
-
-double Milliseconds(Clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
 
 // Runs a program directly (no shell), its output thrown away.
 void Run(const std::vector<std::string>& words) {
@@ -57,48 +59,21 @@ void Run(const std::vector<std::string>& words) {
     waitpid(pid, nullptr, 0);
 }
 
-double Timed(const std::function<void()>& what) {
-    auto start = Clock::now();
-    what();
-    return Milliseconds(start);
-}
+// The figures go to standard output as it was when the benchmark began;
+// standard output itself then takes what the runner shows of the tools
+// windowless, and goes nowhere.
+using bench::Rounds;
 
-struct Figures {
-    std::vector<double> samples;
-    double median() const {
-        std::vector<double> s = samples;
-        std::sort(s.begin(), s.end());
-        return s.empty() ? 0 : s[s.size() / 2];
-    }
-    double min() const { return samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end()); }
-};
-
-// The figures' stream: standard output itself takes what the runner shows
-// of the tools windowless, and goes nowhere.
-std::FILE* figures = stdout;
-
-void Report(const std::string& name, double figure, const char* unit) {
-    std::fprintf(figures, "%-44s %14.2f %s\n", name.c_str(), figure, unit);
-    std::fflush(figures);
-}
-
-// The runner and its floor measured in alternation; prints both, the
-// overhead and the ratio.
+// The runner and its floor measured in alternation.
 void Compare(const std::string& what, int rounds, const std::function<void()>& floor,
-             const std::function<void()>& runner, bool perFile = false) {
-    Figures bare, through;
+             const std::function<void()>& runner) {
+    Rounds bare, through;
     for (int i = 0; i < rounds; ++i) {
-        bare.samples.push_back(Timed(floor));
-        through.samples.push_back(Timed(runner));
+        bare.time(floor);
+        through.time(runner);
     }
-    const char* unit = perFile ? "ms/1000 files" : "ms/command";
-    Report(what + ", tool directly (median)", bare.median(), unit);
-    Report(what + ", runner (median)", through.median(), unit);
-    Report(what + ", runner (min)", through.min(), unit);
-    Report(what + ", runner overhead", through.median() - bare.median(), unit);
-    Report(what + ", runner / tool", through.median() / bare.median(), "x");
+    bench::Print(what, through, bare, "the tool run directly", "ms/command");
 }
-
 
 // How long after its start the runner shows its console window, for a
 // command that needs it (the pause marker asks for a key): read from the
@@ -149,7 +124,7 @@ std::string FileName(int i) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    figures = fdopen(dup(1), "w");
+    bench::Output() = fdopen(dup(1), "w");
     int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, 1);
     dup2(devNull, 2);
@@ -163,23 +138,18 @@ int main(int argc, char** argv) {
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("TMPDIR", (root + "/tmp").c_str(), 1);
-    const char* given = std::getenv("DISPLAY");
-    std::string display = given && *given ? given : "";
     // An Xvfb of the benchmark's own, for the console window's figures.
-    std::unique_ptr<VirtualDisplay> xvfb;
-    if (display.empty()) {
-        xvfb = std::make_unique<VirtualDisplay>();
-        if (xvfb->ready()) display = xvfb->name();
-    }
+    auto xvfb = std::make_unique<VirtualDisplay>();
+    const std::string display = xvfb->ready() ? xvfb->name() : "";
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     DosReset();
     std::string error;
     if (!InitApplication(&argc, argv, "bench_runner_roundtrip", &error)) {
-        std::fprintf(figures, "%s\n", error.c_str());
+        std::fprintf(bench::Output(), "%s\n", error.c_str());
         return 1;
     }
     if (access((ProgramDirectory() + "/harbel").c_str(), X_OK) != 0) {
-        std::fprintf(figures, "no harbel beside %s\n", ProgramDirectory().c_str());
+        std::fprintf(bench::Output(), "no harbel beside %s\n", ProgramDirectory().c_str());
         return 1;
     }
     std::filesystem::current_path(work);
@@ -192,27 +162,55 @@ int main(int argc, char** argv) {
     const std::string rcsPath = work + "/RCS/a.c";
     const std::string line = "harbel.pif rlog.tmp con: rlog -t " + QuoteArgument("C:\\proj\\RCS\\a.c");
     auto bareRlog = [&] { Run({"rlog", "-t", rcsPath}); };
-    auto runnerRlog = [&] { RunRcsCommand(0, line, FALSE, FALSE); };
+    // The report is removed after each run, as History removes it once read.
+    auto runnerRlog = [&] {
+        RunRcsCommand(0, line, FALSE, FALSE);
+        std::filesystem::remove(work + "/rlog.tmp");
+    };
     Compare("rlog -t windowless", TrivialRounds, bareRlog, runnerRlog);
     if (!display.empty()) {
         // The runner inherits the environment: without the offscreen
         // platform it opens its console on the display.
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("QT_QPA_PLATFORM");
-        Compare("rlog -t console window", TrivialRounds, bareRlog, runnerRlog);
-        Figures shown;
+        int shownWindows = 0;
+        auto runnerWithWindow = [&] {
+            std::atomic<bool> over{false};
+            std::thread typist([&] {
+                // The key that ends the pause, once the window is there,
+                // and again until the run is over: a key that comes before
+                // the pause has begun ends nothing.
+                bool seen = false;
+                while (!over) {
+                    if (VirtualDisplay::Window window = xvfb->console()) {
+                        if (!seen) ++shownWindows;
+                        seen = true;
+                        xvfb->type(window, " ");
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+            RunRcsCommand(0, line, FALSE, TRUE);
+            over = true;
+            typist.join();
+            std::filesystem::remove(work + "/rlog.tmp");
+        };
+        Compare("rlog -t, console window shown", TrivialRounds, bareRlog, runnerWithWindow);
+        bench::Note("(the console window showed in " + std::to_string(shownWindows) + " of " +
+                    std::to_string(TrivialRounds) + " rounds)");
+        Rounds shown, bare;
         std::ofstream(home + "/_VERDEX.WAT");
         for (int i = 0; i < TrivialRounds; ++i) {
+            bare.time(bareRlog);
             std::ofstream(home + "/_VERDEX.SEM");
-            shown.samples.push_back(WindowShownAfter("C:\\proj\\RCS\\a.c"));
+            shown.add(WindowShownAfter("C:\\proj\\RCS\\a.c"));
         }
         std::filesystem::remove(home + "/_VERDEX.WAT");
-        Report("console window shown after start (median)", shown.median(), "ms");
-        Report("console window shown after start (min)", shown.min(), "ms");
+        bench::Print("console window shown after the runner starts", shown, bare, "the tool run directly");
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         unsetenv("DISPLAY");
     } else {
-        std::fprintf(figures, "(no display and no Xvfb: the console window was not measured)\n");
+        bench::Note("(no Xvfb: the console window was not measured)");
     }
 
     // 1,000 files: locked out, edited and checked in again, in turns by the
@@ -246,27 +244,22 @@ int main(int argc, char** argv) {
         words.insert(words.end(), rcsPaths.begin(), rcsPaths.end());
         Run(words);
     };
-    Figures coBare, coRunner, ciBare, ciRunner;
+    Rounds coBare, coRunner, ciBare, ciRunner;
     for (int i = 0; i < ListRounds; ++i) {
-        coBare.samples.push_back(Timed(bareCo));
+        coBare.time(bareCo);
         edit();
-        ciBare.samples.push_back(Timed(bareCi));
-        coRunner.samples.push_back(Timed([] { RunRcsCommand(0, "harbel.pif con: con: co -Fco.fil -l", FALSE, FALSE); }));
+        ciBare.time(bareCi);
+        coRunner.time([] { RunRcsCommand(0, "harbel.pif con: con: co -Fco.fil -l", FALSE, FALSE); });
         edit();
-        ciRunner.samples.push_back(
-            Timed([] { RunRcsCommand(0, "harbel.pif con: ci.txt ci -Fci.fil -u", FALSE, FALSE); }));
+        ciRunner.time([] { RunRcsCommand(0, "harbel.pif con: ci.txt ci -Fci.fil -u", FALSE, FALSE); });
     }
-    for (const auto& [what, bare, through] :
-         {std::tuple{"co -l 1000 files", &coBare, &coRunner}, std::tuple{"ci -u 1000 files", &ciBare, &ciRunner}}) {
-        Report(std::string(what) + ", tool directly (median)", bare->median(), "ms");
-        Report(std::string(what) + ", runner (median)", through->median(), "ms");
-        Report(std::string(what) + ", runner / tool", through->median() / bare->median(), "x");
-    }
+    bench::Print("co -l 1000 files through the runner", coRunner, coBare, "co -l of the files directly");
+    bench::Print("ci -u 1000 files through the runner", ciRunner, ciBare, "ci -u of the files directly");
     std::string head = "head\t1." + std::to_string(revision + 1) + ";";
     std::ifstream last(rcsPaths.back());
     std::string firstLine;
     std::getline(last, firstLine);
-    if (firstLine != head) std::fprintf(figures, "the runner's check-ins did not all land: %s\n", firstLine.c_str());
+    if (firstLine != head) std::fprintf(bench::Output(), "the runner's check-ins did not all land: %s\n", firstLine.c_str());
 
     xvfb.reset();
     std::filesystem::current_path("/");

@@ -3,13 +3,16 @@
 // with other sections that take it to the profile's size limit, and for a
 // file of a gigabyte (sparse), beyond the limit. The memory figure is the
 // peak of the resident memory during the loads, above what was resident
-// before them.
+// before them. The floors, in the same run and in turns: one read of the
+// file as far as the size limit; the same bytes written beside a copy,
+// synced, renamed over it and the directory synced (what any write that
+// never loses the file costs); the bytes read, for the memory.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,21 +21,49 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "platform/kernel.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Rounds;
 constexpr int Runs = 5;
 
-void Report(const std::string& name, double figure, const char* unit) {
-    std::printf("%-44s %14.2f %s\n", name.c_str(), figure, unit);
+// The floor of a load: the file read as far as the size limit.
+std::string ReadFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    const std::size_t size = fd >= 0 && fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    std::string text(std::min(size, ProfileSizeLimit), '\0');
+    std::size_t have = 0;
+    while (fd >= 0 && have < text.size()) {
+        const ssize_t n = read(fd, text.data() + have, text.size() - have);
+        if (n <= 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) close(fd);
+    text.resize(have);
+    return text;
 }
 
-double Milliseconds(Clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+// The floor of a write: the text written beside a copy of the file,
+// synced, renamed over the copy, and the directory synced.
+void WriteSafely(const std::string& text, const std::string& copy) {
+    const std::string beside = copy + ".new";
+    const int fd = open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = fsync(fd) == 0 && ok;
+    close(fd);
+    if (ok && rename(beside.c_str(), copy.c_str()) == 0) {
+        const int dirFd = open(std::filesystem::path(copy).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            fsync(dirFd);
+            close(dirFd);
+        }
+    }
 }
 
 long StatusKilobytes(const char* field) {
@@ -70,35 +101,38 @@ void WriteFile(const std::string& path, std::size_t otherBytes, off_t sparseSize
 
 // In a process of its own, so that no case finds the memory of another
 // already resident.
-void Measure(const std::string& label, const std::string& name) {
+void Measure(const std::string& label, const std::string& name, const std::string& dir) {
     std::fflush(stdout);
     const pid_t child = fork();
     if (child > 0) {
         waitpid(child, nullptr, 0);
         return;
     }
-    std::vector<double> loads, writes;
-    long memory = -1;
+    Rounds loads, writes, reads, safeWrites, memory, bytes;
+    std::string text;
     for (int run = 0; run < Runs; ++run) {
+        text = std::string();  // nothing of the floor's resident while the program loads
         const bool peakKnown = ResetPeakMemory();
         const long before = StatusKilobytes("VmRSS:");
-        const Clock::time_point start = Clock::now();
-        LoadSettings(name, ProjectTable, ProjectsMode);
-        LoadSettings(name, ProjectTable, PreferencesMode);
-        loads.push_back(Milliseconds(start));
-        if (peakKnown) memory = std::max(memory, StatusKilobytes("VmHWM:") - before);
-        const Clock::time_point written = Clock::now();
-        WritePrivateProfileString(SettingsSection, "WinPos", run % 2 ? "40,30" : "41,31", name.c_str());
-        writes.push_back(Milliseconds(written));
+        loads.time([&] {
+            LoadSettings(name, ProjectTable, ProjectsMode);
+            LoadSettings(name, ProjectTable, PreferencesMode);
+        });
+        // The first load's alone: later ones reuse what it left resident.
+        if (peakKnown && run == 0) memory.add(static_cast<double>(StatusKilobytes("VmHWM:") - before) / 1024);
+        reads.time([&] { text = ReadFile(dir + name); });
+        bytes.add(static_cast<double>(text.size()) / (1024 * 1024));
+        safeWrites.time([&] { WriteSafely(text, dir + "floor.ini"); });
+        writes.time(
+            [&] { WritePrivateProfileString(SettingsSection, "WinPos", run % 2 ? "40,30" : "41,31", name.c_str()); });
     }
+    std::filesystem::remove(dir + "floor.ini");
     if (ProjectCount() != MaxProjects)
         std::fprintf(stderr, "bench_settings_load: %s gave %d projects\n", label.c_str(), ProjectCount());
-    std::sort(loads.begin(), loads.end());
-    std::sort(writes.begin(), writes.end());
-    Report("settings load, " + label, loads[Runs / 2], "ms");
-    if (memory >= 0) Report("settings load memory, " + label, memory / 1024.0, "MB");
-    Report("WinPos write, " + label, writes[Runs / 2], "ms");
-    std::fflush(stdout);
+    bench::Print("settings load, " + label, loads, reads, "one read of the file, as far as the limit");
+    if (!memory.empty())
+        bench::Print("settings load memory, " + label, memory, bytes, "the bytes read", "MB");
+    bench::Print("WinPos write, " + label, writes, safeWrites, "its text written beside, synced, renamed");
     _exit(0);
 }
 
@@ -115,11 +149,11 @@ int main() {
     const std::string dir = root + "/config/quillmark/";
 
     WriteFile(dir + "small.ini", 0, 0);
-    Measure("64 projects", "small.ini");
+    Measure("64 projects", "small.ini", dir);
     WriteFile(dir + "limit.ini", ProfileSizeLimit - 8192, 0);
-    Measure("16 MB, at the size limit", "limit.ini");
+    Measure("16 MB, at the size limit", "limit.ini", dir);
     WriteFile(dir + "huge.ini", 0, off_t{1} << 30);
-    Measure("1 GB, beyond the limit", "huge.ini");
+    Measure("1 GB, beyond the limit", "huge.ini", dir);
 
     std::filesystem::remove_all(root);
     return 0;

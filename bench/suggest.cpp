@@ -1,7 +1,11 @@
 // Check in and Check out from opening to their lists filled, against the
 // floor of a suggestion in the same run: one readdir of the RCS directory,
 // two stats per file and a compare. Rounds interleave the floor with each
-// dialog, so that both see the same cache and the same machine.
+// dialog, so that both see the same cache and the same machine. And Check
+// in on a network share (a file system of the benchmark's own that delays
+// every metadata request by 0.5 ms and by 2 ms, where FUSE can be had),
+// beside the floor of a pass that keeps the layer's requests in flight:
+// round trip x files x 3 / requests in flight.
 //
 //   bench_suggest                    builds projects of 10,000 and 100,000 files,
 //                                    and 10,000 named as GNU RCS names them
@@ -19,19 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
 #include "platform/windows.h"
 #include "settings/project_table.h"
 #include "settings/settings_file.h"
+#include "tests/support/delayed_share.h"
+#include "tests/support/mounts.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
+using bench::Clock;
+using bench::MillisecondsSince;
+using bench::Rounds;
 
 void Touch(const std::string& path, std::time_t time) {
     const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
@@ -84,25 +89,10 @@ int Floor(const std::string& work, const std::string& rcs) {
 double OpenToListsFilled(const char* templateName, DLGPROC procedure, LRESULT* selected) {
     auto start = Clock::now();
     HWND dialog = CreateDialog(GetAppInstance(), templateName, 0, procedure);
-    double ms = Milliseconds(start);
+    double ms = MillisecondsSince(start);
     *selected = SendDlgItemMessage(dialog, SelectedList, LB_GETCOUNT, 0, 0);
     DestroyWindow(dialog);
     return ms;
-}
-
-struct Figures {
-    std::vector<double> samples;
-    double min() const { return *std::min_element(samples.begin(), samples.end()); }
-    double median() const {
-        std::vector<double> sorted = samples;
-        std::sort(sorted.begin(), sorted.end());
-        std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
-
-void Print(const std::string& name, double figure, const char* unit) {
-    std::printf("%-44s %14.2f %s\n", name.c_str(), figure, unit);
 }
 
 // Host directories as the program names them (under the drive that holds them).
@@ -118,37 +108,28 @@ void MakeCurrent(const std::string& name, const std::string& work, const std::st
 void Measure(const std::string& label, const std::string& work, const std::string& rcs,
              int rounds, int expectIn, int expectOut) {
     Floor(work, rcs);  // warm the caches alike
-    Figures floor, checkIn, checkOut;
+    Rounds floor, checkIn, checkOut;
     LRESULT in = 0, out = 0;
     for (int round = 0; round < rounds; ++round) {
-        auto start = Clock::now();
-        Floor(work, rcs);
-        floor.samples.push_back(Milliseconds(start));
-        checkIn.samples.push_back(OpenToListsFilled("Checkin", CHECKINDLGPROC, &in));
-        start = Clock::now();
-        Floor(work, rcs);
-        floor.samples.push_back(Milliseconds(start));
-        checkOut.samples.push_back(OpenToListsFilled("Checkout", CHECKOUTDLGPROC, &out));
+        floor.time([&] { Floor(work, rcs); });
+        checkIn.add(OpenToListsFilled("Checkin", CHECKINDLGPROC, &in));
+        floor.time([&] { Floor(work, rcs); });
+        checkOut.add(OpenToListsFilled("Checkout", CHECKOUTDLGPROC, &out));
     }
     if ((expectIn >= 0 && in != expectIn) || (expectOut >= 0 && out != expectOut))
         std::fprintf(stderr, "bench_suggest %s: %ld and %ld selected, expected %d and %d\n",
                      label.c_str(), static_cast<long>(in), static_cast<long>(out), expectIn,
                      expectOut);
-    Print("suggest " + label + ": floor, median", floor.median(), "ms");
-    Print("suggest " + label + ": floor, min", floor.min(), "ms");
-    Print("suggest " + label + ": check in, median", checkIn.median(), "ms");
-    Print("suggest " + label + ": check in, min", checkIn.min(), "ms");
-    Print("suggest " + label + ": check out, median", checkOut.median(), "ms");
-    Print("suggest " + label + ": check out, min", checkOut.min(), "ms");
-    Print("suggest " + label + ": check in / floor (medians)", checkIn.median() / floor.median(), "x");
-    Print("suggest " + label + ": check out / floor (medians)", checkOut.median() / floor.median(), "x");
+    const std::string floorName = "readdir + 2 stats a file";
+    bench::Print("suggest " + label + ": check in", checkIn, floor, floorName);
+    bench::Print("suggest " + label + ": check out", checkOut, floor, floorName);
 }
 
 // The same files with ",v" RCS files against bare ones, rounds alternating
 // between the two projects, so that both see the same cache and machine.
 void MeasureSuffixed(const std::string& label, const std::string& bare, const std::string& suffixed,
                      int rounds, int expect) {
-    Figures bareIn, bareOut, suffixedIn, suffixedOut;
+    Rounds bareIn, bareOut, suffixedIn, suffixedOut;
     LRESULT in = 0, out = 0;
     for (int round = 0; round < rounds; ++round) {
         for (const std::string* project : {&bare, &suffixed}) {
@@ -156,24 +137,76 @@ void MeasureSuffixed(const std::string& label, const std::string& bare, const st
             CurrentProject = *project;
             CurrentWorkDir = FindProjectWorkDir(*project);
             CurrentRcsDir = FindProjectRcsDir(*project);
-            (isBare ? bareIn : suffixedIn).samples.push_back(OpenToListsFilled("Checkin", CHECKINDLGPROC, &in));
-            (isBare ? bareOut : suffixedOut).samples.push_back(OpenToListsFilled("Checkout", CHECKOUTDLGPROC, &out));
+            (isBare ? bareIn : suffixedIn).add(OpenToListsFilled("Checkin", CHECKINDLGPROC, &in));
+            (isBare ? bareOut : suffixedOut).add(OpenToListsFilled("Checkout", CHECKOUTDLGPROC, &out));
             if (in != expect || out != expect)
                 std::fprintf(stderr, "bench_suggest %s: %ld and %ld selected, expected %d\n", project->c_str(),
                              static_cast<long>(in), static_cast<long>(out), expect);
         }
     }
-    Print(label + "check in, median", suffixedIn.median(), "ms");
-    Print(label + "check out, median", suffixedOut.median(), "ms");
-    Print(label + "bare check in, median", bareIn.median(), "ms");
-    Print(label + "bare check out, median", bareOut.median(), "ms");
-    Print(label + "check in / bare (medians)", suffixedIn.median() / bareIn.median(), "x");
-    Print(label + "check out / bare (medians)", suffixedOut.median() / bareOut.median(), "x");
+    bench::Print(label + "check in", suffixedIn, bareIn, "the same, bare-named");
+    bench::Print(label + "check out", suffixedOut, bareOut, "the same, bare-named");
+}
+
+// One request's round trip on the share: the stat of a name the kernel
+// knows, in an open directory, which it asks the server for again each time.
+Rounds RoundTrip(const std::string& hostDir, const std::string& name) {
+    Rounds trips;
+    struct stat st;
+    const int dirFd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < 100 && dirFd >= 0; ++i) trips.time([&] { fstatat(dirFd, name.c_str(), &st, 0); });
+    if (dirFd >= 0) close(dirFd);
+    return trips;
+}
+
+// Check in on the share, for each delay and size, beside its floor.
+void MeasureShare(const std::string& root) {
+    if (!PrivateMountsAvailable()) {
+        bench::Note("(suggest on a share: not measured, no mount namespace of our own: " + PrivateMountsWhy() + ")");
+        return;
+    }
+    const std::string source = root + "/share-source";
+    for (int files : {1000, 10000}) {
+        const std::string project = "s" + std::to_string(files);
+        MakeProject(source + "/" + project + "/work", source + "/" + project + "/rcs", files);
+    }
+    for (long delay : {500L, 2000L}) {
+        const std::string mount = root + "/home/share" + std::to_string(delay);
+        DelayedShare share(source, mount, delay);
+        if (!share.ok()) {
+            bench::Note("(suggest on a share: not measured: " + share.why() + ")");
+            return;
+        }
+        const double inFlight = static_cast<double>(DosRemoteRequestsInFlight);
+        for (int files : {1000, 10000}) {
+            const std::string project = "s" + std::to_string(files);
+            const std::string work = mount + "/" + project + "/work", rcs = mount + "/" + project + "/rcs";
+            MakeCurrent(project + "-" + std::to_string(delay), work, rcs);
+            LRESULT in = 0;
+            OpenToListsFilled("Checkin", CHECKINDLGPROC, &in);  // the names known to the kernel
+            const Rounds trip = RoundTrip(work, FileName(0));
+            Rounds checkIn;
+            const long long before = share.requests();
+            const int rounds = 3;
+            for (int round = 0; round < rounds; ++round) checkIn.add(OpenToListsFilled("Checkin", CHECKINDLGPROC, &in));
+            const double perFile = static_cast<double>(share.requests() - before) / rounds / files;
+            if (in != files / 10)
+                std::fprintf(stderr, "bench_suggest share: %ld selected, expected %d\n", static_cast<long>(in), files / 10);
+            char label[96], floorName[128];
+            std::snprintf(label, sizeof label, "suggest on a share, %.1f ms a request, %d: check in", delay / 1000.0,
+                          files);
+            std::snprintf(floorName, sizeof floorName, "round trip %.2f ms x %d x 3 / %d in flight; %.1f requests a file",
+                          trip.median(), files, static_cast<int>(inFlight), perFile);
+            bench::Print(label, checkIn, trip.median() * files * 3 / inFlight, floorName);
+        }
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A share mounted here is seen by no one else and goes with the process.
+    EnterPrivateMounts();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::string root = std::filesystem::temp_directory_path() /
                        ("bench_suggest." + std::to_string(getpid()));
@@ -215,6 +248,7 @@ int main(int argc, char** argv) {
         MakeCurrent(suffixed, home + "/" + suffixed + "/work", home + "/" + suffixed + "/RCS");
         MeasureSuffixed("suggest " + std::to_string(files) + ",v: ", project, suffixed, 9, files / 10);
     }
+    MeasureShare(root);
     std::filesystem::remove_all(root);
     return 0;
 }

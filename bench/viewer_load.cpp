@@ -1,8 +1,10 @@
-// The text viewer's figures: from the call to the viewer shown with a report
-// of 65,534 bytes loaded, beside a plain read() of the same file in the same
-// run; for a report of lines and for one of a single line.
-#include <algorithm>
-#include <chrono>
+// The text viewer's figures: from the call to the viewer shown and painted
+// with a report of 65,534 bytes loaded, for a report of lines and for one
+// of a single line. The floor, in the same run and in turns: a bare dialog
+// of the layer with one multi-line edit of the viewer's size, given the
+// same text and shown and painted the same way, which is what any window
+// showing that text costs; the difference is the viewer's own (reading the
+// file, its menu, its font, what it does to the text).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,82 +12,78 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "bench/figures.h"
+#include "platform/resources.h"
 #include "platform/windows.h"
 #include "viewer/text_viewer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Rounds;
 
 constexpr UINT Shown = WM_USER + 1;
 constexpr int Runs = 15;
+constexpr int TextField = 150;
+
+// The floor's window: the viewer's size, one edit of the viewer's styles.
+const char* Script = R"(
+BenchText DIALOG 10, 10, 400, 252
+STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Report"
+FONT 8, "Helv"
+BEGIN
+  CONTROL "", 150, "EDIT", ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 4, 4, 392, 212
+END
+)";
 
 Clock::time_point shownAt;
+std::string floorText;
 
-double Milliseconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
+// Told when on the screen: the message posted at the opening comes once
+// the window has been shown and painted.
+BOOL Finish(HWND dialog, UINT message) {
+    if (message != Shown) return FALSE;
+    shownAt = Clock::now();
+    EndDialog(dialog, IDOK);
+    return TRUE;
 }
 
-void Report(const char* name, double figure, const char* unit) { std::printf("%-44s %14.2f %s\n", name, figure, unit); }
-
-// The viewer, told when it is on the screen: the message posted at its
-// opening comes once it has been shown and painted.
 BOOL TimedViewer(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == Shown) {
-        shownAt = Clock::now();
-        SendMessage(dialog, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
+    if (Finish(dialog, message)) return TRUE;
     BOOL result = EDITWINDOWDLGPROC(dialog, message, wParam, lParam);
     if (message == WM_INITDIALOG) PostMessage(dialog, Shown, 0, 0);
     return result;
 }
 
-double Median(std::vector<double> figures) {
-    std::sort(figures.begin(), figures.end());
-    return figures[figures.size() / 2];
+BOOL TimedFloor(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (Finish(dialog, message)) return TRUE;
+    if (message != WM_INITDIALOG) return FALSE;
+    SetWindowText(GetDlgItem(dialog, TextField), floorText.c_str());
+    PostMessage(dialog, Shown, 0, 0);
+    return TRUE;
 }
 
-double ViewerShown(const std::string& dosName) {
-    std::vector<double> figures;
-    for (int i = 0; i < Runs; ++i) {
-        const ViewerInputs inputs{dosName, "Report", "Diff"};
-        Clock::time_point start = Clock::now();
-        DialogBoxParam(GetAppInstance(), ViewerTemplate, 0, TimedViewer, reinterpret_cast<LPARAM>(&inputs));
-        figures.push_back(Milliseconds(start, shownAt));
-    }
-    return Median(figures);
-}
-
-double PlainRead(const std::string& hostPath) {
-    std::vector<double> figures;
-    std::vector<char> buffer(0x10000);
-    for (int i = 0; i < Runs; ++i) {
-        Clock::time_point start = Clock::now();
-        int fd = open(hostPath.c_str(), O_RDONLY);
-        ssize_t total = 0, n;
-        while ((n = read(fd, buffer.data(), buffer.size())) > 0) total += n;
-        close(fd);
-        figures.push_back(Milliseconds(start, Clock::now()));
-        if (total != 65534) std::fprintf(stderr, "bench_viewer_load: read %zd bytes\n", total);
-    }
-    return Median(figures);
+template <typename Open>
+void Once(Rounds* rounds, Open open) {
+    const Clock::time_point start = Clock::now();
+    open();
+    rounds->add(std::chrono::duration<double, std::milli>(shownAt - start).count());
 }
 
 void Measure(const std::string& root, const char* name, const std::string& bytes, const char* label) {
     std::ofstream(root + "/" + name, std::ios::binary) << bytes;
     DosFlushDirectoryCache();
-    double viewer = ViewerShown(std::string("C:\\") + name);
-    double plain = PlainRead(root + "/" + name);
-    std::string line = std::string("viewer shown: ") + label;
-    Report(line.c_str(), viewer, "ms");
-    line = std::string("read(): ") + label;
-    Report(line.c_str(), plain, "ms");
-    line = std::string("viewer / read(): ") + label;
-    Report(line.c_str(), plain > 0 ? viewer / plain : 0, "x");
+    floorText = bytes;
+    const ViewerInputs inputs{std::string("C:\\") + name, "Report", "Diff"};
+    Rounds viewer, floor;
+    for (int i = 0; i < Runs; ++i) {
+        Once(&viewer, [&] {
+            DialogBoxParam(GetAppInstance(), ViewerTemplate, 0, TimedViewer, reinterpret_cast<LPARAM>(&inputs));
+        });
+        Once(&floor, [] { DialogBox(GetAppInstance(), "BenchText", 0, TimedFloor); });
+    }
+    bench::Print(std::string("viewer shown: ") + label, viewer, floor, "a bare window of one edit given the text");
 }
 
 }  // namespace
@@ -95,6 +93,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!InitApplication(&argc, argv, "bench_viewer_load", &error)) {
         std::fprintf(stderr, "bench_viewer_load: %s\n", error.c_str());
+        return 1;
+    }
+    ResourceError scriptError;
+    if (!AddResourceScript(Script, "bench_viewer_load.rc", &scriptError)) {
+        std::fprintf(stderr, "bench_viewer_load: %s\n", scriptError.text().c_str());
         return 1;
     }
     std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/qm-bench-XXXXXX";

@@ -22,9 +22,9 @@ using namespace dos;
 
 namespace {
 
-// Requests in flight at most on a network file system: enough to hide the
-// round trips, few enough not to flood a share.
-constexpr std::size_t RemoteRequestsInFlight = 16;
+// Enough requests in flight to hide the round trips, few enough not to
+// flood a share.
+constexpr std::size_t RemoteRequestsInFlight = DosRemoteRequestsInFlight;
 
 // File systems whose metadata requests go to another machine (or another
 // process): NFS, SMB and CIFS, FUSE (sshfs and the like), 9p, AFS, Ceph,

@@ -1,5 +1,6 @@
 #include "tests/support/delayed_share.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -40,6 +41,9 @@ DelayedShare::DelayedShare(const std::string& source, const std::string& mountPo
     std::filesystem::create_directories(mountPoint, error);
     server_ = fork();
     if (server_ == 0) {
+        // What libfuse says of its options is no part of a test's output.
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) dup2(devNull, 2);
         const std::string delay = std::to_string(delayMicroseconds), held = std::to_string(hold);
         execl(helper.c_str(), helper.c_str(), source.c_str(), mountPoint.c_str(), delay.c_str(), held.c_str(),
               static_cast<char*>(nullptr));
