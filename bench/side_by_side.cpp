@@ -7,7 +7,8 @@
 //   writing, with the runner's rcsdiff before it;
 // - a move to the next change (by the view's message and by the Changes
 //   menu) and a page down, each repainted.
-// Minima and medians of several rounds.
+// Minima and medians of several rounds, each beside its floor in the same
+// run: rcsdiff run directly, and for the moves a repaint of the view alone.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "operations/diff.h"
 #include "operations/diff_alignment.h"
 #include "operations/side_by_side.h"
@@ -43,19 +45,7 @@ double Milliseconds(Clock::time_point from, Clock::time_point to = Clock::now())
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-struct Figures {
-    std::vector<double> values;
-    double min() const { return *std::min_element(values.begin(), values.end()); }
-    double median() const {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
-
-void Report(const std::string& name, const Figures& f) {
-    std::printf("%-44s %14.2f ms (min %.2f)\n", name.c_str(), f.median(), f.min());
-}
+using Figures = bench::Rounds;
 
 // Runs a program directly (no shell), its output into a file.
 void Run(const std::vector<std::string>& words, const std::string& out) {
@@ -84,7 +74,7 @@ std::string Read(const std::string& path) {
 
 // What the window does once it shows: the next change, then a page down,
 // each with its repaint.
-Figures nextChange, menuNext, pageDown;
+Figures nextChange, menuNext, pageDown, repaint;
 Clock::time_point shownAt;
 
 // What the move changed, painted now rather than when Qt gets to it.
@@ -103,14 +93,14 @@ struct Observer : user::ModalObserver {
                 const Clock::time_point start = Clock::now();
                 SendMessage(view, DVM_NEXTCHANGE, 0, 0);
                 Repaint(view);
-                nextChange.values.push_back(Milliseconds(start));
+                nextChange.add(Milliseconds(start));
             }
             for (int i = 0; i < 50; ++i) {
                 SendMessage(view, DVM_PREVCHANGE, 0, 0);
                 const Clock::time_point start = Clock::now();
                 SendMessage(dialog, WM_COMMAND, NextChangeCommand, 0);
                 Repaint(view);
-                menuNext.values.push_back(Milliseconds(start));
+                menuNext.add(Milliseconds(start));
             }
             SendMessage(view, WM_KEYDOWN, VK_HOME, 0);
             const std::size_t from = user::TextViewTopRow(view);
@@ -118,9 +108,10 @@ struct Observer : user::ModalObserver {
                 const Clock::time_point start = Clock::now();
                 SendMessage(view, WM_KEYDOWN, VK_NEXT, 0);
                 Repaint(view);
-                pageDown.values.push_back(Milliseconds(start));
+                pageDown.add(Milliseconds(start));
             }
             if (user::TextViewTopRow(view) == from) std::fprintf(stderr, "bench_side_by_side: page down did not scroll\n");
+            for (int i = 0; i < 200; ++i) repaint.time([&] { Repaint(view); });
         }
         EndDialog(dialog, 1);
     }
@@ -166,7 +157,7 @@ int main(int argc, char** argv) {
     Run({"co", "-q", "-p", "-r1.1", work + "/RCS/a.c,v"}, work + "/left");
     Run({"co", "-q", "-p", "-r1.2", work + "/RCS/a.c,v"}, work + "/right");
 
-    Figures byHand, runner, shown;
+    Figures byHand, runner, shown, after;
     const std::string dosWork = HostToDosPath(work);
     const DiffCommand command = DiffCommandLine("1.1", "1.2", dosWork + "\\RCS\\a.c,v", "a.c");
     Observer observer;
@@ -175,7 +166,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < Rounds; ++round) {
         Clock::time_point start = Clock::now();
         Run({"rcsdiff", "-q", "-r1.1", "-r1.2", work + "/RCS/a.c,v"}, work + "/by-hand.diff");
-        byHand.values.push_back(Milliseconds(start));
+        byHand.add(Milliseconds(start));
 
         DosChangeDir(dosWork);
         // The windowless runner shows the tool's lines on its standard output.
@@ -184,7 +175,8 @@ int main(int argc, char** argv) {
         dup2(devNull, 1);
         start = Clock::now();
         RunRcsCommand(0, WithToolErrors(command.commandLine, DiffHeader), FALSE, FALSE);
-        runner.values.push_back(Milliseconds(start));
+        const double throughRunner = Milliseconds(start);
+        runner.add(throughRunner);
         dup2(saved, 1);
         close(saved);
         close(devNull);
@@ -204,20 +196,20 @@ int main(int argc, char** argv) {
         texts.caption = "Side by side";
         observer.moves = round == 0;
         OpenSideBySide(0, texts);
-        shown.values.push_back(Milliseconds(start, shownAt));
+        shown.add(Milliseconds(start, shownAt));
+        after.add(throughRunner + Milliseconds(start, shownAt));
     }
     user::SetModalObserver(nullptr);
     if (differences != Read(work + "/by-hand.diff")) std::fprintf(stderr, "bench_side_by_side: the runner's rcsdiff differs\n");
 
-    Report("rcsdiff 50,000 lines, 1,000 changes", byHand);
-    Report("rcsdiff through the runner", runner);
-    Report("side by side shown from texts and diff", shown);
-    Figures after;
-    for (std::size_t i = 0; i < runner.values.size(); ++i) after.values.push_back(runner.values[i] + shown.values[i]);
-    Report("side by side after the texts are written", after);
-    Report("side by side: next change, repainted", nextChange);
-    Report("side by side: Changes menu, next, repainted", menuNext);
-    Report("side by side: page down, repainted", pageDown);
+    const char* tool = "rcsdiff 50,000 lines, 1,000 changes, run directly";
+    bench::Print("rcsdiff through the runner", runner, byHand, tool);
+    bench::Print("side by side shown from texts and diff", shown, byHand, tool);
+    bench::Print("side by side after the texts are written", after, byHand, tool);
+    const char* painted = "a repaint of the view alone";
+    bench::Print("side by side: next change, repainted", nextChange, repaint, painted);
+    bench::Print("side by side: Changes menu, next, repainted", menuNext, repaint, painted);
+    bench::Print("side by side: page down, repainted", pageDown, repaint, painted);
     std::filesystem::remove_all(root);
     return 0;
 }

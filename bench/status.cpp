@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "operations/status.h"
 #include "platform/windows.h"
 #include "settings/project_table.h"
@@ -142,21 +143,6 @@ double KeyToListFilled(LRESULT* rows) {
     return ms;
 }
 
-struct Figures {
-    std::vector<double> samples;
-    double min() const { return *std::min_element(samples.begin(), samples.end()); }
-    double median() const {
-        std::vector<double> sorted = samples;
-        std::sort(sorted.begin(), sorted.end());
-        std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
-
-void Print(const std::string& name, double figure, const char* unit) {
-    std::printf("%-44s %14.2f %s\n", name.c_str(), figure, unit);
-}
-
 void MakeCurrent(const std::string& name, const std::string& work, const std::string& rcs) {
     std::string workDos = HostToDosPath(std::filesystem::canonical(work).string());
     std::string rcsDos = HostToDosPath(std::filesystem::canonical(rcs).string());
@@ -171,28 +157,21 @@ void MakeCurrent(const std::string& name, const std::string& work, const std::st
 void Measure(const std::string& work, const std::string& rcs, int files, int rounds) {
     const std::string label = "status " + std::to_string(files) + ": ";
     Floor(work, rcs);
-    Figures floor, window;
+    bench::Rounds floor, window, locked, each;
     LRESULT rows = 0;
     for (int round = 0; round < rounds; ++round) {
-        auto start = Clock::now();
-        if (Floor(work, rcs) != files) std::fprintf(stderr, "bench_status: the floor missed files\n");
-        floor.samples.push_back(Milliseconds(start));
-        window.samples.push_back(KeyToListFilled(&rows));
+        floor.time([&] {
+            if (Floor(work, rcs) != files) std::fprintf(stderr, "bench_status: the floor missed files\n");
+        });
+        window.add(KeyToListFilled(&rows));
     }
     if (rows != files) std::fprintf(stderr, "bench_status: %ld rows for %d files\n", static_cast<long>(rows), files);
-    auto start = Clock::now();
-    RlogLocked(work, files);
-    const double locked = Milliseconds(start);
-    start = Clock::now();
-    RlogEach(work, files);
-    const double each = Milliseconds(start) * files / std::min(files, LoopSample);
-    Print(label + "floor, median", floor.median(), "ms");
-    Print(label + "floor, min", floor.min(), "ms");
-    Print(label + "key to list filled, median", window.median(), "ms");
-    Print(label + "key to list filled, min", window.min(), "ms");
-    Print(label + "window / floor (medians)", window.median() / floor.median(), "x");
-    Print(label + "rlog -L -R, once", locked, "ms");
-    Print(label + (files > LoopSample ? "rlog -h per file, 10,000 scaled" : "rlog -h per file, once"), each, "ms");
+    locked.time([&] { RlogLocked(work, files); });
+    each.add(bench::Rounds().time([&] { RlogEach(work, files); }) * files / std::min(files, LoopSample));
+    bench::Print(label + "key to list filled", window, floor, "readdir of both, a stat a file, each header read");
+    bench::Print(label + "key to list filled", window, locked, "rlog -L -R over them, once");
+    bench::Print(label + "key to list filled", window, each,
+                 files > LoopSample ? "rlog -h per file, 10,000 scaled, once" : "rlog -h per file, once");
 }
 
 }  // namespace
