@@ -34,7 +34,7 @@ namespace {
 using bench::Rounds;
 constexpr int Files = 1000;
 constexpr int LockRounds = 5;
-constexpr int CopyRounds = 5;
+constexpr int CopyRounds = 7;
 
 std::string FileName(int i) {
     char name[16];
