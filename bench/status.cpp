@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/current_project.h"
 #include "bench/figures.h"
 #include "operations/status.h"
 #include "platform/windows.h"
@@ -34,6 +35,8 @@
 extern char** environ;
 
 namespace {
+
+using bench::MakeCurrent;
 
 using Clock = std::chrono::steady_clock;
 
@@ -143,14 +146,6 @@ double KeyToListFilled(LRESULT* rows) {
     return ms;
 }
 
-void MakeCurrent(const std::string& name, const std::string& work, const std::string& rcs) {
-    std::string workDos = HostToDosPath(std::filesystem::canonical(work).string());
-    std::string rcsDos = HostToDosPath(std::filesystem::canonical(rcs).string());
-    AddProjectRecord(name, workDos, rcsDos, SpecIgnored, "");
-    CurrentProject = name;
-    CurrentWorkDir = workDos;
-    CurrentRcsDir = rcsDos;
-}
 
 // Rounds interleave the floor with the window, so that both see the same
 // cache and machine; the peers' commands run once each, after them.

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/current_project.h"
 #include "bench/figures.h"
 #include "operations/checkin.h"
 #include "operations/checkout.h"
@@ -33,6 +34,8 @@
 #include "tests/support/mounts.h"
 
 namespace {
+
+using bench::MakeCurrent;
 
 using bench::Clock;
 using bench::MillisecondsSince;
@@ -95,15 +98,6 @@ double OpenToListsFilled(const char* templateName, DLGPROC procedure, LRESULT* s
     return ms;
 }
 
-// Host directories as the program names them (under the drive that holds them).
-void MakeCurrent(const std::string& name, const std::string& work, const std::string& rcs) {
-    std::string workDos = HostToDosPath(std::filesystem::canonical(work).string());
-    std::string rcsDos = HostToDosPath(std::filesystem::canonical(rcs).string());
-    AddProjectRecord(name, workDos, rcsDos, SpecIgnored, "");
-    CurrentProject = name;
-    CurrentWorkDir = workDos;
-    CurrentRcsDir = rcsDos;
-}
 
 void Measure(const std::string& label, const std::string& work, const std::string& rcs,
              int rounds, int expectIn, int expectOut) {
